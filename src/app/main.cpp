@@ -1,0 +1,34 @@
+#include "app/ui/Startup.h"
+#include "app/ui/TfMain.h"
+#include "platform/Application.h"
+#include "platform/Brand.h"
+#include "platform/Notices.h"
+#include "platform/ui/MessageBoxNotices.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <unistd.h>
+
+int main(int argc, char *argv[])
+{
+    // The engine's sandbox refuses to run as root; only then is it turned off.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QCoreApplication::setOrganizationName(QStringLiteral("DWX"));
+    QCoreApplication::setApplicationName(QStringLiteral("Wisplet"));
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(Brand::applicationTitle());
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/wisplet/wisplet.svg")));
+    MessageBoxNotices notices;
+    Notices::install(&notices);
+
+    Startup::CreateForms();
+    fMain->show();
+    int code = 0;
+    if (!App::TerminateRequested())
+        code = app.exec();
+    Startup::DestroyForms();
+    Notices::install(nullptr);
+    return code;
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+// Creates the program's windows once, in their fixed order, and destroys them at the end.
+namespace Startup {
+
+void CreateForms();
+void DestroyForms();
+
+} // namespace Startup

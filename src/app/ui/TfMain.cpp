@@ -1,0 +1,320 @@
+#include "app/ui/TfMain.h"
+
+#include "app/ui/TfDebugWindow.h"
+#include "app/ui/Toolbar.h"
+#include "filter/ui/NavigationFilter.h"
+#include "parent/ui/ParentPrompts.h"
+#include "platform/Application.h"
+#include "platform/Brand.h"
+#include "platform/HandlerGuard.h"
+#include "platform/Notices.h"
+#include "platform/Text.h"
+#include "platform/Trace.h"
+#include "platform/ui/WebBrowserControl.h"
+#include "schedule/ui/TfSettings.h"
+#include "update/ui/SafeListUpdater.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+TfMain *fMain = nullptr;
+
+namespace {
+QList<QPointer<TfMain>> &openPopups()
+{
+    static QList<QPointer<TfMain>> list;
+    return list;
+}
+
+// The last window of the program that had the focus; activation counts only when the focus
+// comes from another browser window, not from a dialog or another application.
+QPointer<QWindow> lastFocusWindow;
+
+QPushButton *hiddenButton(QWidget *parent, const char *name, const QString &caption, int top)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAccessibleName(caption);
+    b->setGeometry(32, top, 100, 17);
+    b->hide();
+    return b;
+}
+} // namespace
+
+TfMain::TfMain(QWidget *parent)
+    : QWidget(parent, Qt::Window),
+      pnlToolbar(nullptr),
+      wb1(nullptr),
+      m_filter(new NavigationFilter(*this)),
+      m_updater(new SafeListUpdater(*this))
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setObjectName(fMain ? QStringLiteral("fPopup") : QStringLiteral("fMain"));
+    setWindowTitle(QStringLiteral("Wisplet - Safe Surfing for Kids"));
+    QFont f(QStringLiteral("Verdana"));
+    f.setBold(true);
+    f.setPixelSize(16);
+    setFont(f);
+    resize(1010, 775);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    pnlToolbar = new Toolbar(*this, this);
+    layout->addWidget(pnlToolbar);
+    wb1 = new WebBrowserControl(this);
+    wb1->setObjectName(QStringLiteral("wb1"));
+    wb1->setAccessibleName(QStringLiteral("Web page"));
+    layout->addWidget(wb1, 1);
+
+    btnAgeFile = hiddenButton(this, "btnAgeFile", QStringLiteral("Age File"), 8);
+    btnDebugLog = hiddenButton(this, "btnDebugLog", QStringLiteral("see log"), 24);
+    btnDownloadTest = hiddenButton(this, "btnDownloadTest", QStringLiteral("Test Download"), 40);
+    connect(btnDebugLog, &QPushButton::clicked, this,
+            [this] { HandlerGuard::run([this] { btnDebugLogClick(); }); });
+
+    connectControl();
+    FormCreate();
+}
+
+TfMain::~TfMain()
+{
+    FormDestroy();
+    if (ParentAccess::main() == &access)
+        ParentAccess::setMain(nullptr);
+    if (fMain == this)
+        fMain = nullptr;
+    delete m_updater;
+    delete m_filter;
+}
+
+void TfMain::connectControl()
+{
+    connect(wb1, &WebBrowserControl::BeforeNavigate2, this, [this](NavigationRequest &request) {
+        HandlerGuard::runNavigation(&request.cancel,
+                                    [&] { m_filter->wb1BeforeNavigate2(request); });
+    });
+    connect(wb1, &WebBrowserControl::NavigateComplete2, this, [this](const QString &address) {
+        HandlerGuard::run([&] { m_filter->wb1NavigateComplete2(address); });
+    });
+    connect(wb1, &WebBrowserControl::DocumentComplete, this,
+            [this](const QString &address, bool ok) {
+                HandlerGuard::run([&] { m_filter->wb1DocumentComplete(address, ok); });
+            });
+    connect(wb1, &WebBrowserControl::DownloadBegin, this,
+            [this] { HandlerGuard::run([&] { m_filter->wb1DownloadBegin(); }); });
+    connect(wb1, &WebBrowserControl::DownloadComplete, this,
+            [this] { HandlerGuard::run([&] { m_filter->wb1DownloadComplete(); }); });
+    connect(wb1, &WebBrowserControl::OnQuit, this,
+            [this] { HandlerGuard::run([&] { m_filter->wb1Quit(); }); });
+    connect(wb1, &WebBrowserControl::CloseQuery, this, [this](bool &mayClose) {
+        HandlerGuard::run([&] { m_filter->wb1CloseQuery(mayClose); });
+    });
+    connect(wb1, &WebBrowserControl::NewWindow2, this, [this](WebBrowserControl *&target) {
+        HandlerGuard::run([&] {
+            BrowserWindow *w = m_filter->wb1NewWindow2();
+            target = w ? w->browser() : nullptr;
+        });
+    });
+    connect(wb1, &WebBrowserControl::CommandStateChange, this, [this](int command, bool enable) {
+        HandlerGuard::run([&] { pnlToolbar->wb1CommandStateChange(command, enable); });
+    });
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *w) {
+        if (!w)
+            return;
+        QWindow *previous = lastFocusWindow;
+        lastFocusWindow = w;
+        if (!m_shown || w != windowHandle() || previous == w)
+            return;
+        // Only a change from another browser window counts as this window's activation.
+        bool fromBrowser = false;
+        if (previous) {
+            if (fMain && fMain->windowHandle() == previous)
+                fromBrowser = true;
+            for (TfMain *p : popups())
+                if (p->windowHandle() == previous)
+                    fromBrowser = true;
+        }
+        if (fromBrowser)
+            HandlerGuard::run([this] { FormActivate(); });
+    });
+}
+
+void TfMain::FormCreate()
+{
+    updateChecked = false;
+    FHomeURL = Brand::homeUrl();
+    FIsPopup = false;
+    updateInProgress = false;
+    FSafeSites.clear();
+    LoadParentAccess();
+}
+
+void TfMain::FormShow()
+{
+    LogEvent(QStringLiteral("++++OnShow"));
+    if (!access.hasPassword()) {
+        if (!SetUpParentPassword()) {
+            ShowMessage(QStringLiteral("Cannot start Wisplet without registering a password."));
+            App::RequestTerminate();
+            return;
+        }
+    }
+    if (!updateInProgress && FSafeSites.isEmpty())
+        LoadSafeList();
+    if (!FIsPopup)
+        pnlToolbar->edURL->setFocus();
+}
+
+void TfMain::FormActivate()
+{
+    LogEvent(QStringLiteral("++++On Activate"));
+    CheckSchedule();
+    if (App::TerminateRequested())
+        return;
+    CheckSafeListUpdate();
+    if (!FIsPopup && wb1->LocationURL().isEmpty()) {
+        wb1->Navigate(FHomeURL);
+        pnlToolbar->edURL->setText(Toolbar::searchPrompt());
+    }
+    if (Text::trim(pnlToolbar->edURL->text()).isEmpty())
+        pnlToolbar->edURL->setText(Toolbar::searchPrompt());
+}
+
+void TfMain::FormCloseQuery(bool &canClose)
+{
+    LogEvent(FIsPopup ? QStringLiteral("Trying to close popup form")
+                      : QStringLiteral("Trying to close form"));
+    wb1->Navigate2(QStringLiteral("about:blank"));
+    canClose = true;
+}
+
+void TfMain::FormClose()
+{
+    LogEvent(QStringLiteral("On Close called"));
+    if (FIsPopup) {
+        deleteLater();
+    } else {
+        App::RequestTerminate();
+    }
+}
+
+void TfMain::FormDestroy()
+{
+    FSafeSites.clear();
+}
+
+void TfMain::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    HandlerGuard::run([this] { FormShow(); });
+    if (App::TerminateRequested())
+        return;
+    // The first activation follows the first showing.
+    QTimer::singleShot(0, this, [this] {
+        if (!App::TerminateRequested())
+            HandlerGuard::run([this] { FormActivate(); });
+    });
+}
+
+void TfMain::closeEvent(QCloseEvent *event)
+{
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    bool canClose = true;
+    HandlerGuard::run([&] { FormCloseQuery(canClose); });
+    if (!canClose) {
+        event->ignore();
+        return;
+    }
+    m_closing = true;
+    event->accept();
+    HandlerGuard::run([this] { FormClose(); });
+}
+
+void TfMain::LoadParentAccess()
+{
+    access.LoadParentAccess();
+}
+
+bool TfMain::SetUpParentPassword()
+{
+    return ::SetUpParentPassword(access);
+}
+
+void TfMain::LoadSafeList()
+{
+    m_filter->LoadSafeList();
+}
+
+bool TfMain::IsAllowedURL(const QString &address)
+{
+    return m_filter->IsAllowedURL(address);
+}
+
+void TfMain::CheckSchedule()
+{
+    if (fSettings)
+        fSettings->CheckSchedule();
+}
+
+void TfMain::CheckSafeListUpdate()
+{
+    m_updater->CheckSafeListUpdate();
+}
+
+BrowserWindow *TfMain::NewPopup(bool ownedByThis)
+{
+    auto *popup = new TfMain(ownedByThis ? this : nullptr);
+    popup->FIsPopup = true;
+    popup->setWindowState(Qt::WindowNoState);
+    openPopups().append(popup);
+    return popup;
+}
+
+void TfMain::ShowPopup()
+{
+    pnlToolbar->hide();
+    FIsPopup = true;
+    setWindowState(Qt::WindowNoState);
+    show();
+}
+
+void TfMain::CloseWindow()
+{
+    // Closing from inside an engine signal must not delete the control under its own feet.
+    QTimer::singleShot(0, this, [this] { close(); });
+}
+
+void TfMain::LogEvent(const QString &text)
+{
+    ::LogEvent(text);
+}
+
+void TfMain::btnDebugLogClick()
+{
+    if (fDebugWindow)
+        fDebugWindow->show();
+}
+
+QList<TfMain *> TfMain::popups()
+{
+    QList<TfMain *> result;
+    auto &list = openPopups();
+    list.removeAll(nullptr);
+    for (const auto &p : list)
+        if (!p->m_closing)
+            result.append(p);
+    return result;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "filter/SafeSites.h"
+
+#include <QString>
+
+class QWidget;
+class WebBrowserControl;
+
+// What the navigation filter and the updater need of a browser window, main or popup. The
+// browser window class implements it; each window has its own state.
+class BrowserWindow {
+public:
+    virtual ~BrowserWindow() = default;
+
+    SafeSites FSafeSites;
+    QString FHomeURL;
+    bool FIsPopup = false;
+    bool updateChecked = false;
+    bool updateInProgress = false;
+
+    virtual WebBrowserControl *browser() = 0;
+    virtual QWidget *windowWidget() = 0;
+    // Creates a new, hidden popup window (FIsPopup set, normal state, default position), owned
+    // by this window when ownedByThis, else by the application.
+    virtual BrowserWindow *NewPopup(bool ownedByThis) = 0;
+    // Hides the toolbar of a popup and shows the window.
+    virtual void ShowPopup() = 0;
+    virtual void CloseWindow() = 0;
+    virtual void LogEvent(const QString &text) = 0;
+};

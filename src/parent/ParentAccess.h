@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// The parent password, its security question and answer, and their per-machine store.
+// Each browser window holds its own copy; checks always use the main window's (main()).
+class ParentAccess {
+public:
+    // The values as held in the store (not necessarily the plain password).
+    QString FParentPassword;
+    QString FHintQuestion;
+    QString FHintAnswer;
+
+    void LoadParentAccess();
+    bool SaveParentAccess();
+    bool CheckParentPassword(const QString &text) const;
+
+    // Sets the three values from what the parent typed (already trimmed by the caller).
+    void setFromPlain(const QString &password, const QString &question, const QString &answer);
+    // The password when answer is the right answer to the security question.
+    std::optional<QString> passwordForAnswer(const QString &answer) const;
+    // False when no password is registered (the stored password is empty).
+    bool hasPassword() const { return !FParentPassword.isEmpty(); }
+
+    static ParentAccess *main();
+    static void setMain(ParentAccess *access);
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+class ParentAccess;
+
+// Runs the set-password dialog and stores what the parent typed; true when a password was set
+// and stored.
+bool SetUpParentPassword(ParentAccess &access);
+
+// The forgotten-password flow on the main window's password store.
+void ShowForgottenPassword();

@@ -1,0 +1,19 @@
+#include "platform/Trace.h"
+
+Q_LOGGING_CATEGORY(lcTrace, "wisplet.trace", QtWarningMsg)
+
+namespace {
+Trace::Sink sink = nullptr;
+}
+
+void LogEvent(const QString &text)
+{
+    qCDebug(lcTrace).noquote() << text;
+    if (sink)
+        sink(text);
+}
+
+void Trace::setSink(Sink s)
+{
+    sink = s;
+}

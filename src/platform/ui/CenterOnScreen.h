@@ -1,0 +1,6 @@
+#pragma once
+
+class QWidget;
+
+// Places a window in the middle of its screen before it is shown, keeping its size.
+void CenterOnScreen(QWidget *window);

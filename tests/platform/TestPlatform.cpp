@@ -1,0 +1,122 @@
+// The platform layer's rules: text helpers, the handler guard, the settings store, file times.
+#include "NoticeRecorder.h"
+#include "TestFolder.h"
+
+#include "platform/Failure.h"
+#include "platform/FileTimes.h"
+#include "platform/HandlerGuard.h"
+#include "platform/MachineSettings.h"
+#include "platform/Text.h"
+#include "platform/ui/CenterOnScreen.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+#include <unistd.h>
+
+class TestPlatform : public QObject {
+    Q_OBJECT
+private slots:
+    void trim_data()
+    {
+        QTest::addColumn<QString>("in");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("blanks and controls at both ends")
+            << QStringLiteral(" \t\r\nabc \x01") << QStringLiteral("abc");
+        QTest::newRow("inner blanks kept") << QStringLiteral(" a b ") << QStringLiteral("a b");
+        QTest::newRow("only blanks") << QStringLiteral(" \t ") << QString();
+        QTest::newRow("non-breaking space is not trimmed")
+            << QStringLiteral("\u00a0a\u00a0") << QStringLiteral("\u00a0a\u00a0");
+    }
+    void trim()
+    {
+        QFETCH(QString, in);
+        QFETCH(QString, out);
+        QCOMPARE(Text::trim(in), out);
+    }
+
+    void upperAsciiTouchesOnlyAtoZ()
+    {
+        QCOMPARE(Text::upperAscii(QStringLiteral("abz-é-ß")), QStringLiteral("ABZ-é-ß"));
+        QVERIFY(Text::equalsIgnoreAsciiCase(QStringLiteral("HtTp"), QStringLiteral("http")));
+        QVERIFY(!Text::equalsIgnoreAsciiCase(QStringLiteral("é"), QStringLiteral("É")));
+    }
+
+    void guardShowsFailureAndGoesOn()
+    {
+        NoticeRecorder notices;
+        QVERIFY(!HandlerGuard::run([] { throw Failure(QStringLiteral("Protocol field is empty")); }));
+        QVERIFY(HandlerGuard::run([] {}));
+        QCOMPARE(notices.errors(), QStringList{QStringLiteral("Protocol field is empty")});
+    }
+
+    void guardRefusesFailedNavigation()
+    {
+        NoticeRecorder notices;
+        bool cancel = false;
+        HandlerGuard::runNavigation(&cancel, [] { throw std::runtime_error("boom"); });
+        QVERIFY(cancel);
+        QCOMPARE(notices.errors(), QStringList{QStringLiteral("boom")});
+        bool untouched = false;
+        HandlerGuard::runNavigation(&untouched, [] {});
+        QVERIFY(!untouched);
+    }
+
+    void settingsStoreFollowsConfigDirs()
+    {
+        TestFolder folder;
+        MachineSettings::Status status;
+        QVERIFY(!MachineSettings::openForReading(&status));
+        QCOMPARE(status, MachineSettings::Status::Missing);
+        {
+            auto w = MachineSettings::openForWriting();
+            QVERIFY(w);
+            w->setValue(QStringLiteral("parentAccessHintQ"), QStringLiteral("Pet?"));
+            QVERIFY(w->sync());
+        }
+        QCOMPARE(MachineSettings::filePath(), folder.settingsFile());
+        auto r = MachineSettings::openForReading(&status);
+        QVERIFY(r);
+        QCOMPARE(status, MachineSettings::Status::Ok);
+        QCOMPARE(r->value(QStringLiteral("parentAccessHintQ")).toString(), QStringLiteral("Pet?"));
+    }
+
+    void settingsStoreRefusesWritingWithoutRights()
+    {
+        if (geteuid() == 0)
+            QSKIP("root may write everywhere");
+        TestFolder folder;
+        QFile::setPermissions(folder.configDir(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        QVERIFY(!MachineSettings::openForWriting());
+        QFile::setPermissions(folder.configDir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                      | QFileDevice::ExeOwner);
+    }
+
+    void fileTimesRoundTrip()
+    {
+        TestFolder folder;
+        QVERIFY(!FileTimes::lastModified(QStringLiteral("missing.txt")).isValid());
+        QVERIFY(!FileTimes::setLastModified(QStringLiteral("missing.txt"), QDateTime::currentDateTime()));
+        folder.write(QStringLiteral("a.txt"), "x");
+        const QDateTime when(QDate(2020, 5, 4), QTime(23, 59, 59));
+        QVERIFY(FileTimes::setLastModified(QStringLiteral("a.txt"), when));
+        QCOMPARE(FileTimes::lastModified(QStringLiteral("a.txt")), when);
+    }
+
+    void centerOnScreenKeepsSize()
+    {
+        QWidget w;
+        w.resize(301, 201);
+        CenterOnScreen(&w);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QCOMPARE(w.size(), QSize(301, 201));
+        QCOMPARE(w.frameGeometry().left(), (screen.width() - w.frameGeometry().width()) / 2);
+        QCOMPARE(w.frameGeometry().top(), (screen.height() - w.frameGeometry().height()) / 2);
+    }
+};
+
+WISPLET_TEST_MAIN(TestPlatform)
+#include "TestPlatform.moc"

@@ -1,0 +1,197 @@
+#include "LoopbackServer.h"
+
+#include <QTcpSocket>
+#include <QPointer>
+#include <QTimer>
+
+QByteArray LoopbackServer::Request::header(const QByteArray &name) const
+{
+    for (const auto &h : headers)
+        if (h.first.compare(name, Qt::CaseInsensitive) == 0)
+            return h.second;
+    return {};
+}
+
+LoopbackServer::LoopbackServer(QObject *parent) : QObject(parent)
+{
+    connect(&m_server, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket *s = m_server.nextPendingConnection())
+            serve(s);
+    });
+    m_server.listen(QHostAddress::LocalHost, 0);
+}
+
+LoopbackServer::~LoopbackServer()
+{
+    // The sockets report their end to us; they must go while our members still exist.
+    const auto sockets = m_server.findChildren<QTcpSocket *>();
+    for (QTcpSocket *s : sockets) {
+        s->disconnect(this);
+        delete s;
+    }
+}
+
+QString LoopbackServer::url(const QString &path, const QString &host) const
+{
+    return QStringLiteral("http://") + host + QLatin1Char(':') + QString::number(port()) + path;
+}
+
+void LoopbackServer::route(const QByteArray &path, const Reply &reply, const QByteArray &host)
+{
+    m_routes.insert(host + ' ' + path, reply);
+}
+
+void LoopbackServer::page(const QByteArray &path, const QByteArray &html, const QByteArray &host)
+{
+    Reply r;
+    r.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/html; charset=utf-8")));
+    r.body = html;
+    route(path, r, host);
+}
+
+void LoopbackServer::redirect(const QByteArray &path, const QString &to, int status,
+                              const QByteArray &host)
+{
+    Reply r;
+    r.status = status;
+    r.headers.append(qMakePair(QByteArray("Location"), QByteArray(to.toUtf8())));
+    route(path, r, host);
+}
+
+bool LoopbackServer::wasRequested(const QByteArray &host, const QByteArray &path) const
+{
+    for (const Request &r : m_requests) {
+        const QByteArray p = r.path.left(r.path.indexOf('?') < 0 ? r.path.size() : r.path.indexOf('?'));
+        if (r.host == host && p == path)
+            return true;
+    }
+    return false;
+}
+
+bool LoopbackServer::anyRequestTo(const QByteArray &host) const
+{
+    for (const Request &r : m_requests)
+        if (r.host == host)
+            return true;
+    return false;
+}
+
+QByteArray LoopbackServer::html(const QByteArray &title, const QByteArray &body)
+{
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title
+        + "</title></head><body>" + body + "</body></html>";
+}
+
+void LoopbackServer::serve(QTcpSocket *socket)
+{
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+        m_buffers.remove(socket);
+        socket->deleteLater();
+    });
+    if (socket->bytesAvailable())
+        onReadyRead(socket);
+}
+
+void LoopbackServer::onReadyRead(QTcpSocket *socket)
+{
+    QByteArray &buf = m_buffers[socket];
+    buf += socket->readAll();
+    for (;;) {
+        const qsizetype end = buf.indexOf("\r\n\r\n");
+        if (end < 0)
+            return;
+        const QList<QByteArray> lines = buf.left(end).split('\n');
+        Request req;
+        const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+        req.method = first.value(0);
+        req.path = first.value(1);
+        qsizetype length = 0;
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QByteArray line = lines.at(i).trimmed();
+            const qsizetype colon = line.indexOf(':');
+            if (colon <= 0)
+                continue;
+            const QByteArray name = line.left(colon).trimmed();
+            const QByteArray value = line.mid(colon + 1).trimmed();
+            req.headers.append(qMakePair(name, value));
+            if (name.compare("Content-Length", Qt::CaseInsensitive) == 0)
+                length = value.toLongLong();
+            if (name.compare("Host", Qt::CaseInsensitive) == 0) {
+                const qsizetype c = value.lastIndexOf(':');
+                req.host = (c > 0 && !value.endsWith(']')) ? value.left(c) : value;
+            }
+        }
+        if (buf.size() < end + 4 + length)
+            return;
+        req.body = buf.mid(end + 4, length);
+        buf.remove(0, end + 4 + length);
+        m_requests.append(req);
+        respond(socket, req);
+    }
+}
+
+void LoopbackServer::respond(QTcpSocket *socket, const Request &request)
+{
+    QByteArray path = request.path;
+    if (const qsizetype q = path.indexOf('?'); q >= 0)
+        path.truncate(q);
+    Reply reply;
+    auto it = m_routes.constFind(request.host + ' ' + path);
+    if (it == m_routes.constEnd())
+        it = m_routes.constFind(QByteArray(" ") + path);
+    if (it != m_routes.constEnd()) {
+        reply = *it;
+    } else {
+        reply.status = 404;
+        reply.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/html")));
+        reply.body = html("Not found");
+    }
+    QPointer<QTcpSocket> guard(socket);
+    auto send = [this, guard, reply, request] {
+        if (!guard)
+            return;
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " Status\r\n";
+        for (const auto &h : reply.headers)
+            head += h.first + ": " + h.second + "\r\n";
+        if (reply.chunked)
+            head += "Transfer-Encoding: chunked\r\n";
+        else if (!reply.omitLength && request.method != "HEAD")
+            head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+        if (reply.omitLength)
+            head += "Connection: close\r\n";
+        head += "\r\n";
+        guard->write(head);
+        guard->flush();
+        if (reply.bodyDelayMs > 0)
+            QTimer::singleShot(reply.bodyDelayMs, this, [this, guard, reply] {
+                if (guard)
+                    sendBody(guard, reply);
+            });
+        else
+            sendBody(guard, reply);
+    };
+    if (reply.delayMs > 0)
+        QTimer::singleShot(reply.delayMs, this, send);
+    else
+        send();
+}
+
+void LoopbackServer::sendBody(QTcpSocket *socket, const Reply &reply)
+{
+    QByteArray body = reply.body;
+    const bool cut = reply.cutAfterBytes >= 0 && reply.cutAfterBytes < body.size();
+    if (cut)
+        body.truncate(reply.cutAfterBytes);
+    if (reply.chunked) {
+        if (!body.isEmpty())
+            socket->write(QByteArray::number(body.size(), 16) + "\r\n" + body + "\r\n");
+        if (!cut)
+            socket->write("0\r\n\r\n");
+    } else {
+        socket->write(body);
+    }
+    socket->flush();
+    if (cut || reply.omitLength)
+        socket->disconnectFromHost();
+}

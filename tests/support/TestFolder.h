@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+// A temporary working folder with its own per-machine settings folder (XDG_CONFIG_DIRS). The
+// process works in it while the object lives; the former folder and settings path come back
+// afterwards.
+class TestFolder {
+public:
+    TestFolder();
+    ~TestFolder();
+
+    QString path() const { return m_dir.path(); }
+    QString file(const QString &name) const;
+    // The folder that holds DWX/Wisplet.conf.
+    QString configDir() const;
+    QString settingsFile() const;
+
+    void write(const QString &name, const QByteArray &bytes) const;
+    QByteArray read(const QString &name) const;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_oldCwd;
+    QByteArray m_oldConfigDirs;
+};
+
+namespace TestSupport {
+// Prepares the process before QApplication exists: private data, cache and config folders, the
+// offscreen platform, and the engine's sandbox off when running as root.
+void prepareProcess();
+// Stores a parent password in the current per-machine store, so the browser starts without
+// asking for one.
+void storePassword(const QString &password, const QString &question = QStringLiteral("Pet?"),
+                   const QString &answer = QStringLiteral("Rex"));
+} // namespace TestSupport
+
+#define WISPLET_TEST_MAIN(TestObject)                                                          \
+    int main(int argc, char *argv[])                                                           \
+    {                                                                                          \
+        TestSupport::prepareProcess();                                                         \
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);                            \
+        QApplication app(argc, argv);                                                          \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                               \
+        TestObject tc;                                                                         \
+        QTEST_SET_MAIN_SOURCE_PATH                                                             \
+        return QTest::qExec(&tc, argc, argv);                                                  \
+    }
