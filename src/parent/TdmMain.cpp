@@ -106,3 +106,12 @@ void TdmMain::DeleteCurrent()
 }
 
 void TdmMain::Load() {}
+
+void TdmMain::setActiveIndex(SiteIndex) {}
+
+TdmMain::SiteIndex TdmMain::activeIndex() const
+{
+    return SiteIndex::Title;
+}
+
+void TdmMain::FindNearest(const QString &) {}

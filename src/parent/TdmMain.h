@@ -12,6 +12,8 @@ public:
     explicit TdmMain(QObject *parent = nullptr);
     ~TdmMain() override;
 
+    enum class SiteIndex { Title, URL };
+
     // The table as a model: column 0 cdsSitesURL ("Web Address"), column 1 cdsSitesTitle
     // ("Title"); rows in the order of the active index.
     QAbstractItemModel *cdsSites() const;
@@ -34,6 +36,13 @@ public:
     void DeleteCurrent();
     // Loads Sites.cds if it exists (the start-up load).
     void Load();
+
+    // The order in which every view and scan sees the records.
+    void setActiveIndex(SiteIndex index);
+    SiteIndex activeIndex() const;
+    // Places the cursor on the first record whose value in the active index's column equals text
+    // or sorts after it.
+    void FindNearest(const QString &text);
 
 signals:
     void currentChanged(int row);
