@@ -1,0 +1,11 @@
+#include "parent/SiteAddress.h"
+
+#include "platform/Text.h"
+
+QString AddHttpPrefix(const QString &address)
+{
+    const QString trimmed = Text::trim(address);
+    if (trimmed.contains(QStringLiteral("://")))
+        return trimmed;
+    return QStringLiteral("http://") + trimmed;
+}
