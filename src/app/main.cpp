@@ -6,7 +6,6 @@
 #include "platform/ui/MessageBoxNotices.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <unistd.h>
 
 int main(int argc, char *argv[])
@@ -19,7 +18,6 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Wisplet"));
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(Brand::applicationTitle());
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/wisplet/wisplet.svg")));
     MessageBoxNotices notices;
     Notices::install(&notices);
 

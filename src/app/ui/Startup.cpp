@@ -15,6 +15,8 @@
 #include "schedule/ui/TfTimePass.h"
 #include "update/ui/TfDownloadProgress.h"
 
+#include <QApplication>
+#include <QIcon>
 #include <QtGlobal>
 
 // Resources live in a static library; they must be registered by hand, outside any namespace.
@@ -28,6 +30,8 @@ namespace Startup {
 void CreateForms()
 {
     initResources();
+    // After the resources exist: the icon of every window and of the program in the task bar.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/wisplet/wisplet.svg")));
     // fMain first: its creation reads only the password store; everything that needs the other
     // windows runs later, from its showing and activation.
     fMain = new TfMain;

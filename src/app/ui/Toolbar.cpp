@@ -1,29 +1,113 @@
 #include "app/ui/Toolbar.h"
 
+#include "app/AddressTarget.h"
+#include "app/ui/PictureButton.h"
 #include "app/ui/TfMain.h"
+#include "parent/TdmMain.h"
+#include "parent/ui/TfPasswordDlg.h"
+#include "parent/ui/TfViewSites.h"
 #include "platform/Brand.h"
 #include "platform/HandlerGuard.h"
+#include "platform/ModalResult.h"
+#include "platform/Notices.h"
 #include "platform/Text.h"
+#include "platform/ui/CenterOnScreen.h"
+#include "platform/ui/ShowModal.h"
 #include "platform/ui/WebBrowserControl.h"
+#include "schedule/ui/TfSettings.h"
 
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QToolButton>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTimer>
 
 namespace {
-QToolButton *pictureButton(QWidget *parent, const char *name, const QString &hint, int left,
-                           int top, int width, int height)
+QToolButton *pictureButton(QWidget *parent, const char *name, const char *picture,
+                           const QString &hint, int left, int top, int width, int height)
 {
-    auto *b = new QToolButton(parent);
+    auto *b = new PictureButton(QStringLiteral(":/wisplet/buttons/") + QLatin1String(picture) +
+                                    QStringLiteral(".svg"),
+                                parent);
     b->setObjectName(QLatin1String(name));
     b->setToolTip(hint);
     b->setAccessibleName(hint);
     b->setText(hint);
-    b->setAutoRaise(true);
     b->setGeometry(left, top, width, height);
     return b;
 }
+
+// The key's code as the trace has always shown it: the keyboard's virtual-key numbers, where
+// Enter is 13. Letters and digits share their codes with Qt's.
+int virtualKeyCode(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Tab:
+        return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Shift:
+        return 16;
+    case Qt::Key_Control:
+        return 17;
+    case Qt::Key_Alt:
+        return 18;
+    case Qt::Key_Pause:
+        return 19;
+    case Qt::Key_CapsLock:
+        return 20;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Space:
+        return 32;
+    case Qt::Key_PageUp:
+        return 33;
+    case Qt::Key_PageDown:
+        return 34;
+    case Qt::Key_End:
+        return 35;
+    case Qt::Key_Home:
+        return 36;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    case Qt::Key_Insert:
+        return 45;
+    case Qt::Key_Delete:
+        return 46;
+    default:
+        break;
+    }
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
+        return 112 + (qtKey - Qt::Key_F1);
+    return qtKey;
+}
+
+// Restarts the schedule timer however the settings window closes.
+class TimerPause {
+public:
+    explicit TimerPause(QTimer *timer)
+        : m_timer(timer)
+    {
+        m_timer->stop();
+    }
+    ~TimerPause() { m_timer->start(); }
+    TimerPause(const TimerPause &) = delete;
+    TimerPause &operator=(const TimerPause &) = delete;
+
+private:
+    QTimer *m_timer;
+};
 } // namespace
 
 QString Toolbar::searchPrompt()
@@ -36,7 +120,9 @@ QString Toolbar::initialText()
     return QStringLiteral(" Enter search words or a website here");
 }
 
-Toolbar::Toolbar(TfMain &window, QWidget *parent) : QFrame(parent), m_window(window)
+Toolbar::Toolbar(TfMain &window, QWidget *parent)
+    : QFrame(parent)
+    , m_window(window)
 {
     setObjectName(QStringLiteral("pnlToolbar"));
     setAccessibleName(QStringLiteral("Toolbar"));
@@ -51,28 +137,38 @@ Toolbar::Toolbar(TfMain &window, QWidget *parent) : QFrame(parent), m_window(win
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setAccessibleName(QStringLiteral("Wisplet"));
-    Image1->setText(QStringLiteral("Wisplet"));
     Image1->setAlignment(Qt::AlignCenter);
     Image1->setGeometry(5, 4, 159, 52);
+    Image1->setCursor(Qt::PointingHandCursor);
     Image1->installEventFilter(this);
+    showLogo();
 
-    sbtnBack = pictureButton(this, "sbtnBack", QStringLiteral("Go Back"), 178, 4, 58, 52);
-    sbtnCancel = pictureButton(this, "sbtnCancel", QStringLiteral("Stop"), 236, 4, 58, 52);
-    sbtnForward = pictureButton(this, "sbtnForward", QStringLiteral("Go Forward"), 294, 4, 58, 52);
-    sbtnHome = pictureButton(this, "sbtnHome", QStringLiteral("Go to Home"), 371, 4, 55, 52);
-    sbtnFaves = pictureButton(this, "sbtnFaves", QStringLiteral("Favourites"), 427, 4, 58, 52);
+    sbtnBack = pictureButton(this, "sbtnBack", "back", QStringLiteral("Go Back"), 178, 4, 58, 52);
+    sbtnCancel = pictureButton(this, "sbtnCancel", "stop", QStringLiteral("Stop"), 236, 4, 58, 52);
+    sbtnForward =
+        pictureButton(this, "sbtnForward", "forward", QStringLiteral("Go Forward"), 294, 4, 58, 52);
+    sbtnHome =
+        pictureButton(this, "sbtnHome", "home", QStringLiteral("Go to Home"), 371, 4, 55, 52);
+    sbtnFaves = pictureButton(this, "sbtnFaves", "favourites", QStringLiteral("Favourites"), 427, 4,
+                              58, 52);
     edURL = new QLineEdit(this);
     edURL->setObjectName(QStringLiteral("edURL"));
     edURL->setAccessibleName(QStringLiteral("Search words or website"));
     edURL->setGeometry(520, 18, 272, 24);
     QFont f(QStringLiteral("MS Sans Serif"));
+    // Where the narrow Windows font is missing, a condensed free one keeps the prompt in view.
+    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans Condensed"),
+                   QStringLiteral("DejaVu Sans")});
     f.setPixelSize(15);
+    f.setBold(false);
     edURL->setFont(f);
     edURL->setText(initialText());
     edURL->installEventFilter(this);
-    sbtnSearch = pictureButton(this, "sbtnSearch", QStringLiteral("Search"), 794, 7, 49, 47);
-    sbtnPrint = pictureButton(this, "sbtnPrint", QStringLiteral("Print"), 884, 4, 53, 52);
-    sbtnConfig = pictureButton(this, "sbtnConfig", QStringLiteral("Setup Wisplet"), 941, 4, 53, 52);
+    sbtnSearch =
+        pictureButton(this, "sbtnSearch", "search", QStringLiteral("Search"), 794, 7, 49, 47);
+    sbtnPrint = pictureButton(this, "sbtnPrint", "print", QStringLiteral("Print"), 884, 4, 53, 52);
+    sbtnConfig =
+        pictureButton(this, "sbtnConfig", "setup", QStringLiteral("Setup Wisplet"), 941, 4, 53, 52);
     sbtnBack->setEnabled(false);
     sbtnForward->setEnabled(false);
 
@@ -89,16 +185,39 @@ Toolbar::Toolbar(TfMain &window, QWidget *parent) : QFrame(parent), m_window(win
     connect(sbtnConfig, &QToolButton::clicked, this, guard(&Toolbar::sbtnConfigClick));
 }
 
+Toolbar::~Toolbar()
+{
+    // The engine may still be painting on the printer from its own thread; a window closed
+    // mid-print leaves the printer to the end of the program rather than pull it away.
+    if (m_printing)
+        (void)m_printer.release();
+}
+
+void Toolbar::showLogo()
+{
+    const QIcon logo(QStringLiteral(":/wisplet/logo.svg"));
+    Image1->setPixmap(logo.pixmap(Image1->size(), devicePixelRatioF()));
+}
+
+void Toolbar::showEvent(QShowEvent *event)
+{
+    // Drawn for the pixel density of the screen the window opens on.
+    showLogo();
+    QFrame::showEvent(event);
+}
+
 bool Toolbar::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == edURL && event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (!key->text().isEmpty() && key->text().at(0).isPrint())
+        // Every typed character counts, Enter and Backspace included, as the box always had it.
+        if (!static_cast<QKeyEvent *>(event)->text().isEmpty())
             HandlerGuard::run([this] { edURLKeyPress(); });
     } else if (watched == edURL && event->type() == QEvent::KeyRelease) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (!key->isAutoRepeat())
-            HandlerGuard::run([this, key] { edURLKeyUp(key->key()); });
+        if (!key->isAutoRepeat()) {
+            const int code = virtualKeyCode(key->key());
+            HandlerGuard::run([this, code] { edURLKeyUp(code); });
+        }
     } else if (watched == Image1 && event->type() == QEvent::MouseButtonRelease) {
         HandlerGuard::run([this] { Image1Click(); });
     }
@@ -137,9 +256,61 @@ void Toolbar::Image1Click()
     m_window.wb1->Navigate(Brand::makerSite());
 }
 
-void Toolbar::sbtnFavesClick() {}
-void Toolbar::Print1Click() {}
-void Toolbar::sbtnConfigClick() {}
+void Toolbar::sbtnFavesClick()
+{
+    CenterOnScreen(fViewSites);
+    if (ShowModal(fViewSites) != mrOk || !dmMain || dmMain->isEmpty())
+        return;
+    const QString address = dmMain->currentURL();
+    // A cursor left past the last record names no site.
+    if (!address.isEmpty())
+        m_window.wb1->Navigate(address);
+}
+
+void Toolbar::Print1Click()
+{
+    // The engine prints one page at a time per view; a second press waits for the first.
+    if (m_printing)
+        return;
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setPageOrientation(QPageLayout::Portrait);
+    printer->setPageMargins(QMarginsF(printMarginMm, printMarginMm, printMarginMm, printMarginMm),
+                            QPageLayout::Millimeter);
+    QPrintDialog dialog(printer.get(), window());
+    dialog.setObjectName(QStringLiteral("dlgPrint"));
+    if (ShowModal(&dialog) != mrOk)
+        return;
+    m_printer = std::move(printer);
+    m_printing = true;
+    connect(
+        m_window.wb1, &QWebEngineView::printFinished, this,
+        [this](bool ok) { HandlerGuard::run([this, ok] { printFinished(ok); }); },
+        Qt::SingleShotConnection);
+    m_window.wb1->print(m_printer.get());
+}
+
+void Toolbar::printFinished(bool ok)
+{
+    m_printing = false;
+    if (ok)
+        return;
+    const QString reason = m_printer && !m_printer->isValid()
+                               ? QStringLiteral("The printer is not available")
+                               : QStringLiteral("The page could not be sent to the printer");
+    Notices::instance().beep();
+    Notices::instance().error(QStringLiteral("Error printing. ") + reason + QStringLiteral("."));
+}
+
+void Toolbar::sbtnConfigClick()
+{
+    CenterOnScreen(fPasswordDlg);
+    if (ShowModal(fPasswordDlg) != mrOk)
+        return;
+    CenterOnScreen(fSettings);
+    // The schedule must not end the program under the parent's hands while they change it.
+    TimerPause pause(fSettings->timerSched);
+    ShowModal(fSettings);
+}
 
 void Toolbar::edURLKeyPress()
 {
@@ -149,7 +320,7 @@ void Toolbar::edURLKeyPress()
 
 void Toolbar::edURLKeyUp(int key)
 {
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    if (key == 13) {
         m_window.LogEvent(QStringLiteral("----- edURLKeyUp Event saw RETURN"));
         if (edURL->text() != searchPrompt() && !Text::trim(edURL->text()).isEmpty())
             bbSrchClick();
@@ -158,10 +329,9 @@ void Toolbar::edURLKeyUp(int key)
     }
 }
 
-// Placeholder until the address box rules are built: the text is navigated to as it stands.
 void Toolbar::bbSrchClick()
 {
-    m_window.wb1->Navigate(edURL->text());
+    m_window.wb1->Navigate(AddressTarget::forText(edURL->text(), searchPrompt()));
 }
 
 void Toolbar::wb1CommandStateChange(int command, bool enable)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QFrame>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
+class QPrinter;
 class QToolButton;
 class TfMain;
 
@@ -13,11 +15,14 @@ class Toolbar : public QFrame {
     Q_OBJECT
 public:
     Toolbar(TfMain &window, QWidget *parent);
+    ~Toolbar() override;
 
     // The search prompt that the program puts into the address box and recognises in it.
     static QString searchPrompt();
     // The box's text when the window is created; not recognised as the prompt.
     static QString initialText();
+    // Margins of every printed page, in millimetres.
+    static constexpr double printMarginMm = 19.05;
 
     QLabel *Image1;
     QToolButton *sbtnBack;
@@ -43,10 +48,16 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void edURLKeyPress();
     void edURLKeyUp(int key);
+    void showLogo();
+    void printFinished(bool ok);
 
     TfMain &m_window;
+    // The printer of the print on its way; the engine paints on it until it reports the end.
+    std::unique_ptr<QPrinter> m_printer;
+    bool m_printing = false;
 };

@@ -1,0 +1,65 @@
+#include "app/ui/PictureButton.h"
+
+#include <QEvent>
+#include <QPainter>
+
+PictureButton::PictureButton(const QString &stripFile, QWidget *parent)
+    : QToolButton(parent)
+    , m_strip(stripFile)
+{
+    setAutoRaise(true);
+    // A click on a picture must not take the keyboard away from the address box.
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+}
+
+QImage PictureButton::picture(Look look, qreal devicePixelRatio) const
+{
+    const int side = qRound(pictureSize * devicePixelRatio);
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    // The whole strip is drawn shifted so that only the wanted frame falls on the image.
+    m_strip.render(&p, QRectF(-int(look) * side, 0, 3.0 * side, side));
+    p.end();
+    image.setDevicePixelRatio(devicePixelRatio);
+    return image;
+}
+
+PictureButton::Look PictureButton::currentLook() const
+{
+    if (!isEnabled())
+        return Disabled;
+    return isDown() ? Pressed : Normal;
+}
+
+void PictureButton::paintEvent(QPaintEvent *)
+{
+    const qreal ratio = devicePixelRatioF();
+    if (ratio != m_cacheRatio) {
+        for (int i = 0; i < 3; ++i)
+            m_cache[i] = QPixmap::fromImage(picture(Look(i), ratio));
+        m_cacheRatio = ratio;
+    }
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const Look look = currentLook();
+    if (look == Normal && underMouse()) {
+        // A soft glow under the pointer tells a child the picture can be pressed.
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 110));
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
+    }
+    const QPoint topLeft((width() - pictureSize) / 2, (height() - pictureSize) / 2);
+    p.drawPixmap(topLeft, m_cache[look]);
+}
+
+bool PictureButton::event(QEvent *event)
+{
+    // The hints are kept for screen readers, but the window does not show them.
+    if (event->type() == QEvent::ToolTip)
+        return true;
+    return QToolButton::event(event);
+}

@@ -1,0 +1,587 @@
+// End-to-end tests of the child's toolbar and address box on the real engine, offscreen, against
+// a loopback server: the address rules, history buttons, home, stop, the logo, favourites,
+// setup, printing, the artwork and a screenshot of the whole window.
+#include "LoopbackServer.h"
+#include "ModalDriver.h"
+#include "NoticeRecorder.h"
+#include "SettableClock.h"
+#include "TestFolder.h"
+
+#include "app/ui/PictureButton.h"
+#include "app/ui/Startup.h"
+#include "app/ui/TfMain.h"
+#include "app/ui/Toolbar.h"
+#include "parent/TdmMain.h"
+#include "platform/Application.h"
+#include "platform/Brand.h"
+#include "platform/Trace.h"
+#include "platform/ui/WebBrowserControl.h"
+#include "schedule/ui/TfSettings.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <memory>
+
+namespace {
+QStringList traced;
+void recordTrace(const QString &line)
+{
+    traced.append(line);
+}
+
+QString search(const QString &encodedWords)
+{
+    return QStringLiteral("https://www.google.com/search?&safe=vss&q=") + encodedWords;
+}
+
+// Average colour saturation (0..255) of the visible pixels of a picture.
+int saturation(const QImage &image)
+{
+    qint64 sum = 0, n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = QColor::fromRgba(image.pixel(x, y));
+            if (c.alpha() < 200)
+                continue;
+            sum += c.hsvSaturation();
+            ++n;
+        }
+    return n ? int(sum / n) : -1;
+}
+
+int opaquePixels(const QImage &image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+    return n;
+}
+} // namespace
+
+class TestToolbar : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestFolder> folder;
+    std::unique_ptr<NoticeRecorder> notices;
+    std::unique_ptr<LoopbackServer> server;
+    QStringList navigations;
+    bool refuseAll = false;
+
+    Toolbar *toolbar() const { return fMain->pnlToolbar; }
+    QLineEdit *edURL() const { return toolbar()->edURL; }
+
+    void startProgram()
+    {
+        Startup::CreateForms();
+        // Every main-frame navigation is recorded after the filter has seen it; the tests that
+        // only look at addresses refuse them, so nothing leaves the machine.
+        connect(fMain->wb1, &WebBrowserControl::BeforeNavigate2, this,
+                [this](NavigationRequest &r) {
+                    if (!r.isMainFrame)
+                        return;
+                    navigations.append(r.address);
+                    if (refuseAll)
+                        r.cancel = true;
+                });
+        fMain->show();
+        fMain->activateWindow();
+        QTRY_COMPARE_WITH_TIMEOUT(fMain->wb1->LocationURL(), server->url("/home"), 20000);
+        QTRY_COMPARE(edURL()->text(), Toolbar::searchPrompt());
+    }
+
+    // Types text as keys into a widget, one character at a time, whatever its script.
+    static void type(QWidget *w, const QString &text)
+    {
+        for (QChar ch : text)
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+
+    void goTo(const QString &path)
+    {
+        edURL()->setText(server->url(path));
+        QTest::keyClick(edURL(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(fMain->wb1->LocationURL(), server->url(path), 10000);
+    }
+
+    QString pageTitle() const { return fMain->wb1->page()->title(); }
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<TestFolder>();
+        notices = std::make_unique<NoticeRecorder>();
+        server = std::make_unique<LoopbackServer>();
+        server->page("/home", LoopbackServer::html("Home", "<h1>Home</h1>"));
+        for (const char *p : {"/other", "/third", "/fav1", "/fav2", "/fav3"})
+            server->page(p, LoopbackServer::html(QByteArray(p).mid(1)));
+        LoopbackServer::Reply slow;
+        slow.delayMs = 8000;
+        slow.body = LoopbackServer::html("Slow");
+        slow.headers = {{"Content-Type", "text/html"}};
+        server->route("/slow", slow);
+        // Every http and https address is on the maker's list here, so no approval window opens.
+        folder->write(QStringLiteral("DWXSafeSites.txt"), "http://\r\nhttps://\r\n");
+        Brand::setHomeUrlForTests(server->url("/home"));
+        TestSupport::storePassword(QStringLiteral("secret"));
+        App::ResetTerminateForTests();
+        navigations.clear();
+        refuseAll = false;
+    }
+
+    void cleanup()
+    {
+        Trace::setSink(nullptr);
+        Startup::DestroyForms();
+        server.reset();
+        notices.reset();
+        folder.reset();
+    }
+
+    void toolbarLooksAsItShould()
+    {
+        startProgram();
+        QCOMPARE(toolbar()->objectName(), QStringLiteral("pnlToolbar"));
+        QCOMPARE(toolbar()->height(), 60);
+        QCOMPARE(toolbar()->geometry().top(), 0);
+        QCOMPARE(toolbar()->palette().color(QPalette::Window), QColor(220, 239, 59));
+        QCOMPARE(toolbar()->frameShadow(), QFrame::Sunken);
+        QCOMPARE(toolbar()->lineWidth(), 2);
+        const struct {
+            const char *name;
+            QRect geometry;
+            const char *hint;
+        } controls[] = {
+            {"sbtnBack", {178, 4, 58, 52}, "Go Back"},
+            {"sbtnCancel", {236, 4, 58, 52}, "Stop"},
+            {"sbtnForward", {294, 4, 58, 52}, "Go Forward"},
+            {"sbtnHome", {371, 4, 55, 52}, "Go to Home"},
+            {"sbtnFaves", {427, 4, 58, 52}, "Favourites"},
+            {"sbtnSearch", {794, 7, 49, 47}, "Search"},
+            {"sbtnPrint", {884, 4, 53, 52}, "Print"},
+            {"sbtnConfig", {941, 4, 53, 52}, "Setup Wisplet"},
+        };
+        for (const auto &c : controls) {
+            auto *b = toolbar()->findChild<QToolButton *>(QLatin1String(c.name));
+            QVERIFY2(b, c.name);
+            QCOMPARE(b->geometry(), c.geometry);
+            QCOMPARE(b->accessibleName(), QLatin1String(c.hint));
+            QCOMPARE(b->toolTip(), QLatin1String(c.hint));
+            QVERIFY(b->autoRaise());
+            QCOMPARE(b->focusPolicy(), Qt::NoFocus);
+        }
+        QCOMPARE(edURL()->geometry(), QRect(520, 18, 272, 24));
+        QCOMPARE(edURL()->font().pixelSize(), 15);
+        QVERIFY(!edURL()->font().bold());
+        // The prompt fits the box whole.
+        QVERIFY(QFontMetrics(edURL()->font()).horizontalAdvance(Toolbar::searchPrompt()) <
+                edURL()->contentsRect().width() - 4);
+        QVERIFY(!edURL()->accessibleName().isEmpty());
+        QCOMPARE(toolbar()->Image1->geometry(), QRect(5, 4, 159, 52));
+        QVERIFY(!toolbar()->Image1->pixmap().isNull());
+        QVERIFY(opaquePixels(toolbar()->Image1->pixmap().toImage()) > 159 * 52 / 4);
+        // The hint is kept for screen readers but never pops up.
+        QHelpEvent tip(QEvent::ToolTip, QPoint(5, 5),
+                       toolbar()->sbtnHome->mapToGlobal(QPoint(5, 5)));
+        QVERIFY(QApplication::sendEvent(toolbar()->sbtnHome, &tip));
+        QVERIFY(!QApplication::windowIcon().isNull());
+        QVERIFY(opaquePixels(QApplication::windowIcon().pixmap(64, 64).toImage()) > 64 * 64 / 2);
+    }
+
+    void pictureButtonsHaveThreeLooks_data()
+    {
+        QTest::addColumn<QString>("button");
+        for (const char *b : {"sbtnBack", "sbtnCancel", "sbtnForward", "sbtnHome", "sbtnFaves",
+                              "sbtnSearch", "sbtnPrint", "sbtnConfig"})
+            QTest::newRow(b) << QString::fromLatin1(b);
+    }
+
+    void pictureButtonsHaveThreeLooks()
+    {
+        QFETCH(QString, button);
+        Startup::CreateForms();
+        auto *b = fMain->findChild<PictureButton *>(button);
+        QVERIFY(b);
+        for (qreal ratio : {1.0, 2.0}) {
+            const QImage normal = b->picture(PictureButton::Normal, ratio);
+            const QImage disabled = b->picture(PictureButton::Disabled, ratio);
+            const QImage pressed = b->picture(PictureButton::Pressed, ratio);
+            QCOMPARE(normal.size(), QSize(45, 45) * ratio);
+            for (const QImage &look : {normal, disabled, pressed})
+                QVERIFY(opaquePixels(look) > look.width() * look.height() / 2);
+            QVERIFY(normal != disabled);
+            QVERIFY(normal != pressed);
+            QVERIFY(disabled != pressed);
+            // Disabled is grey; the others are in colour.
+            QVERIFY2(saturation(disabled) < 25, qPrintable(QString::number(saturation(disabled))));
+            QVERIFY2(saturation(normal) > 45, qPrintable(QString::number(saturation(normal))));
+            QVERIFY2(saturation(pressed) > 45, qPrintable(QString::number(saturation(pressed))));
+        }
+        b->setEnabled(true);
+        QCOMPARE(b->currentLook(), PictureButton::Normal);
+        const QImage shownNormal = b->grab().toImage();
+        b->setDown(true);
+        QCOMPARE(b->currentLook(), PictureButton::Pressed);
+        const QImage shownPressed = b->grab().toImage();
+        b->setDown(false);
+        b->setEnabled(false);
+        QCOMPARE(b->currentLook(), PictureButton::Disabled);
+        const QImage shownDisabled = b->grab().toImage();
+        QVERIFY(shownNormal != shownPressed);
+        QVERIFY(shownNormal != shownDisabled);
+    }
+
+    void addressBoxNavigatesTo_data()
+    {
+        QTest::addColumn<QString>("before"); // the box's text before the child acts
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("byEnter");     // Enter in the box, else the search button
+        QTest::addColumn<QString>("expected"); // empty: no navigation at all
+        const QString prompt = Toolbar::searchPrompt();
+        QTest::newRow("words with blanks")
+            << prompt << "red fish blue fish" << true << search("red%20fish%20blue%20fish");
+        QTest::newRow("ampersand cannot turn safe search off")
+            << prompt << "cats&safe=off" << true << search("cats%26safe%3Doff");
+        QTest::newRow("ampersand cannot change the search kind")
+            << prompt << "cats&safe=images" << true << search("cats%26safe%3Dimages");
+        QTest::newRow("equals sign alone") << prompt << "a=b" << true << search("a%3Db");
+        QTest::newRow("plus and hash are words too")
+            << prompt << "c++ #1" << true << search("c%2B%2B%20%231");
+        QTest::newRow("accented words")
+            << prompt << QStringLiteral("Käse über") << true << search("K%C3%A4se%20%C3%BCber");
+        QTest::newRow("words in another script")
+            << prompt << QStringLiteral("小猫") << true << search("%E5%B0%8F%E7%8C%AB");
+        QTest::newRow("blanks around words are kept")
+            << prompt << "  moon  " << true << search("%20%20moon%20%20");
+        QTest::newRow("bare host name is searched for")
+            << prompt << "pbskids.org" << true << search("pbskids.org");
+        QTest::newRow("address without :// is searched for")
+            << prompt << "mailto:a@b.org" << true << search("mailto%3Aa%40b.org");
+        QTest::newRow("www. text gets http in front")
+            << prompt << "www.example.com" << true << "http://www.example.com/";
+        QTest::newRow("WWW. in capitals too")
+            << prompt << "WWW.example.com/Page.html" << true << "http://www.example.com/Page.html";
+        QTest::newRow("full address with path and parameters")
+            << prompt << "http://kids.example.org/games/list.php?level=2&sort=new" << true
+            << "http://kids.example.org/games/list.php?level=2&sort=new";
+        QTest::newRow("https address with host only")
+            << prompt << "https://kids.example.org" << true << "https://kids.example.org/";
+        QTest::newRow("search button with words")
+            << prompt << "dinosaurs" << false << search("dinosaurs");
+        QTest::newRow("search button on the prompt searches no words")
+            << prompt << "" << false << search("");
+        QTest::newRow("the start-up text is searched for")
+            << Toolbar::initialText() << "" << false
+            << search("%20Enter%20search%20words%20or%20a%20website%20here");
+        QTest::newRow("Enter on the prompt searches nothing") << prompt << "" << true << "";
+        QTest::newRow("Enter in an empty box searches nothing") << ""
+                                                                << "" << true << "";
+        QTest::newRow("Enter in a blank box searches nothing") << "   "
+                                                               << "" << true << "";
+    }
+
+    void addressBoxNavigatesTo()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, typed);
+        QFETCH(bool, byEnter);
+        QFETCH(QString, expected);
+        startProgram();
+        refuseAll = true;
+        navigations.clear();
+        edURL()->setText(before);
+        edURL()->setFocus();
+        type(edURL(), typed);
+        if (byEnter)
+            QTest::keyClick(edURL(), Qt::Key_Return);
+        else
+            QTest::mouseClick(toolbar()->sbtnSearch, Qt::LeftButton);
+        if (expected.isEmpty()) {
+            QTest::qWait(500);
+            QCOMPARE(navigations, QStringList());
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(!navigations.isEmpty(), 10000);
+            QCOMPARE(navigations.first(), expected);
+        }
+    }
+
+    void typingOverThePromptReplacesIt()
+    {
+        startProgram();
+        Trace::setSink(recordTrace);
+        traced.clear();
+        edURL()->setFocus();
+        QTest::keyClick(edURL(), Qt::Key_K);
+        QCOMPARE(edURL()->text(), QStringLiteral("k"));
+        type(edURL(), QStringLiteral("ite"));
+        QCOMPARE(edURL()->text(), QStringLiteral("kite"));
+        QVERIFY(traced.contains(QStringLiteral("----- edURLKeyUp Event saw 75")));
+        // The start-up text is not the prompt: typing adds to it.
+        edURL()->setText(Toolbar::initialText());
+        edURL()->end(false);
+        type(edURL(), QStringLiteral("!"));
+        QCOMPARE(edURL()->text(), Toolbar::initialText() + QStringLiteral("!"));
+        // Backspace on the prompt empties the box as any other key does.
+        edURL()->setText(Toolbar::searchPrompt());
+        QTest::keyClick(edURL(), Qt::Key_Backspace);
+        QCOMPARE(edURL()->text(), QString());
+        QVERIFY(traced.contains(QStringLiteral("----- edURLKeyUp Event saw 8")));
+        refuseAll = true;
+        QTest::keyClick(edURL(), Qt::Key_Return);
+        QVERIFY(traced.contains(QStringLiteral("----- edURLKeyUp Event saw RETURN")));
+    }
+
+    void backAndForwardFollowTheHistory()
+    {
+        startProgram();
+        QCOMPARE(toolbar()->sbtnBack->isEnabled(), false);
+        QCOMPARE(toolbar()->sbtnForward->isEnabled(), false);
+        // At the start of the history the handlers do nothing and tell nothing.
+        toolbar()->sbtnBackClick();
+        toolbar()->sbtnForwardClick();
+        goTo("/other");
+        QTRY_VERIFY(toolbar()->sbtnBack->isEnabled());
+        QVERIFY(!toolbar()->sbtnForward->isEnabled());
+        goTo("/third");
+        QTest::mouseClick(toolbar()->sbtnBack, Qt::LeftButton);
+        QTRY_COMPARE(fMain->wb1->LocationURL(), server->url("/other"));
+        QTRY_VERIFY(toolbar()->sbtnForward->isEnabled());
+        QVERIFY(toolbar()->sbtnBack->isEnabled());
+        QTest::mouseClick(toolbar()->sbtnBack, Qt::LeftButton);
+        QTRY_COMPARE(fMain->wb1->LocationURL(), server->url("/home"));
+        QTRY_VERIFY(!toolbar()->sbtnBack->isEnabled());
+        QVERIFY(toolbar()->sbtnForward->isEnabled());
+        // A disabled button does nothing when pressed.
+        QTest::mouseClick(toolbar()->sbtnBack, Qt::LeftButton);
+        toolbar()->sbtnBackClick();
+        QTest::mouseClick(toolbar()->sbtnForward, Qt::LeftButton);
+        QTRY_COMPARE(fMain->wb1->LocationURL(), server->url("/other"));
+        QTest::mouseClick(toolbar()->sbtnForward, Qt::LeftButton);
+        QTRY_COMPARE(fMain->wb1->LocationURL(), server->url("/third"));
+        QTRY_VERIFY(!toolbar()->sbtnForward->isEnabled());
+        QVERIFY(toolbar()->sbtnBack->isEnabled());
+        toolbar()->sbtnForwardClick();
+        QCOMPARE(fMain->wb1->LocationURL(), server->url("/third"));
+        QCOMPARE(notices->errors(), QStringList());
+    }
+
+    void homeStopAndLogo()
+    {
+        startProgram();
+        goTo("/other");
+        QTest::mouseClick(toolbar()->sbtnHome, Qt::LeftButton);
+        QTRY_COMPARE(fMain->wb1->LocationURL(), server->url("/home"));
+        QTRY_COMPARE(pageTitle(), QStringLiteral("Home"));
+
+        // Stop while a slow page is on its way: the page on screen stays.
+        QSignalSpy done(fMain->wb1, &WebBrowserControl::DocumentComplete);
+        fMain->wb1->Navigate(server->url("/slow"));
+        QTRY_VERIFY_WITH_TIMEOUT(server->wasRequested("127.0.0.1", "/slow"), 10000);
+        QTest::mouseClick(toolbar()->sbtnCancel, Qt::LeftButton);
+        QTRY_VERIFY(!done.isEmpty());
+        QCOMPARE(done.last().at(1).toBool(), false);
+        QTRY_COMPARE(fMain->wb1->LocationURL(), server->url("/home"));
+        QCOMPARE(pageTitle(), QStringLiteral("Home"));
+
+        refuseAll = true;
+        navigations.clear();
+        QTest::mouseClick(toolbar()->Image1, Qt::LeftButton);
+        QTRY_COMPARE(navigations, QStringList{Brand::makerSite()});
+    }
+
+    void favouritesOpenTheChosenSite()
+    {
+        SettableClock clock;
+        startProgram();
+        dmMain->Insert(server->url("/fav1"), QStringLiteral("Moon"));
+        dmMain->Insert(server->url("/fav2"), QStringLiteral("Sun"));
+        dmMain->Insert(server->url("/fav3"), QStringLiteral("Zoo"));
+        ModalDriver driver;
+        // Typed as a child would: the first letters of the title, then OK.
+        driver.on(QStringLiteral("fViewSites"), [](QWidget *viewer) {
+            auto *grid = viewer->findChild<QTableView *>(QStringLiteral("dbgSites"));
+            QTest::keyClicks(grid, QStringLiteral("Su"));
+            qobject_cast<QAbstractButton *>(ModalDriver::control(viewer, QStringLiteral("btnOK")))
+                ->click();
+        });
+        QTest::mouseClick(toolbar()->sbtnFaves, Qt::LeftButton);
+        QCOMPARE(driver.handled(), QStringList{QStringLiteral("fViewSites")});
+        QTRY_COMPARE_WITH_TIMEOUT(fMain->wb1->LocationURL(), server->url("/fav2"), 10000);
+
+        // A double-click on a row opens that row's site.
+        driver.on(QStringLiteral("fViewSites"), [](QWidget *viewer) {
+            auto *grid = viewer->findChild<QTableView *>(QStringLiteral("dbgSites"));
+            int row = -1;
+            for (int r = 0; r < grid->model()->rowCount(); ++r)
+                if (grid->model()->index(r, 1).data().toString() == QLatin1String("Zoo"))
+                    row = r;
+            const QRect cell = grid->visualRect(grid->model()->index(row, 1));
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        });
+        QTest::mouseClick(toolbar()->sbtnFaves, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(fMain->wb1->LocationURL(), server->url("/fav3"), 10000);
+
+        // Cancel opens nothing.
+        navigations.clear();
+        driver.on(QStringLiteral("fViewSites"), ModalDriver::click(QStringLiteral("btnCancel")));
+        QTest::mouseClick(toolbar()->sbtnFaves, Qt::LeftButton);
+        QTest::qWait(500);
+        QCOMPARE(navigations, QStringList());
+        QCOMPARE(driver.unexpected(), QStringList());
+    }
+
+    void favouritesWithAnEmptyListOpenNothing()
+    {
+        startProgram();
+        QVERIFY(dmMain->isEmpty());
+        navigations.clear();
+        ModalDriver driver;
+        driver.on(QStringLiteral("fViewSites"), ModalDriver::click(QStringLiteral("btnOK")));
+        QTest::mouseClick(toolbar()->sbtnFaves, Qt::LeftButton);
+        QCOMPARE(driver.handled(), QStringList{QStringLiteral("fViewSites")});
+        QTest::qWait(500);
+        QCOMPARE(navigations, QStringList());
+        QCOMPARE(fMain->wb1->LocationURL(), server->url("/home"));
+    }
+
+    void setupAsksThePasswordAndPausesTheSchedule()
+    {
+        startProgram();
+        QTimer *timer = fSettings->timerSched;
+        QVERIFY(timer->isActive());
+        ModalDriver driver;
+        bool settingsShown = false;
+        bool timerRanDuringSettings = true;
+        driver.on(QStringLiteral("fPasswordDlg"),
+                  ModalDriver::seq(
+                      {ModalDriver::setText(QStringLiteral("edPassword"), QStringLiteral("wrong")),
+                       ModalDriver::click(QStringLiteral("OKBtn"))}));
+        driver.on(QStringLiteral("fPasswordDlg"), ModalDriver::reject());
+        QTest::mouseClick(toolbar()->sbtnConfig, Qt::LeftButton);
+        QCOMPARE(driver.handled(),
+                 (QStringList{QStringLiteral("fPasswordDlg"), QStringLiteral("fPasswordDlg")}));
+        QVERIFY(notices->texts().contains(QStringLiteral("Sorry that's not the right password.")));
+        QVERIFY(timer->isActive());
+
+        driver.on(QStringLiteral("fPasswordDlg"),
+                  ModalDriver::seq(
+                      {ModalDriver::setText(QStringLiteral("edPassword"), QStringLiteral("secret")),
+                       ModalDriver::click(QStringLiteral("OKBtn"))}));
+        driver.on(QStringLiteral("fSettings"), [&](QWidget *settings) {
+            settingsShown = true;
+            timerRanDuringSettings = fSettings->timerSched->isActive();
+            ModalDriver::reject()(settings);
+        });
+        QTest::mouseClick(toolbar()->sbtnConfig, Qt::LeftButton);
+        QVERIFY(settingsShown);
+        QVERIFY(!timerRanDuringSettings);
+        QVERIFY(timer->isActive());
+        QCOMPARE(timer->interval(), 30000);
+        QCOMPARE(driver.unexpected(), QStringList());
+    }
+
+    void printWritesThePageThroughThePrintDialog()
+    {
+        startProgram();
+        const QString pdf = folder->file(QStringLiteral("page.pdf"));
+        QPageLayout layout;
+        ModalDriver driver;
+        driver.on(QStringLiteral("dlgPrint"), [&](QWidget *dialog) {
+            layout = qobject_cast<QPrintDialog *>(dialog)->printer()->pageLayout();
+            auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+            printers->setCurrentIndex(printers->findText(QStringLiteral("Print to File (PDF)")));
+            ModalDriver::setText(QStringLiteral("filename"), pdf)(dialog);
+            qobject_cast<QDialog *>(dialog)->accept();
+        });
+        QSignalSpy printed(fMain->wb1, &QWebEngineView::printFinished);
+        QTest::mouseClick(toolbar()->sbtnPrint, Qt::LeftButton);
+        QCOMPARE(driver.handled(), QStringList{QStringLiteral("dlgPrint")});
+        QTRY_COMPARE_WITH_TIMEOUT(printed.count(), 1, 30000);
+        QCOMPARE(printed.first().first().toBool(), true);
+        for (qreal m : {layout.margins(QPageLayout::Millimeter).left(),
+                        layout.margins(QPageLayout::Millimeter).top(),
+                        layout.margins(QPageLayout::Millimeter).right(),
+                        layout.margins(QPageLayout::Millimeter).bottom()})
+            QVERIFY(qAbs(m - 19.05) < 0.01);
+        QCOMPARE(layout.orientation(), QPageLayout::Portrait);
+        QVERIFY(QFile(pdf).size() > 1000);
+        QFile f(pdf);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(bytes.startsWith("%PDF-"));
+        QVERIFY(bytes.contains("/Type /Page"));
+        QCOMPARE(notices->shown().size(), 0);
+    }
+
+    void printFailureBeepsAndTells()
+    {
+        startProgram();
+        ModalDriver driver;
+        // A printer that cannot be opened, as a vanished network printer would be.
+        driver.on(QStringLiteral("dlgPrint"), [&](QWidget *dialog) {
+            auto *d = qobject_cast<QPrintDialog *>(dialog);
+            d->printer()->setOutputFileName(
+                folder->file(QStringLiteral("no/such/folder/page.pdf")));
+            d->QDialog::done(QDialog::Accepted);
+        });
+        QTest::mouseClick(toolbar()->sbtnPrint, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(notices->shown().size(), 2, 20000);
+        QCOMPARE(notices->shown().at(0).kind, NoticeRecorder::Shown::Beep);
+        QCOMPARE(notices->shown().at(1).kind, NoticeRecorder::Shown::Error);
+        const QString text = notices->shown().at(1).text;
+        QVERIFY2(text.startsWith(QStringLiteral("Error printing. ")), qPrintable(text));
+        QVERIFY(text.endsWith(QLatin1Char('.')));
+        QVERIFY(text.size() > QStringLiteral("Error printing. .").size());
+        // The next press prints again.
+        driver.on(QStringLiteral("dlgPrint"), ModalDriver::reject());
+        QTest::mouseClick(toolbar()->sbtnPrint, Qt::LeftButton);
+        QCOMPARE(driver.handled().size(), 2);
+    }
+
+    void screenshotOfTheMainWindow()
+    {
+        server->page("/home",
+                     LoopbackServer::html(
+                         "Home",
+                         "<body style='margin:0;font-family:DejaVu Sans,sans-serif;"
+                         "background:#fff8dc'><div style='padding:40px;text-align:center'>"
+                         "<h1 style='color:#6a4cc2;font-size:48px'>Welcome!</h1>"
+                         "<p style='font-size:24px;color:#1565c0'>Pick a picture button above, "
+                         "or type what you want to find.</p><p>"
+                         "<span style='display:inline-block;width:90px;height:90px;margin:12px;"
+                         "border-radius:45px;background:#3fae2a'></span>"
+                         "<span style='display:inline-block;width:90px;height:90px;margin:12px;"
+                         "border-radius:45px;background:#fb8c00'></span>"
+                         "<span style='display:inline-block;width:90px;height:90px;margin:12px;"
+                         "border-radius:45px;background:#d81b60'></span></p></div></body>"));
+        startProgram();
+        fMain->setWindowState(Qt::WindowNoState);
+        fMain->resize(1010, 775);
+        QTRY_COMPARE(fMain->size(), QSize(1010, 775));
+        QTRY_COMPARE(pageTitle(), QStringLiteral("Home"));
+        // Let the engine draw the page into the resized view.
+        QTest::qWait(1500);
+        const QImage shot = fMain->grab().toImage();
+        QCOMPARE(shot.size(), QSize(1010, 775));
+        const QString file = QStringLiteral(WISPLET_BUILD_DIR "/wisplet-main-window.png");
+        QVERIFY(shot.save(file));
+        // The strip is yellow-green around its pictures, and the pictures are in colour.
+        QCOMPARE(QColor(shot.pixel(170, 30)), QColor(220, 239, 59));
+        QVERIFY(saturation(shot.copy(178, 4, 58, 52)) > 60);
+        qInfo("screenshot saved to %s", qPrintable(file));
+    }
+};
+
+WISPLET_TEST_MAIN(TestToolbar)
+#include "TestToolbar.moc"
