@@ -1,0 +1,51 @@
+// The URL splitter, the coverage rule, the safe list index and the safe-search rewrite on
+// arbitrary text. The input's lines are a safe list; its last line is the address. Nothing may
+// crash or hang; the index must answer as the scan; a rewritten search must carry the mark.
+#include "filter/SafeSearch.h"
+#include "filter/SafeSites.h"
+#include "filter/SiteCoverage.h"
+#include "filter/UrlParts.h"
+#include "platform/Failure.h"
+
+#include <QStringList>
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size > 4096)
+        return 0;
+    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    const QString address = lines.takeLast();
+
+    const UrlParts parts = UrlParts::split(address);
+    try {
+        // A rebuilt address splits into the same parts again.
+        const QString rebuilt = parts.rebuild();
+        const UrlParts again = UrlParts::split(rebuilt);
+        if (again.protocol != parts.protocol || again.host != parts.host)
+            __builtin_trap();
+    } catch (const Failure &) {
+        if (!parts.protocol.isEmpty() && !parts.host.isEmpty())
+            __builtin_trap();
+    }
+
+    SafeSites sites;
+    sites.assign(lines);
+    if (sites.firstCovering(address) != sites.firstCoveringByScan(address))
+        __builtin_trap();
+    sites.append(address);
+    const qsizetype self = sites.firstCovering(address);
+    if (self != sites.firstCoveringByScan(address))
+        __builtin_trap();
+    for (const QString &entry : std::as_const(lines))
+        (void)URLStartsWith(address, entry);
+
+    if (IsGoogleSearch(address)) {
+        const QString safe = ForceSafeSearch(address);
+        if (!HasSafeSearchMark(safe) || ForceSafeSearch(safe) != safe)
+            __builtin_trap();
+    }
+    return 0;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The maker's safe site list file, DWXSafeSites.txt: plain text, one address prefix a line.
+// A line ends at CR LF, a lone LF or a lone CR; a NUL character ends the text; a line break at
+// the very end adds no empty entry. Bytes that are valid UTF-8 are read as UTF-8, others as
+// Latin-1, one character a byte.
+class SafeListFile {
+public:
+    enum class Result { Loaded, Missing, CannotOpen, CannotRead };
+
+    static QString fileName() { return QStringLiteral("DWXSafeSites.txt"); }
+
+    // Reads path into lines; lines is left alone unless the result is Loaded.
+    static Result read(const QString &path, QStringList &lines);
+    // The lines of a file's content.
+    static QStringList parse(const QByteArray &content);
+    // The message that tells the parent of a result other than Loaded.
+    static QString message(Result result);
+};

@@ -1,0 +1,225 @@
+#include "filter/SiteCoverage.h"
+
+#include <QUrl>
+
+namespace SiteCoverage {
+
+namespace {
+
+char16_t foldAscii(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+}
+
+bool isSlash(QChar c)
+{
+    return c == u'/' || c == u'\\';
+}
+
+// Position of the first "://", a backslash counting as a slash; -1 when there is none.
+qsizetype schemeSeparator(QStringView text)
+{
+    for (qsizetype i = 0; i + 2 < text.size(); ++i)
+        if (text[i] == u':' && isSlash(text[i + 1]) && isSlash(text[i + 2]))
+            return i;
+    return -1;
+}
+
+bool isAscii(QStringView s)
+{
+    for (QChar c : s)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+// The host as the engine would look it up: lower case, in punycode when it has other letters.
+QString hostKey(QStringView host)
+{
+    if (isAscii(host)) {
+        QString s = host.toString();
+        for (QChar &c : s)
+            c = QChar(foldAscii(c.unicode()));
+        return s;
+    }
+    const QByteArray ace = QUrl::toAce(host.toString());
+    // A host that has no ASCII form can never equal a host the engine loads; keep it as it is.
+    return ace.isEmpty() ? host.toString() : QString::fromLatin1(ace).toLower();
+}
+
+// The port the address connects to.
+QStringView effectivePort(const UrlView &v)
+{
+    if (!v.port.isEmpty())
+        return v.port;
+    if (equalsIgnoringAsciiCase(v.protocol, u"http") || equalsIgnoringAsciiCase(v.protocol, u"ws"))
+        return u"80";
+    if (equalsIgnoringAsciiCase(v.protocol, u"https") ||
+        equalsIgnoringAsciiCase(v.protocol, u"wss"))
+        return u"443";
+    if (equalsIgnoringAsciiCase(v.protocol, u"ftp"))
+        return u"21";
+    return {};
+}
+
+bool sameProtocol(QStringView address, QStringView entry)
+{
+    if (equalsIgnoringAsciiCase(address, entry))
+        return true;
+    // Sites move from http to https; an http entry follows them, an https one never goes back.
+    return equalsIgnoringAsciiCase(entry, u"http") && equalsIgnoringAsciiCase(address, u"https");
+}
+
+// Path, document and parameters of the entry, joined, begin the address's joined the same way.
+bool pathCovers(const UrlView &address, const UrlView &entry)
+{
+    const QStringView a[3] = {address.path, address.document, address.parameters};
+    const QStringView e[3] = {entry.path, entry.document, entry.parameters};
+    int ai = 0;
+    qsizetype ap = 0;
+    for (const QStringView &segment : e) {
+        for (QChar c : segment) {
+            while (ai < 3 && ap >= a[ai].size()) {
+                ++ai;
+                ap = 0;
+            }
+            if (ai == 3)
+                return false;
+            if (foldAscii(a[ai][ap].unicode()) != foldAscii(c.unicode()))
+                return false;
+            ++ap;
+        }
+    }
+    return true;
+}
+
+bool urlCovers(const UrlView &a, const UrlView &e)
+{
+    if (!a.hasScheme)
+        return false;
+    if (!sameProtocol(a.protocol, e.protocol))
+        return false;
+    if (!sameHost(a.host, e.host))
+        return false;
+    if (a.hasUserInfo != e.hasUserInfo)
+        return false;
+    if (a.hasUserInfo && !equalsIgnoringAsciiCase(a.userInfo, e.userInfo))
+        return false;
+    if (!e.port.isEmpty() && e.port != effectivePort(a))
+        return false;
+    return pathCovers(a, e);
+}
+
+} // namespace
+
+Address::Address(const QString &address)
+    : m_raw(address)
+    , m_slashed(UrlView::withSlashes(address))
+{
+    m_trimmed = SiteCoverage::trimmed(m_raw);
+    m_parts = UrlView::split(SiteCoverage::trimmed(m_slashed));
+}
+
+QStringView trimmed(QStringView text)
+{
+    qsizetype b = 0;
+    qsizetype e = text.size();
+    while (b < e && text[b].unicode() <= 32)
+        ++b;
+    while (e > b && text[e - 1].unicode() <= 32)
+        --e;
+    return text.sliced(b, e - b);
+}
+
+Kind kindOf(QStringView trimmedEntry)
+{
+    if (trimmedEntry.isEmpty())
+        return Kind::Blank;
+    return schemeSeparator(trimmedEntry) >= 0 ? Kind::Url : Kind::Plain;
+}
+
+bool covers(const Address &address, const QString &entry)
+{
+    const QStringView e = trimmed(entry);
+    switch (kindOf(e)) {
+    case Kind::Blank:
+        return false;
+    case Kind::Plain:
+        return startsWithIgnoringAsciiCase(address.trimmed(), e);
+    case Kind::Url:
+        break;
+    }
+    if (!e.contains(u'\\'))
+        return urlCovers(address.parts(), UrlView::split(e));
+    const QString slashed = UrlView::withSlashes(e.toString());
+    return urlCovers(address.parts(), UrlView::split(slashed));
+}
+
+bool sameHost(QStringView a, QStringView b)
+{
+    if (isAscii(a) && isAscii(b))
+        return equalsIgnoringAsciiCase(a, b);
+    return hostKey(a) == hostKey(b);
+}
+
+quint64 hostHash(QStringView host)
+{
+    quint64 h = 14695981039346656037ull;
+    auto add = [&h](char16_t c) {
+        h ^= c;
+        h *= 1099511628211ull;
+    };
+    if (isAscii(host)) {
+        for (QChar c : host)
+            add(foldAscii(c.unicode()));
+    } else {
+        for (QChar c : hostKey(host))
+            add(c.unicode());
+    }
+    // Spread the bits so that the table's low bits differ for near-equal hosts.
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    return h;
+}
+
+QStringView hostOf(QStringView text)
+{
+    const qsizetype sep = schemeSeparator(text);
+    if (sep < 0)
+        return {};
+    QStringView authority = text.sliced(sep + 3);
+    for (qsizetype i = 0; i < authority.size(); ++i) {
+        if (isSlash(authority[i])) {
+            authority = authority.left(i);
+            break;
+        }
+    }
+    const qsizetype at = authority.indexOf(u'@');
+    if (at >= 0)
+        authority = authority.sliced(at + 1);
+    const qsizetype colon = authority.indexOf(u':');
+    return colon >= 0 ? authority.left(colon) : authority;
+}
+
+bool startsWithIgnoringAsciiCase(QStringView text, QStringView prefix)
+{
+    if (text.size() < prefix.size())
+        return false;
+    for (qsizetype i = 0; i < prefix.size(); ++i)
+        if (foldAscii(text[i].unicode()) != foldAscii(prefix[i].unicode()))
+            return false;
+    return true;
+}
+
+bool equalsIgnoringAsciiCase(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && startsWithIgnoringAsciiCase(a, b);
+}
+
+} // namespace SiteCoverage
+
+bool URLStartsWith(const QString &address, const QString &entry)
+{
+    return SiteCoverage::covers(SiteCoverage::Address(address), entry);
+}

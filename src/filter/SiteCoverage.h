@@ -1,0 +1,61 @@
+#pragma once
+
+#include "filter/UrlView.h"
+
+#include <QString>
+#include <QStringView>
+
+// The rule by which a list entry covers an address, shared by both site lists and approved
+// addresses.
+//
+// An entry that holds "://" covers an address only when, both split by the URL splitter, the
+// protocols are equal (an "http" entry also covers "https"), the hosts are equal, the user
+// information is the same (none on both, or equal), the entry's port (when it has one) is the
+// address's, and the entry's path, document and parameters are a prefix of the address's; all
+// comparisons ignore the case of the ASCII letters. An entry without "://" covers every address
+// that begins with it. A blank entry covers nothing.
+namespace SiteCoverage {
+
+enum class Kind { Blank, Plain, Url };
+
+// An address taken apart once, to be compared with many entries.
+class Address {
+public:
+    explicit Address(const QString &address);
+    Address(const Address &) = delete;
+    Address &operator=(const Address &) = delete;
+
+    QStringView trimmed() const { return m_trimmed; }
+    const UrlView &parts() const { return m_parts; }
+
+private:
+    QString m_raw;
+    QString m_slashed;
+    QStringView m_trimmed;
+    UrlView m_parts;
+};
+
+// Removes every character of code 32 or less from both ends.
+QStringView trimmed(QStringView text);
+
+// How a trimmed entry is compared.
+Kind kindOf(QStringView trimmedEntry);
+
+bool covers(const Address &address, const QString &entry);
+
+// The same host for the classification: ASCII letter case ignored, a host in other letters
+// compared in its ASCII (punycode) form, as the engine connects to it.
+bool sameHost(QStringView a, QStringView b);
+// Equal for every two hosts that sameHost calls the same.
+quint64 hostHash(QStringView host);
+// The host part of a trimmed entry or address that holds "://", backslashes read as slashes.
+QStringView hostOf(QStringView trimmedText);
+
+// ASCII case-insensitive: the letters a to z match A to Z, every other character only itself.
+bool startsWithIgnoringAsciiCase(QStringView text, QStringView prefix);
+bool equalsIgnoringAsciiCase(QStringView a, QStringView b);
+
+} // namespace SiteCoverage
+
+// True when entry covers address (see SiteCoverage).
+bool URLStartsWith(const QString &address, const QString &entry);
