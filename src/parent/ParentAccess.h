@@ -5,6 +5,11 @@
 
 // The parent password, its security question and answer, and their per-machine store.
 // Each browser window holds its own copy; checks always use the main window's (main()).
+//
+// What is stored: parentAccess holds an Argon2id verifier of the password (empty for an empty
+// password, which counts as none at the next start); parentAccessHintA holds the password sealed
+// under a key derived from the normalised answer; parentAccessHintQ holds the question. Values
+// written in clear by earlier versions are still accepted and written the new way at the next save.
 class ParentAccess {
 public:
     // The values as held in the store (not necessarily the plain password).
@@ -23,6 +28,13 @@ public:
     // False when no password is registered (the stored password is empty).
     bool hasPassword() const { return !FParentPassword.isEmpty(); }
 
+    // The answer as the hint dialog compares it: trimmed, letters a to z upper-cased.
+    static QString normalisedAnswer(const QString &answer);
+
     static ParentAccess *main();
     static void setMain(ParentAccess *access);
+
+private:
+    // Turns values read in clear into their stored forms.
+    void upgradeStoredForms();
 };

@@ -1,11 +1,48 @@
 #include "parent/ui/ParentPrompts.h"
 
 #include "parent/ParentAccess.h"
+#include "parent/ui/TfGetPass.h"
+#include "parent/ui/TfgetHint.h"
+#include "platform/ModalResult.h"
+#include "platform/Notices.h"
+#include "platform/Text.h"
+#include "platform/ui/CenterOnScreen.h"
+#include "platform/ui/ShowModal.h"
 
-// Placeholders until the password dialogs are built.
-bool SetUpParentPassword(ParentAccess &)
+#include <QLabel>
+#include <QLineEdit>
+
+bool SetUpParentPassword(ParentAccess &access)
 {
+    if (!fGetPass)
+        return false;
+    fGetPass->ClearFields();
+    CenterOnScreen(fGetPass);
+    if (ShowModal(fGetPass) != mrOk)
+        return false;
+    access.setFromPlain(Text::trim(fGetPass->edPassword->text()),
+                        Text::trim(fGetPass->edHintQ->text()),
+                        Text::trim(fGetPass->edHintA->text()));
+    // The dialog's boxes are not kept filled with the secrets once they are stored.
+    fGetPass->ClearFields();
+    if (!access.SaveParentAccess()) {
+        ShowMessage(QStringLiteral(
+            "Could not access registry, you may need adminstrative rights on this machine."));
+        return false;
+    }
     return true;
 }
 
-void ShowForgottenPassword() {}
+void ShowForgottenPassword()
+{
+    const ParentAccess *access = ParentAccess::main();
+    if (!fGetHint || !access)
+        return;
+    fGetHint->ClearFields();
+    fGetHint->lblQuestion->setText(access->FHintQuestion);
+    fGetHint->FAccess = access;
+    CenterOnScreen(fGetHint);
+    if (ShowModal(fGetHint) == mrOk && fGetHint->revealedPassword())
+        ShowMessage(QStringLiteral(" Your password is: ") + *fGetHint->revealedPassword());
+    fGetHint->ClearFields();
+}

@@ -6,5 +6,6 @@ class ParentAccess;
 // and stored.
 bool SetUpParentPassword(ParentAccess &access);
 
-// The forgotten-password flow on the main window's password store.
+// The forgotten-password flow on the main window's password store: the security question, and
+// on the right answer the password in a message.
 void ShowForgottenPassword();

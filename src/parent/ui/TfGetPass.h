@@ -2,10 +2,39 @@
 
 #include <QDialog>
 
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// The set-password dialog: the new password twice, the security question and its answer. OK
+// closes it only when both passwords agree exactly; it trims nothing.
 class TfGetPass : public QDialog {
     Q_OBJECT
 public:
     explicit TfGetPass(QWidget *parent = nullptr);
+
+    QLabel *StaticText1;
+    QLabel *Image1;
+    QFrame *pnlPasswords;
+    QLineEdit *edPassword;
+    QLineEdit *edPassword2;
+    QPlainTextEdit *Memo2;
+    QFrame *pnlQandA;
+    QLineEdit *edHintQ;
+    QLineEdit *edHintA;
+    QPlainTextEdit *Memo1;
+    QPushButton *btnOK;
+    QPushButton *btnCancel;
+
+    void ClearFields();
+    void btnOKClick();
+
+protected:
+    // Without title-bar buttons and without a cancel button, Esc and the title bar do nothing.
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 };
 
 extern TfGetPass *fGetPass;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// One entry of the parent's site list.
+struct SiteRecord {
+    QString url;
+    QString title;
+    friend bool operator==(const SiteRecord &, const SiteRecord &) = default;
+};
+
+// The file Sites.cds: one little-endian binary data packet with the columns cdsSitesURL and
+// cdsSitesTitle, their metadata, and the records one after the other.
+class SitesFile {
+public:
+    static constexpr quint32 Magic = 0xBDE01996;
+    static constexpr int MaxChars = 255;
+
+    // The packet for these records; strings as UTF-8, an empty string as a blank column.
+    static QByteArray write(const QList<SiteRecord> &records);
+    // The records of a packet, or nullopt with a reason when it is not a readable site list.
+    static std::optional<QList<SiteRecord>> read(QByteArrayView bytes, QString *error = nullptr);
+
+    // Bytes of a text column: UTF-8 when they are valid UTF-8, Windows-1252 otherwise (files
+    // from older versions).
+    static QString decodeText(QByteArrayView bytes);
+    // The first MaxChars characters; a character outside the BMP is never split.
+    static QString limit(const QString &text);
+};

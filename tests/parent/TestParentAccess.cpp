@@ -1,0 +1,368 @@
+// The password store against a real settings file in the test's folder.
+#include "NoticeRecorder.h"
+#include "TestFolder.h"
+
+#include "parent/ParentAccess.h"
+#include "parent/PasswordCrypto.h"
+#include "platform/MachineSettings.h"
+#include "platform/Trace.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QUrl>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+const QString password = QStringLiteral("Tr0ub4dor&3 x");
+const QString question = QStringLiteral("First pet?");
+const QString answer = QStringLiteral("Fluffy Kitten");
+
+// The store's file as another program would have written it: raw ini text, one line a value.
+// (Writing it with QSettings in this process would let the reader see that object's cached
+// values instead of what the file says.)
+void writeStoreFile(const QString &path, const QList<QPair<QString, QByteArray>> &values)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("[SOFTWARE]\n");
+    for (const auto &[name, raw] : values)
+        f.write("DWX\\Wisplet\\" + name.toLatin1() + '=' + raw + '\n');
+}
+
+QByteArray quoted(const QString &text)
+{
+    return '"' + text.toUtf8() + '"';
+}
+
+QStringList traceLines;
+void collectTrace(const QString &line)
+{
+    traceLines.append(line);
+}
+} // namespace
+
+class TestParentAccess : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestFolder> folder;
+    std::unique_ptr<NoticeRecorder> notices;
+    // Stored forms made once: each Argon2id call takes tens of milliseconds.
+    ParentAccess stored;
+
+    QByteArray settingsBytes() const
+    {
+        QFile f(folder->settingsFile());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private slots:
+    void initTestCase() { stored.setFromPlain(password, question, answer); }
+    void init()
+    {
+        folder = std::make_unique<TestFolder>();
+        notices = std::make_unique<NoticeRecorder>();
+    }
+    void cleanup()
+    {
+        notices.reset();
+        folder.reset();
+    }
+
+    void firstRunWithoutStore()
+    {
+        ParentAccess a;
+        a.LoadParentAccess();
+        QCOMPARE(notices->texts(), QStringList{QStringLiteral("No Password registered.")});
+        QVERIFY(!a.hasPassword());
+        QVERIFY(a.FHintQuestion.isEmpty());
+        QVERIFY(a.FHintAnswer.isEmpty());
+    }
+
+    void storeWithoutOurKeyCountsAsNone()
+    {
+        QDir().mkpath(QFileInfo(folder->settingsFile()).absolutePath());
+        QFile f(folder->settingsFile());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Other]\nparentAccess=x\n");
+        f.close();
+        ParentAccess a;
+        a.LoadParentAccess();
+        QCOMPARE(notices->texts(), QStringList{QStringLiteral("No Password registered.")});
+        QVERIFY(!a.hasPassword());
+    }
+
+    void missingValuesReadAsEmpty()
+    {
+        writeStoreFile(folder->settingsFile(),
+                       {{QStringLiteral("parentAccessHintQ"), quoted(question)}});
+        ParentAccess a;
+        a.FParentPassword = QStringLiteral("before");
+        a.LoadParentAccess();
+        QVERIFY(notices->shown().isEmpty());
+        QVERIFY(a.FParentPassword.isEmpty());
+        QCOMPARE(a.FHintQuestion, question);
+    }
+
+    // A value counts as a string when the ini file holds it as text; a typed value (@Variant,
+    // @ByteArray, @Rect, @Invalid) or a list (commas outside quotes) is of another type.
+    void valueOfNonStringType_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<int>("fieldsRead");
+        QTest::newRow("password of a number type")
+            << QStringLiteral("parentAccess")
+            << QByteArray("@Variant(\\0\\0\\0\\x2\\0\\0\\x4\\xd2)") << 0;
+        QTest::newRow("question as bytes")
+            << QStringLiteral("parentAccessHintQ") << QByteArray("@ByteArray(\\x1\\x2)") << 1;
+        QTest::newRow("answer as a list of strings")
+            << QStringLiteral("parentAccessHintA") << QByteArray("a, b") << 2;
+        QTest::newRow("password as a rectangle")
+            << QStringLiteral("parentAccess") << QByteArray("@Rect(1 2 3 4)") << 0;
+        QTest::newRow("question without a value")
+            << QStringLiteral("parentAccessHintQ") << QByteArray("@Invalid()") << 1;
+    }
+    void valueOfNonStringType()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, raw);
+        QFETCH(int, fieldsRead);
+        QList<QPair<QString, QByteArray>> values = {
+            {QStringLiteral("parentAccess"), quoted(stored.FParentPassword)},
+            {QStringLiteral("parentAccessHintQ"), quoted(stored.FHintQuestion)},
+            {QStringLiteral("parentAccessHintA"), quoted(stored.FHintAnswer)}};
+        for (auto &v : values)
+            if (v.first == name)
+                v.second = raw;
+        writeStoreFile(folder->settingsFile(), values);
+
+        ParentAccess a;
+        const QString untouched = QStringLiteral("untouched");
+        a.FParentPassword = a.FHintQuestion = a.FHintAnswer = untouched;
+        a.LoadParentAccess();
+        QCOMPARE(notices->texts(), QStringList{QStringLiteral("Exception reading Password")});
+        const QString *fields[] = {&a.FParentPassword, &a.FHintQuestion, &a.FHintAnswer};
+        const QString *expected[] = {&stored.FParentPassword, &stored.FHintQuestion,
+                                     &stored.FHintAnswer};
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(*fields[i], i < fieldsRead ? *expected[i] : untouched);
+    }
+
+    void numberTypedPasswordLeadsToSetUp()
+    {
+        writeStoreFile(folder->settingsFile(),
+                       {{QStringLiteral("parentAccess"), "@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x2a)"}});
+        ParentAccess a;
+        a.LoadParentAccess();
+        QCOMPARE(notices->texts(), QStringList{QStringLiteral("Exception reading Password")});
+        QVERIFY(!a.hasPassword());
+    }
+
+    void digitsWrittenAsTextAreAPassword()
+    {
+        writeStoreFile(folder->settingsFile(), {{QStringLiteral("parentAccess"), "1234"}});
+        ParentAccess a;
+        a.LoadParentAccess();
+        QVERIFY(notices->shown().isEmpty());
+        QVERIFY(a.CheckParentPassword(QStringLiteral("1234")));
+    }
+
+    void savedValuesLoadAndCheck()
+    {
+        ParentAccess a = stored;
+        QVERIFY(a.SaveParentAccess());
+        ParentAccess b;
+        b.LoadParentAccess();
+        QVERIFY(notices->shown().isEmpty());
+        QCOMPARE(b.FParentPassword, stored.FParentPassword);
+        QCOMPARE(b.FHintQuestion, question);
+        QCOMPARE(b.FHintAnswer, stored.FHintAnswer);
+        QVERIFY(b.FParentPassword.startsWith(QStringLiteral("$argon2id$v=19$m=65536,t=3,p=1$")));
+        QVERIFY(b.FHintAnswer.startsWith(
+            QStringLiteral("$wisplet-sealed$v=1$argon2id$m=65536,t=3,p=1$")));
+        QVERIFY(b.hasPassword());
+    }
+
+    void checkIsExact_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("exactly the password") << password << true;
+        QTest::newRow("a letter in another case") << QStringLiteral("tr0ub4dor&3 x") << false;
+        QTest::newRow("a blank at the end") << password + QLatin1Char(' ') << false;
+        QTest::newRow("a blank in front") << QLatin1Char(' ') + password << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+    void checkIsExact()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        QCOMPARE(stored.CheckParentPassword(typed), accepted);
+    }
+
+    void storedFileHoldsNoSecret()
+    {
+        Trace::setSink(&collectTrace);
+        traceLines.clear();
+        ParentAccess a = stored;
+        QVERIFY(a.SaveParentAccess());
+        ParentAccess b;
+        b.LoadParentAccess();
+        QVERIFY(b.passwordForAnswer(answer));
+        Trace::setSink(nullptr);
+
+        const QByteArray file = settingsBytes();
+        QVERIFY(file.contains("parentAccess"));
+        QVERIFY(file.contains(question.toUtf8()));
+        const QString normalised = ParentAccess::normalisedAnswer(answer);
+        for (const QString &secret : {password, answer, normalised, answer.toLower()}) {
+            QList<QByteArray> forms = {secret.toUtf8(), secret.toLatin1(),
+                                       QUrl::toPercentEncoding(secret)};
+            QByteArray utf16(reinterpret_cast<const char *>(secret.utf16()), secret.size() * 2);
+            forms << utf16 << secret.toUtf8().toBase64() << secret.toUtf8().toBase64().chopped(2)
+                  << secret.toUtf8().toHex() << secret.toUtf8().toHex().toUpper()
+                  << utf16.toBase64().chopped(2);
+            for (const QByteArray &form : forms) {
+                QVERIFY2(!file.contains(form), form.constData());
+                QVERIFY2(!file.toLower().contains(form.toLower()), form.constData());
+            }
+            for (const QString &line : std::as_const(traceLines))
+                QVERIFY(!line.contains(secret, Qt::CaseInsensitive));
+        }
+        // Two saves of the same password differ: fresh salts, nothing to compare across machines.
+        ParentAccess again;
+        again.setFromPlain(password, question, answer);
+        QVERIFY(again.FParentPassword != stored.FParentPassword);
+        QVERIFY(again.FHintAnswer != stored.FHintAnswer);
+    }
+
+    void forgottenPasswordNeedsTheRightAnswer_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("right");
+        QTest::newRow("as set") << answer << true;
+        QTest::newRow("small letters with blanks around")
+            << QStringLiteral("  fluffy kitten \t") << true;
+        QTest::newRow("another answer") << QStringLiteral("Fluffy Kitty") << false;
+        QTest::newRow("inner blank missing") << QStringLiteral("FluffyKitten") << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+    void forgottenPasswordNeedsTheRightAnswer()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, right);
+        const auto revealed = stored.passwordForAnswer(typed);
+        QCOMPARE(revealed.has_value(), right);
+        if (right)
+            QCOMPARE(*revealed, password);
+    }
+
+    void emptyPasswordIsStoredAsEmpty()
+    {
+        ParentAccess a;
+        a.setFromPlain(QString(), QString(), QString());
+        QVERIFY(!a.hasPassword());
+        QVERIFY(a.CheckParentPassword(QString()));
+        QVERIFY(!a.CheckParentPassword(QStringLiteral(" ")));
+        QVERIFY(a.SaveParentAccess());
+        QVERIFY(settingsBytes().contains("DWX\\Wisplet\\parentAccess=\n"));
+        ParentAccess next;
+        next.LoadParentAccess();
+        QVERIFY(notices->shown().isEmpty());
+        QVERIFY(!next.hasPassword());
+        QCOMPARE(next.passwordForAnswer(QStringLiteral("  ")), QString());
+    }
+
+    void legacyPlainValuesAreAcceptedAndUpgraded()
+    {
+        const QString legacy = QStringLiteral("Old Secret");
+        writeStoreFile(folder->settingsFile(),
+                       {{QStringLiteral("parentAccess"), quoted(legacy)},
+                        {QStringLiteral("parentAccessHintQ"), quoted(question)},
+                        {QStringLiteral("parentAccessHintA"), "Rex"}});
+        ParentAccess a;
+        a.LoadParentAccess();
+        QVERIFY(notices->shown().isEmpty());
+        QVERIFY(a.CheckParentPassword(legacy));
+        QVERIFY(!a.CheckParentPassword(legacy.toLower()));
+        QCOMPARE(a.passwordForAnswer(QStringLiteral(" rex ")), legacy);
+        QCOMPARE(a.passwordForAnswer(QStringLiteral("Max")), std::nullopt);
+        QVERIFY(settingsBytes().contains("Old Secret"));
+
+        QVERIFY(a.SaveParentAccess());
+        const QByteArray file = settingsBytes();
+        QVERIFY(!file.contains("Old Secret"));
+        QVERIFY(!file.contains("Rex"));
+        QVERIFY(!file.toUpper().contains("REX"));
+        ParentAccess b;
+        b.LoadParentAccess();
+        QVERIFY(PasswordCrypto::isVerifier(b.FParentPassword));
+        QVERIFY(PasswordCrypto::isSealed(b.FHintAnswer));
+        QCOMPARE(b.FHintQuestion, question);
+        QVERIFY(b.CheckParentPassword(legacy));
+        QCOMPARE(b.passwordForAnswer(QStringLiteral("REX")), legacy);
+    }
+
+    void legacyValueLookingLikeAVerifierIsComparedInClear()
+    {
+        ParentAccess a;
+        a.FParentPassword = QStringLiteral("$argon2id$not really");
+        QVERIFY(!PasswordCrypto::isVerifier(a.FParentPassword));
+        QVERIFY(a.CheckParentPassword(QStringLiteral("$argon2id$not really")));
+    }
+
+    void tamperedValuesNeverOpen()
+    {
+        QString box = stored.FHintAnswer;
+        const qsizetype last = box.size() - 3;
+        box[last] = box[last] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+        QVERIFY(PasswordCrypto::isSealed(box));
+        QCOMPARE(PasswordCrypto::open(box, ParentAccess::normalisedAnswer(answer)), std::nullopt);
+        // Limits beyond reason are not run at all.
+        QString greedy = stored.FHintAnswer;
+        greedy.replace(QStringLiteral("m=65536,t=3"), QStringLiteral("m=65536,t=999"));
+        QVERIFY(!PasswordCrypto::isSealed(greedy));
+        QString slowVerifier = stored.FParentPassword;
+        slowVerifier.replace(QStringLiteral("m=65536"), QStringLiteral("m=99999999"));
+        QVERIFY(!PasswordCrypto::isVerifier(slowVerifier));
+    }
+
+    void saveWithoutWriteAccess_data()
+    {
+        QTest::addColumn<bool>("readOnlyFolder");
+        QTest::newRow("store folder blocked by a file") << false;
+        QTest::newRow("read-only store folder") << true;
+    }
+    void saveWithoutWriteAccess()
+    {
+        QFETCH(bool, readOnlyFolder);
+        if (readOnlyFolder) {
+            if (geteuid() == 0)
+                QSKIP("file permissions do not bind the superuser");
+            QDir().mkpath(folder->configDir());
+            QFile::setPermissions(folder->configDir(),
+                                  QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        } else {
+            folder->write(QStringLiteral("blocker"), "a file where the store's folder would be");
+            qputenv("XDG_CONFIG_DIRS",
+                    folder->file(QStringLiteral("blocker/machine")).toLocal8Bit());
+        }
+        ParentAccess a = stored;
+        QVERIFY(!a.SaveParentAccess());
+        // No message of its own: the caller tells the parent about administrative rights.
+        QVERIFY(notices->shown().isEmpty());
+        QCOMPARE(a.FParentPassword, stored.FParentPassword);
+        QVERIFY(!MachineSettings::openForReading());
+        if (readOnlyFolder)
+            QFile::setPermissions(folder->configDir(), QFileDevice::ReadOwner |
+                                                           QFileDevice::WriteOwner |
+                                                           QFileDevice::ExeOwner);
+    }
+};
+
+WISPLET_TEST_MAIN(TestParentAccess)
+#include "TestParentAccess.moc"

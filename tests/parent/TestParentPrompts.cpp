@@ -1,0 +1,316 @@
+// The first-run set-up and the forgotten-password flow, through their dialogs as a parent
+// would use them, against the real store in the test's folder.
+#include "ModalDriver.h"
+#include "NoticeRecorder.h"
+#include "TabOrder.h"
+#include "TestFolder.h"
+
+#include "parent/ParentAccess.h"
+#include "parent/ui/ParentPrompts.h"
+#include "parent/ui/TfGetPass.h"
+#include "parent/ui/TfgetHint.h"
+#include "platform/Trace.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+namespace {
+using Step = ModalDriver::Step;
+
+Step fillSetUp(const QString &password, const QString &again, const QString &question,
+               const QString &answer)
+{
+    return ModalDriver::seq({ModalDriver::setText(QStringLiteral("edPassword"), password),
+                             ModalDriver::setText(QStringLiteral("edPassword2"), again),
+                             ModalDriver::setText(QStringLiteral("edHintQ"), question),
+                             ModalDriver::setText(QStringLiteral("edHintA"), answer),
+                             ModalDriver::click(QStringLiteral("btnOK"))});
+}
+
+Step answerHint(const QString &answer)
+{
+    return ModalDriver::seq({ModalDriver::setText(QStringLiteral("edHintA"), answer),
+                             ModalDriver::click(QStringLiteral("btnOK"))});
+}
+
+QString text(QWidget *window, const char *control)
+{
+    return ModalDriver::control(window, QLatin1String(control))->property("text").toString();
+}
+
+QStringList traceLines;
+void collectTrace(const QString &line)
+{
+    traceLines.append(line);
+}
+} // namespace
+
+class TestParentPrompts : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestFolder> folder;
+    std::unique_ptr<NoticeRecorder> notices;
+
+private slots:
+    void initTestCase()
+    {
+        fGetPass = new TfGetPass;
+        fGetHint = new TfgetHint;
+    }
+    void cleanupTestCase()
+    {
+        delete fGetHint;
+        delete fGetPass;
+    }
+    void init()
+    {
+        folder = std::make_unique<TestFolder>();
+        notices = std::make_unique<NoticeRecorder>();
+        traceLines.clear();
+        Trace::setSink(&collectTrace);
+    }
+    void cleanup()
+    {
+        Trace::setSink(nullptr);
+        ParentAccess::setMain(nullptr);
+        notices.reset();
+        folder.reset();
+    }
+
+    void setPasswordDialogLooksAsItShould()
+    {
+        QCOMPARE(fGetPass->objectName(), QStringLiteral("fGetPass"));
+        QCOMPARE(fGetPass->windowTitle(), QStringLiteral("Set Wisplet Password"));
+        QCOMPARE(fGetPass->size(), QSize(717, 345));
+        QVERIFY(!fGetPass->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        QCOMPARE(fGetPass->edPassword->echoMode(), QLineEdit::Password);
+        QCOMPARE(fGetPass->edPassword2->echoMode(), QLineEdit::Password);
+        QCOMPARE(fGetPass->edHintQ->echoMode(), QLineEdit::Normal);
+        QCOMPARE(fGetPass->edHintA->echoMode(), QLineEdit::Normal);
+        QVERIFY(fGetPass->btnOK->isDefault());
+        QCOMPARE(tabOrder(fGetPass, QStringLiteral("edPassword")),
+                 (QStringList{QStringLiteral("edPassword"), QStringLiteral("edPassword2"),
+                              QStringLiteral("edHintQ"), QStringLiteral("edHintA"),
+                              QStringLiteral("btnOK"), QStringLiteral("btnCancel")}));
+        for (QWidget *w : fGetPass->findChildren<QWidget *>())
+            if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+                QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
+    }
+
+    void setUpStoresTrimmedValues()
+    {
+        ModalDriver driver;
+        driver.on(QStringLiteral("fGetPass"),
+                  fillSetUp(QStringLiteral("  Blue Moon "), QStringLiteral("  Blue Moon "),
+                            QStringLiteral(" Pet? "), QStringLiteral("\tRex  ")));
+        ParentAccess access;
+        QVERIFY(SetUpParentPassword(access));
+        QVERIFY(notices->shown().isEmpty());
+        QVERIFY(access.hasPassword());
+
+        ParentAccess next;
+        next.LoadParentAccess();
+        QCOMPARE(next.FHintQuestion, QStringLiteral("Pet?"));
+        QVERIFY(next.CheckParentPassword(QStringLiteral("Blue Moon")));
+        QVERIFY(!next.CheckParentPassword(QStringLiteral("  Blue Moon ")));
+        QCOMPARE(next.passwordForAnswer(QStringLiteral("rex")), QStringLiteral("Blue Moon"));
+        for (const QString &line : std::as_const(traceLines))
+            QVERIFY(!line.contains(QStringLiteral("Blue Moon")));
+    }
+
+    void everyShowingStartsEmpty()
+    {
+        for (QLineEdit *e :
+             {fGetPass->edPassword, fGetPass->edPassword2, fGetPass->edHintQ, fGetPass->edHintA})
+            e->setText(QStringLiteral("old"));
+        QStringList atShowing;
+        ModalDriver driver;
+        driver.on(QStringLiteral("fGetPass"), [&](QWidget *w) {
+            for (const char *box : {"edPassword", "edPassword2", "edHintQ", "edHintA"})
+                atShowing.append(text(w, box));
+            ModalDriver::click(QStringLiteral("btnCancel"))(w);
+        });
+        ParentAccess access;
+        QVERIFY(!SetUpParentPassword(access));
+        QCOMPARE(atShowing, QStringList(4, QString()));
+    }
+
+    void mismatchingPasswordsAreRefusedWithTextsKept()
+    {
+        QStringList afterRefusal;
+        ModalDriver driver;
+        driver.on(QStringLiteral("fGetPass"),
+                  fillSetUp(QStringLiteral("Secret"), QStringLiteral("secret"), QStringLiteral("Q"),
+                            QStringLiteral("A")));
+        driver.on(QStringLiteral("fGetPass"), [&](QWidget *w) {
+            for (const char *box : {"edPassword", "edPassword2", "edHintQ", "edHintA"})
+                afterRefusal.append(text(w, box));
+            ModalDriver::setText(QStringLiteral("edPassword2"), QStringLiteral("Secret"))(w);
+            ModalDriver::click(QStringLiteral("btnOK"))(w);
+        });
+        ParentAccess access;
+        QVERIFY(SetUpParentPassword(access));
+        QCOMPARE(notices->texts(),
+                 QStringList{QStringLiteral("The password was not re-entered exactly the same. "
+                                            "Passwords are case sensitive.")});
+        QCOMPARE(afterRefusal, (QStringList{QStringLiteral("Secret"), QStringLiteral("secret"),
+                                            QStringLiteral("Q"), QStringLiteral("A")}));
+        QVERIFY(access.CheckParentPassword(QStringLiteral("Secret")));
+    }
+
+    void passwordsDifferingByABlankAreRefused()
+    {
+        ModalDriver driver;
+        driver.on(QStringLiteral("fGetPass"),
+                  fillSetUp(QStringLiteral("abc"), QStringLiteral("abc "), QString(), QString()));
+        driver.on(QStringLiteral("fGetPass"), ModalDriver::click(QStringLiteral("btnCancel")));
+        ParentAccess access;
+        QVERIFY(!SetUpParentPassword(access));
+        QCOMPARE(notices->shown().size(), 1);
+        QVERIFY(!QFile::exists(folder->settingsFile()));
+    }
+
+    void emptyPasswordIsSetAndCountsAsNoneNextTime()
+    {
+        ModalDriver driver;
+        driver.on(QStringLiteral("fGetPass"), ModalDriver::click(QStringLiteral("btnOK")));
+        ParentAccess access;
+        QVERIFY(SetUpParentPassword(access));
+        QVERIFY(access.CheckParentPassword(QString()));
+        ParentAccess next;
+        next.LoadParentAccess();
+        QVERIFY(notices->shown().isEmpty());
+        QVERIFY(!next.hasPassword());
+    }
+
+    void cancelStoresNothing()
+    {
+        ModalDriver driver;
+        driver.on(QStringLiteral("fGetPass"),
+                  ModalDriver::seq(
+                      {ModalDriver::setText(QStringLiteral("edPassword"), QStringLiteral("x")),
+                       ModalDriver::click(QStringLiteral("btnCancel"))}));
+        ParentAccess access;
+        QVERIFY(!SetUpParentPassword(access));
+        QVERIFY(access.FParentPassword.isEmpty());
+        QVERIFY(!QFile::exists(folder->settingsFile()));
+    }
+
+    void escapeDoesNotCloseTheSetPasswordDialog()
+    {
+        bool openAfterEscape = false;
+        ModalDriver driver;
+        driver.on(QStringLiteral("fGetPass"), [&](QWidget *w) {
+            QTest::keyClick(w, Qt::Key_Escape);
+            openAfterEscape = w->isVisible();
+            ModalDriver::click(QStringLiteral("btnCancel"))(w);
+        });
+        ParentAccess access;
+        QVERIFY(!SetUpParentPassword(access));
+        QVERIFY(openAfterEscape);
+    }
+
+    void setUpWithoutWriteAccessSaysSoAndKeepsValuesInMemory()
+    {
+        folder->write(QStringLiteral("blocker"), "a file where the store's folder would be");
+        qputenv("XDG_CONFIG_DIRS", folder->file(QStringLiteral("blocker/machine")).toLocal8Bit());
+        ModalDriver driver;
+        driver.on(QStringLiteral("fGetPass"), fillSetUp(QStringLiteral("pw"), QStringLiteral("pw"),
+                                                        QStringLiteral("Q"), QStringLiteral("A")));
+        ParentAccess access;
+        QVERIFY(!SetUpParentPassword(access));
+        QCOMPARE(notices->texts(),
+                 QStringList{QStringLiteral("Could not access registry, you may need adminstrative "
+                                            "rights on this machine.")});
+        QVERIFY(access.CheckParentPassword(QStringLiteral("pw")));
+    }
+
+    void hintDialogLooksAsItShould()
+    {
+        QCOMPARE(fGetHint->objectName(), QStringLiteral("fGetHint"));
+        QCOMPARE(fGetHint->windowTitle(), QStringLiteral("Security Check"));
+        QCOMPARE(fGetHint->size(), QSize(350, 260));
+        QCOMPARE(fGetHint->edHintA->echoMode(), QLineEdit::Password);
+        QVERIFY(fGetHint->lblQuestion->wordWrap());
+        QCOMPARE(tabOrder(fGetHint, QStringLiteral("btnOK")),
+                 (QStringList{QStringLiteral("btnOK"), QStringLiteral("btnCancel"),
+                              QStringLiteral("edHintA")}));
+    }
+
+    void forgottenPasswordWithTheRightAnswer_data()
+    {
+        QTest::addColumn<QString>("storedAnswer");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("as stored") << QStringLiteral("Rex") << QStringLiteral("Rex");
+        QTest::newRow("small letters with blanks around")
+            << QStringLiteral("Rex") << QStringLiteral(" rex ");
+        QTest::newRow("no stored answer, blanks typed") << QString() << QStringLiteral("   ");
+    }
+    void forgottenPasswordWithTheRightAnswer()
+    {
+        QFETCH(QString, storedAnswer);
+        QFETCH(QString, typed);
+        ParentAccess access;
+        access.setFromPlain(QStringLiteral("Blue Moon"), QStringLiteral("Name of the dog?"),
+                            storedAnswer);
+        ParentAccess::setMain(&access);
+        QString question;
+        QString focused;
+        ModalDriver driver;
+        driver.on(QStringLiteral("fGetHint"), [&](QWidget *w) {
+            question = text(w, "lblQuestion");
+            focused =
+                QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            answerHint(typed)(w);
+        });
+        ShowForgottenPassword();
+        QCOMPARE(question, QStringLiteral("Name of the dog?"));
+        QCOMPARE(focused, QStringLiteral("btnOK"));
+        QCOMPARE(notices->texts(), QStringList{QStringLiteral(" Your password is: Blue Moon")});
+        QVERIFY(fGetHint->edHintA->text().isEmpty());
+        for (const QString &line : std::as_const(traceLines))
+            QVERIFY(!line.contains(QStringLiteral("Blue Moon")));
+    }
+
+    void forgottenPasswordWithAWrongAnswer()
+    {
+        ParentAccess access;
+        access.setFromPlain(QStringLiteral("Blue Moon"), QStringLiteral("Dog?"),
+                            QStringLiteral("Rex"));
+        ParentAccess::setMain(&access);
+        bool openAfterEscape = false;
+        ModalDriver driver;
+        driver.on(QStringLiteral("fGetHint"), answerHint(QStringLiteral("Max")));
+        driver.on(QStringLiteral("fGetHint"), [&](QWidget *w) {
+            QTest::keyClick(w, Qt::Key_Escape);
+            openAfterEscape = w->isVisible();
+            ModalDriver::click(QStringLiteral("btnCancel"))(w);
+        });
+        ShowForgottenPassword();
+        QCOMPARE(notices->texts(),
+                 QStringList{QStringLiteral("Sorry, that is not the right answer")});
+        QVERIFY(openAfterEscape);
+        QVERIFY(driver.unexpected().isEmpty());
+    }
+
+    void forgottenPasswordFromValuesWrittenInClear()
+    {
+        ParentAccess access;
+        access.FParentPassword = QStringLiteral("Old One");
+        access.FHintQuestion = QStringLiteral("Dog?");
+        access.FHintAnswer = QStringLiteral("Rex");
+        ParentAccess::setMain(&access);
+        ModalDriver driver;
+        driver.on(QStringLiteral("fGetHint"), answerHint(QStringLiteral("REX ")));
+        ShowForgottenPassword();
+        QCOMPARE(notices->texts(), QStringList{QStringLiteral(" Your password is: Old One")});
+    }
+};
+
+WISPLET_TEST_MAIN(TestParentPrompts)
+#include "TestParentPrompts.moc"
