@@ -1,0 +1,57 @@
+#include "schedule/ScheduleEnforcement.h"
+
+#include "platform/Failure.h"
+#include "schedule/TSchedMatrix.h"
+
+QDateTime ScheduleEnforcement::zeroDateTime()
+{
+    return QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+}
+
+int ScheduleEnforcement::dayOf(const QDateTime &moment)
+{
+    return moment.date().dayOfWeek();
+}
+
+int ScheduleEnforcement::slotOf(const QDateTime &moment)
+{
+    const int hour = moment.time().hour();
+    return hour == 0 ? 24 : hour;
+}
+
+QDateTime ScheduleEnforcement::addMinutes(const QDateTime &t, qint64 minutes)
+{
+    return t.addSecs(minutes * 60);
+}
+
+int ScheduleEnforcement::minutesFromText(const QString &text)
+{
+    bool ok = false;
+    const int n = text.toInt(&ok, 10);
+    if (!ok)
+        throw Failure(QStringLiteral("'") + text +
+                      QStringLiteral("' is not a valid integer value"));
+    return n;
+}
+
+bool ScheduleEnforcement::IsLockedAt(const QDateTime &moment) const
+{
+    if (!m_matrix || !moment.isValid())
+        return false;
+    return m_matrix->GetSlot(dayOf(moment), slotOf(moment)) == slotDisallowed;
+}
+
+bool ScheduleEnforcement::timeIsUp(const QDateTime &now) const
+{
+    return IsLockedAt(now) && now > FAllowedUntil;
+}
+
+std::optional<ScheduleEnforcement::ExtensionDisplay>
+ScheduleEnforcement::extensionDisplay(const QDateTime &now) const
+{
+    if (!IsLockedAt(now) && !IsLockedAt(FAllowedUntil))
+        return std::nullopt;
+    return ExtensionDisplay{now < FAllowedUntil,
+                            QStringLiteral("TEMPORARILY ALLOWED TO ") +
+                                FAllowedUntil.toString(QStringLiteral("hh:mm"))};
+}

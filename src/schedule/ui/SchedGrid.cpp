@@ -1,0 +1,277 @@
+#include "schedule/ui/SchedGrid.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+constexpr int lineGrip = 3; // pixels either side of a header line that start a resize
+constexpr int minCellSize = 4;
+} // namespace
+
+SchedGrid::SchedGrid(QWidget *parent)
+    : QWidget(parent)
+    , m_colWidths(SchedGridMap::ColCount, 32)
+    , m_rowHeights(SchedGridMap::RowCount, 32)
+{
+    m_colWidths[0] = 45;
+    // Like a new string grid, the first schedule cell starts selected.
+    m_selection = {1, 1, 1, 1};
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+}
+
+QSize SchedGrid::sizeHint() const
+{
+    int w = 0;
+    int h = 0;
+    for (int v : m_colWidths)
+        w += v;
+    for (int v : m_rowHeights)
+        h += v;
+    return {w, h};
+}
+
+void SchedGrid::setColWidth(int col, int width)
+{
+    m_colWidths[col] = qMax(minCellSize, width);
+    update();
+}
+
+void SchedGrid::setRowHeight(int row, int height)
+{
+    m_rowHeights[row] = qMax(minCellSize, height);
+    update();
+}
+
+QRect SchedGrid::cellRect(int col, int row) const
+{
+    int x = 0;
+    for (int c = 0; c < col; ++c)
+        x += m_colWidths.at(c);
+    int y = 0;
+    for (int r = 0; r < row; ++r)
+        y += m_rowHeights.at(r);
+    return {x, y, m_colWidths.at(col), m_rowHeights.at(row)};
+}
+
+bool SchedGrid::cellAt(const QPoint &pos, int *col, int *row) const
+{
+    int x = 0;
+    int c = 0;
+    for (; c < SchedGridMap::ColCount; ++c) {
+        if (pos.x() >= x && pos.x() < x + m_colWidths.at(c))
+            break;
+        x += m_colWidths.at(c);
+    }
+    int y = 0;
+    int r = 0;
+    for (; r < SchedGridMap::RowCount; ++r) {
+        if (pos.y() >= y && pos.y() < y + m_rowHeights.at(r))
+            break;
+        y += m_rowHeights.at(r);
+    }
+    if (pos.x() < 0 || pos.y() < 0 || c == SchedGridMap::ColCount || r == SchedGridMap::RowCount)
+        return false;
+    *col = c;
+    *row = r;
+    return true;
+}
+
+void SchedGrid::setSelection(const SchedGridMap::Block &block)
+{
+    m_selection = block;
+    if (!block.isEmpty()) {
+        m_anchorCol = m_focusCol = block.left;
+        m_anchorRow = m_focusRow = block.top;
+    }
+    update();
+}
+
+void SchedGrid::invalidateCell(int col, int row)
+{
+    repaint(cellRect(col, row));
+}
+
+void SchedGrid::paintEvent(QPaintEvent *event)
+{
+    QPainter p(this);
+    p.fillRect(event->rect(), Qt::black);
+    if (!onDrawCell)
+        return;
+    for (int r = 0; r < SchedGridMap::RowCount; ++r)
+        for (int c = 0; c < SchedGridMap::ColCount; ++c) {
+            const QRect rect = cellRect(c, r);
+            if (!rect.intersects(event->rect()))
+                continue;
+            p.save();
+            p.setClipRect(rect);
+            onDrawCell(p, c, r, rect);
+            p.restore();
+        }
+}
+
+int SchedGrid::colLineAt(const QPoint &pos) const
+{
+    if (pos.y() < 0 || pos.y() >= m_rowHeights.at(0))
+        return -1;
+    int x = 0;
+    for (int c = 0; c < SchedGridMap::ColCount; ++c) {
+        x += m_colWidths.at(c);
+        if (qAbs(pos.x() - x) <= lineGrip)
+            return c;
+    }
+    return -1;
+}
+
+int SchedGrid::rowLineAt(const QPoint &pos) const
+{
+    if (pos.x() < 0 || pos.x() >= m_colWidths.at(0))
+        return -1;
+    int y = 0;
+    for (int r = 0; r < SchedGridMap::RowCount; ++r) {
+        y += m_rowHeights.at(r);
+        if (qAbs(pos.y() - y) <= lineGrip)
+            return r;
+    }
+    return -1;
+}
+
+void SchedGrid::selectFromAnchor(int col, int row)
+{
+    col = qBound(1, col, SchedGridMap::ColCount - 1);
+    row = qBound(1, row, SchedGridMap::RowCount - 1);
+    m_focusCol = col;
+    m_focusRow = row;
+    m_selection = {qMin(m_anchorCol, col), qMin(m_anchorRow, row), qMax(m_anchorCol, col),
+                   qMax(m_anchorRow, row)};
+    update();
+}
+
+void SchedGrid::mousePressEvent(QMouseEvent *event)
+{
+    setFocus(Qt::MouseFocusReason);
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint pos = event->position().toPoint();
+    if (const int c = colLineAt(pos); c >= 0) {
+        m_drag = Drag::ResizeCol;
+        m_resizing = c;
+        m_dragOrigin = pos.x();
+        m_sizeAtOrigin = m_colWidths.at(c);
+        return;
+    }
+    if (const int r = rowLineAt(pos); r >= 0) {
+        m_drag = Drag::ResizeRow;
+        m_resizing = r;
+        m_dragOrigin = pos.y();
+        m_sizeAtOrigin = m_rowHeights.at(r);
+        return;
+    }
+    int col = 0;
+    int row = 0;
+    if (!cellAt(pos, &col, &row) || col == 0 || row == 0)
+        return;
+    if (!event->modifiers().testFlag(Qt::ShiftModifier)) {
+        m_anchorCol = col;
+        m_anchorRow = row;
+    }
+    m_drag = Drag::Select;
+    selectFromAnchor(col, row);
+}
+
+void SchedGrid::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    switch (m_drag) {
+    case Drag::None:
+        setCursor(colLineAt(pos) >= 0   ? Qt::SplitHCursor
+                  : rowLineAt(pos) >= 0 ? Qt::SplitVCursor
+                                        : Qt::ArrowCursor);
+        return;
+    case Drag::ResizeCol:
+        setColWidth(m_resizing, m_sizeAtOrigin + pos.x() - m_dragOrigin);
+        return;
+    case Drag::ResizeRow:
+        setRowHeight(m_resizing, m_sizeAtOrigin + pos.y() - m_dragOrigin);
+        return;
+    case Drag::Select: {
+        // Past the edge the block stops at the last cell.
+        int col = 0;
+        int row = 0;
+        const QPoint clamped(qBound(0, pos.x(), width() - 1), qBound(0, pos.y(), height() - 1));
+        if (!cellAt(clamped, &col, &row))
+            return;
+        selectFromAnchor(col, row);
+        return;
+    }
+    }
+}
+
+void SchedGrid::mouseReleaseEvent(QMouseEvent *)
+{
+    m_drag = Drag::None;
+    m_resizing = -1;
+}
+
+void SchedGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    int col = 0;
+    int row = 0;
+    if (event->button() == Qt::LeftButton && cellAt(event->position().toPoint(), &col, &row) &&
+        col > 0 && row > 0) {
+        m_anchorCol = col;
+        m_anchorRow = row;
+        selectFromAnchor(col, row);
+    }
+    emit DblClick();
+}
+
+void SchedGrid::keyPressEvent(QKeyEvent *event)
+{
+    int col = m_focusCol;
+    int row = m_focusRow;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        --col;
+        break;
+    case Qt::Key_Right:
+        ++col;
+        break;
+    case Qt::Key_Up:
+        --row;
+        break;
+    case Qt::Key_Down:
+        ++row;
+        break;
+    case Qt::Key_Home:
+        col = 1;
+        break;
+    case Qt::Key_End:
+        col = SchedGridMap::ColCount - 1;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Delete:
+    case Qt::Key_Insert:
+        // Acted on at the release; kept from the dialog's default button here.
+        event->accept();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (!event->modifiers().testFlag(Qt::ShiftModifier)) {
+        m_anchorCol = qBound(1, col, SchedGridMap::ColCount - 1);
+        m_anchorRow = qBound(1, row, SchedGridMap::RowCount - 1);
+    }
+    selectFromAnchor(col, row);
+}
+
+void SchedGrid::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->isAutoRepeat())
+        return;
+    emit KeyUp(event->key(), event->modifiers());
+}

@@ -1,0 +1,369 @@
+// The Allowed Sites tab: adding, deleting, editing in place and sorting the parent's site list,
+// through the editor and through the settings window as a parent would use it, on the real list
+// and its file Sites.cds in a temporary working folder.
+#include "ModalDriver.h"
+#include "NoticeRecorder.h"
+#include "TestFolder.h"
+
+#include "parent/ParentAccess.h"
+#include "parent/TdmMain.h"
+#include "platform/Application.h"
+#include "platform/ui/ShowModal.h"
+#include "schedule/AllowedSitesEditor.h"
+#include "schedule/ui/PageControl.h"
+#include "schedule/ui/TfSettings.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <memory>
+
+namespace {
+using Site = QPair<QString, QString>; // address, title
+
+QList<Site> sites()
+{
+    QList<Site> r;
+    for (int i = 0; i < dmMain->count(); ++i)
+        r.append({dmMain->url(i), dmMain->title(i)});
+    return r;
+}
+
+QList<Site> sitesOnFile()
+{
+    TdmMain reread;
+    TdmMain *keep = dmMain;
+    dmMain = &reread;
+    QList<Site> r = sites();
+    dmMain = keep;
+    std::sort(r.begin(), r.end());
+    return r;
+}
+} // namespace
+
+class TestAllowedSitesEditor : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestFolder> folder;
+    std::unique_ptr<NoticeRecorder> notices;
+
+    void addSites(const QList<Site> &list)
+    {
+        for (const Site &s : list)
+            dmMain->Insert(s.first, s.second);
+    }
+
+    void showSitesTab()
+    {
+        fSettings = new TfSettings;
+        fSettings->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fSettings));
+        fSettings->PageControl1->setCurrentIndex(1);
+        fSettings->dbgSites->setFocus();
+    }
+
+    static QStringList columnTitles()
+    {
+        QHeaderView *h = fSettings->dbgSites->horizontalHeader();
+        QStringList r;
+        for (int v = 0; v < h->count(); ++v)
+            r << h->model()->headerData(h->logicalIndex(v), Qt::Horizontal).toString();
+        return r;
+    }
+
+    static void clickColumnTitle(int visual)
+    {
+        QHeaderView *h = fSettings->dbgSites->horizontalHeader();
+        const int logical = h->logicalIndex(visual);
+        const QPoint p(h->sectionViewportPosition(logical) + h->sectionSize(logical) / 2,
+                       h->height() / 2);
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, p);
+    }
+
+    static QModelIndex cell(int row, const QString &field)
+    {
+        return fSettings->dbgSites->model()->index(row, AllowedSitesEditor::columnOfField(field));
+    }
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<TestFolder>();
+        notices = std::make_unique<NoticeRecorder>();
+        App::ResetTerminateForTests();
+        dmMain = new TdmMain;
+    }
+    void cleanup()
+    {
+        delete fSettings;
+        fSettings = nullptr;
+        delete dmMain;
+        dmMain = nullptr;
+        notices.reset();
+        folder.reset();
+    }
+
+    // ---- The editor
+
+    void add_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QList<Site>>("added");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<bool>("emptyBoxes");
+        QTest::newRow("address without :// and a title with blanks around it")
+            << "  Kids Site "
+            << "www.kids.example" << QList<Site>{{"http://www.kids.example", "Kids Site"}}
+            << QStringList() << true;
+        QTest::newRow("address with another protocol")
+            << "Files"
+            << "ftp://files.example/" << QList<Site>{{"ftp://files.example/", "Files"}}
+            << QStringList() << true;
+        QTest::newRow("address with blanks around it")
+            << "Secure"
+            << "  https://a.example/x  " << QList<Site>{{"https://a.example/x", "Secure"}}
+            << QStringList() << true;
+        QTest::newRow("blank title") << "   "
+                                     << "www.x.example" << QList<Site>()
+                                     << QStringList{"Title cannot be left blank"} << false;
+        QTest::newRow("empty title and address")
+            << ""
+            << "" << QList<Site>() << QStringList{"Title cannot be left blank"} << false;
+        QTest::newRow("empty address") << "Nothing"
+                                       << "  " << QList<Site>() << QStringList() << true;
+    }
+    void add()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, address);
+        QFETCH(QList<Site>, added);
+        QFETCH(QStringList, shown);
+        QFETCH(bool, emptyBoxes);
+        AllowedSitesEditor editor(*dmMain);
+        QCOMPARE(editor.Add(title, address), emptyBoxes);
+        QCOMPARE(sites(), added);
+        QCOMPARE(notices->texts(), shown);
+    }
+
+    void deleteButtonDeletesTheCurrentSiteWithoutAsking()
+    {
+        addSites({{"http://a.example", "Alpha"}, {"http://b.example", "Beta"}});
+        AllowedSitesEditor editor(*dmMain);
+        dmMain->setCurrent(1);
+        editor.Delete();
+        QCOMPARE(sites(), (QList<Site>{{"http://a.example", "Alpha"}}));
+        editor.Delete();
+        editor.Delete();
+        QVERIFY(dmMain->isEmpty());
+        QVERIFY(notices->texts().isEmpty());
+    }
+
+    void sortCaptions_data()
+    {
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<QString>("titleCaption");
+        QTest::addColumn<QString>("urlCaption");
+        QTest::addColumn<int>("index"); // TdmMain::SiteIndex
+        QTest::newRow("before any click") << QStringList() << "Title"
+                                          << "Web Address" << int(TdmMain::SiteIndex::Title);
+        QTest::newRow("Title") << QStringList{"cdsSitesTitle"} << "^ Title ^"
+                               << "Web Address" << int(TdmMain::SiteIndex::Title);
+        QTest::newRow("Title twice") << QStringList{"cdsSitesTitle", "cdsSitesTitle"} << "^ Title ^"
+                                     << "Web Address" << int(TdmMain::SiteIndex::Title);
+        QTest::newRow("Web Address") << QStringList{"cdsSitesURL"} << "Title"
+                                     << "^ Web Address ^" << int(TdmMain::SiteIndex::URL);
+        QTest::newRow("Web Address, then Title")
+            << QStringList{"cdsSitesURL", "cdsSitesTitle"} << "^ Title ^"
+            << "Web Address" << int(TdmMain::SiteIndex::Title);
+        QTest::newRow("another field changes nothing")
+            << QStringList{"cdsSitesURL", "other"} << "Title"
+            << "^ Web Address ^" << int(TdmMain::SiteIndex::URL);
+    }
+    void sortCaptions()
+    {
+        QFETCH(QStringList, clicks);
+        QFETCH(QString, titleCaption);
+        QFETCH(QString, urlCaption);
+        QFETCH(int, index);
+        AllowedSitesEditor editor(*dmMain);
+        for (const QString &field : clicks)
+            editor.SortBy(field);
+        QCOMPARE(editor.titleCaption(), titleCaption);
+        QCOMPARE(editor.urlCaption(), urlCaption);
+        QCOMPARE(int(dmMain->activeIndex()), index);
+    }
+
+    // ---- Through the window
+
+    void gridShowsTheListTitleFirst()
+    {
+        addSites({{"http://z.example", "Apple"}, {"http://a.example", "Zebra"}});
+        showSitesTab();
+        QTableView *g = fSettings->dbgSites;
+        QCOMPARE(columnTitles(), (QStringList{"Title", "Web Address"}));
+        QHeaderView *h = g->horizontalHeader();
+        QCOMPARE(h->sectionSize(h->logicalIndex(0)), 321);
+        QCOMPARE(h->sectionSize(h->logicalIndex(1)), 371);
+        QVERIFY(!h->sectionsMovable());
+        QCOMPARE(g->model()->rowCount(), 2);
+        QCOMPARE(cell(0, AllowedSitesEditor::fieldTitle).data().toString(),
+                 QStringLiteral("Apple"));
+    }
+
+    void addThroughTheWindow()
+    {
+        showSitesTab();
+        fSettings->edTitle->setText(QStringLiteral(" Zoo "));
+        fSettings->edNewUrl->setText(QStringLiteral("www.zoo.example"));
+        QTest::keyClick(fSettings->edNewUrl, Qt::Key_Return); // the tab's default button
+        fSettings->edTitle->setText(QStringLiteral("Art"));
+        fSettings->edNewUrl->setText(QStringLiteral("https://art.example/"));
+        fSettings->btnAdd->click();
+        QCOMPARE(sites(),
+                 (QList<Site>{{"https://art.example/", "Art"}, {"http://www.zoo.example", "Zoo"}}));
+        QCOMPARE(fSettings->edTitle->text(), QString());
+        QCOMPARE(fSettings->edNewUrl->text(), QString());
+        QCOMPARE(cell(1, AllowedSitesEditor::fieldTitle).data().toString(), QStringLiteral("Zoo"));
+        fSettings->edNewUrl->setText(QStringLiteral("www.kept.example"));
+        fSettings->btnAdd->click();
+        QCOMPARE(notices->texts(), QStringList{"Title cannot be left blank"});
+        QCOMPARE(fSettings->edNewUrl->text(), QStringLiteral("www.kept.example"));
+        QCOMPARE(dmMain->count(), 2);
+    }
+
+    void sortingByAClickOnAColumnTitle()
+    {
+        addSites({{"http://c.example", "Bravo"},
+                  {"http://a.example", "Charlie"},
+                  {"http://b.example", "Alpha"}});
+        showSitesTab();
+        auto titles = [] {
+            QStringList r;
+            for (int i = 0; i < dmMain->count(); ++i)
+                r << cell(i, AllowedSitesEditor::fieldTitle).data().toString();
+            return r;
+        };
+        QCOMPARE(titles(), (QStringList{"Alpha", "Bravo", "Charlie"}));
+        clickColumnTitle(1);
+        QCOMPARE(columnTitles(), (QStringList{"Title", "^ Web Address ^"}));
+        QCOMPARE(titles(), (QStringList{"Charlie", "Alpha", "Bravo"}));
+        clickColumnTitle(0);
+        clickColumnTitle(0);
+        QCOMPARE(columnTitles(), (QStringList{"^ Title ^", "Web Address"}));
+        QCOMPARE(titles(), (QStringList{"Alpha", "Bravo", "Charlie"}));
+    }
+
+    void ctrlDeleteAsksOnce_data()
+    {
+        QTest::addColumn<int>("sitesBefore");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("OK deletes the current site only")
+            << 3 << true << 1 << QStringList{"Alpha", "Charlie"};
+        QTest::newRow("Cancel deletes nothing")
+            << 3 << false << 1 << QStringList{"Alpha", "Bravo", "Charlie"};
+        QTest::newRow("OK on the last site") << 1 << true << 1 << QStringList();
+        QTest::newRow("empty list, nothing asked") << 0 << true << 0 << QStringList();
+    }
+    void ctrlDeleteAsksOnce()
+    {
+        QFETCH(int, sitesBefore);
+        QFETCH(bool, ok);
+        QFETCH(int, questions);
+        QFETCH(QStringList, left);
+        const QList<Site> all = {{"http://a.example", "Alpha"},
+                                 {"http://b.example", "Bravo"},
+                                 {"http://c.example", "Charlie"}};
+        addSites(sitesBefore == 1 ? all.mid(1, 1) : all.mid(0, sitesBefore));
+        showSitesTab();
+        if (sitesBefore > 0)
+            fSettings->dbgSites->setCurrentIndex(
+                cell(sitesBefore == 1 ? 0 : 1, AllowedSitesEditor::fieldURL));
+        notices->answerNext(ok ? Notices::Answer::Ok : Notices::Answer::Cancel);
+        QTest::keyClick(fSettings->dbgSites, Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(notices->count(QStringLiteral("Delete record?")), questions);
+        QCOMPARE(notices->texts().size(), questions);
+        QStringList titles;
+        for (const Site &s : sites())
+            titles << s.second;
+        QCOMPARE(titles, left);
+    }
+
+    void deleteButtonInTheWindow()
+    {
+        addSites({{"http://a.example", "Alpha"}, {"http://b.example", "Bravo"}});
+        showSitesTab();
+        fSettings->dbgSites->setCurrentIndex(cell(0, AllowedSitesEditor::fieldTitle));
+        fSettings->Button2->click();
+        QCOMPARE(sites(), (QList<Site>{{"http://b.example", "Bravo"}}));
+        fSettings->Button2->click();
+        fSettings->Button2->click();
+        QVERIFY(dmMain->isEmpty());
+        QVERIFY(notices->texts().isEmpty());
+    }
+
+    void editsInPlaceReachSitesCdsAtTheEndOfTheRun()
+    {
+        addSites({{"http://a.example", "Alpha"}, {"http://b.example", "Bravo"}});
+        showSitesTab();
+        QTableView *g = fSettings->dbgSites;
+        // F2 on a cell, type, Enter: an address edited in place is kept as typed.
+        g->setCurrentIndex(cell(0, AllowedSitesEditor::fieldURL));
+        QTest::keyClick(g, Qt::Key_F2);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("www.alpha.example"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(sites().contains(Site("www.alpha.example", "Alpha")));
+        // Insert opens a new row, filled in place without the Add button's rules.
+        QTest::keyClick(g, Qt::Key_Insert);
+        editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("Zulu"));
+        QTest::keyClick(editor, Qt::Key_Tab); // on to the new row's address
+        QTRY_VERIFY(sites().contains(Site("", "Zulu")));
+        QTRY_VERIFY(QApplication::focusWidget() != editor &&
+                    qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+        editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QTest::keyClicks(editor, QStringLiteral("zulu.example"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(sites().contains(Site("zulu.example", "Zulu")));
+        QCOMPARE(dmMain->count(), 3);
+        // Insert, then Escape: the empty row goes again.
+        QTest::keyClick(g, Qt::Key_Insert);
+        editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QCOMPARE(dmMain->count(), 4);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTRY_COMPARE(dmMain->count(), 3);
+        QVERIFY(fSettings->isVisible()); // Escape on this tab closes nothing
+
+        delete fSettings;
+        fSettings = nullptr;
+        delete dmMain; // the end of the run writes the list
+        dmMain = nullptr;
+        QCOMPARE(sitesOnFile(), (QList<Site>{{"http://b.example", "Bravo"},
+                                             {"www.alpha.example", "Alpha"},
+                                             {"zulu.example", "Zulu"}}));
+    }
+
+    void listLoadedFromSitesCdsAtCreation()
+    {
+        addSites({{"http://a.example", "Alpha"}});
+        delete dmMain;
+        dmMain = new TdmMain;
+        fSettings = new TfSettings;
+        QCOMPARE(sites(), (QList<Site>{{"http://a.example", "Alpha"}}));
+        QCOMPARE(fSettings->dbgSites->model()->rowCount(), 1);
+    }
+};
+
+WISPLET_TEST_MAIN(TestAllowedSitesEditor)
+#include "TestAllowedSitesEditor.moc"

@@ -1,0 +1,119 @@
+// The schedule check in the whole program on the real engine: the main window's activation runs
+// it, so a locked hour shows the prompt at once, without waiting for the timer.
+#include "LoopbackServer.h"
+#include "ModalDriver.h"
+#include "NoticeRecorder.h"
+#include "SettableClock.h"
+#include "TestFolder.h"
+
+#include "app/ui/Startup.h"
+#include "app/ui/TfMain.h"
+#include "platform/Application.h"
+#include "platform/Brand.h"
+#include "schedule/ui/TfSettings.h"
+#include "schedule/ui/TfTimePass.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+namespace {
+// A request to end the program also ends every later modal loop of this process at once; a
+// finished application loop clears that, so the next test starts afresh.
+void forgetTermination()
+{
+    App::ResetTerminateForTests();
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
+// Monday 10:20; the schedule locks Monday 10:00 to 10:59.
+const QDateTime lockedMoment(QDate(2024, 1, 1), QTime(10, 20));
+} // namespace
+
+class TestTfSettingsInProgram : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestFolder> folder;
+    std::unique_ptr<NoticeRecorder> notices;
+    std::unique_ptr<SettableClock> clock;
+    std::unique_ptr<LoopbackServer> server;
+
+    void startProgram()
+    {
+        Startup::CreateForms();
+        fMain->show();
+        fMain->activateWindow();
+    }
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<TestFolder>();
+        notices = std::make_unique<NoticeRecorder>();
+        clock = std::make_unique<SettableClock>(lockedMoment);
+        server = std::make_unique<LoopbackServer>();
+        server->page("/home", LoopbackServer::html("Home"));
+        Brand::setHomeUrlForTests(server->url("/home"));
+        TestSupport::storePassword(QStringLiteral("secret"));
+        QByteArray schedule(168, '\0');
+        schedule[10 - 1] = 1; // Monday slot 10
+        folder->write(QStringLiteral("schedule.dat"), schedule);
+        App::ResetTerminateForTests();
+    }
+    void cleanup()
+    {
+        Startup::DestroyForms();
+        server.reset();
+        clock.reset();
+        notices.reset();
+        folder.reset();
+        forgetTermination();
+    }
+
+    void lockedHourAtStartUpShowsThePromptAndExitEndsTheProgram()
+    {
+        bool otherWindowOpen = false;
+        bool timerStopped = false;
+        ModalDriver driver;
+        driver.on(QStringLiteral("fTimePass"), [&](QWidget *m) {
+            otherWindowOpen = fMain->isVisible();
+            timerStopped = !fSettings->timerSched->isActive();
+            ModalDriver::click(QStringLiteral("bbtnCancel"))(m);
+        });
+        startProgram();
+        QTRY_VERIFY_WITH_TIMEOUT(App::TerminateRequested(), 20000);
+        QCOMPARE(driver.handled(), QStringList{"fTimePass"});
+        QVERIFY(otherWindowOpen);
+        QVERIFY(timerStopped);
+        QVERIFY(!fSettings->timerSched->isActive());
+        // Nothing goes home once the program is ending.
+        QTest::qWait(200);
+        QVERIFY(!server->wasRequested("127.0.0.1", "/home"));
+    }
+
+    void grantedTimeLetsTheBrowserGoOn()
+    {
+        ModalDriver driver;
+        driver.on(QStringLiteral("fTimePass"),
+                  ModalDriver::seq(
+                      {ModalDriver::setText(QStringLiteral("cbTime"), QStringLiteral("30")),
+                       ModalDriver::setText(QStringLiteral("edPassword"), QStringLiteral("secret")),
+                       ModalDriver::click(QStringLiteral("btnContinue"))}));
+        startProgram();
+        QTRY_COMPARE_WITH_TIMEOUT(driver.handled(), QStringList{"fTimePass"}, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(server->wasRequested("127.0.0.1", "/home"), 20000);
+        QVERIFY(!App::TerminateRequested());
+        QCOMPARE(fSettings->enforcement().FAllowedUntil, lockedMoment.addSecs(30 * 60));
+        QVERIFY(fSettings->timerSched->isActive());
+        // A later activation during the grant asks nothing.
+        clock->advanceSecs(10 * 60);
+        fMain->FormActivate();
+        QCOMPARE(driver.handled().size(), 1);
+        QVERIFY(driver.unexpected().isEmpty());
+    }
+};
+
+WISPLET_TEST_MAIN(TestTfSettingsInProgram)
+#include "TestTfSettingsInProgram.moc"
