@@ -12,6 +12,19 @@ QList<QSslCertificate> &extras()
     static QList<QSslCertificate> certs;
     return certs;
 }
+
+QNetworkRequest withTrust(const QNetworkRequest &request)
+{
+    QNetworkRequest r = request;
+    if (!extras().isEmpty()) {
+        QSslConfiguration conf = r.sslConfiguration();
+        QList<QSslCertificate> cas = conf.caCertificates();
+        cas += extras();
+        conf.setCaCertificates(cas);
+        r.setSslConfiguration(conf);
+    }
+    return r;
+}
 } // namespace
 
 QNetworkAccessManager &manager()
@@ -22,15 +35,16 @@ QNetworkAccessManager &manager()
 
 QNetworkReply *start(const QNetworkRequest &request, const QByteArray &verb, QIODevice *body)
 {
-    QNetworkRequest r = request;
-    if (!extras().isEmpty()) {
-        QSslConfiguration conf = r.sslConfiguration();
-        QList<QSslCertificate> cas = conf.caCertificates();
-        cas += extras();
-        conf.setCaCertificates(cas);
-        r.setSslConfiguration(conf);
-    }
-    return manager().sendCustomRequest(r, verb, body);
+    return manager().sendCustomRequest(withTrust(request), verb, body);
+}
+
+QNetworkReply *start(const QNetworkRequest &request, const QByteArray &verb, const QByteArray &body)
+{
+    // No body at all rather than an empty one, so a GET carries no Content-Length.
+    if (body.isEmpty())
+        return manager().sendCustomRequest(withTrust(request), verb,
+                                           static_cast<QIODevice *>(nullptr));
+    return manager().sendCustomRequest(withTrust(request), verb, body);
 }
 
 void addTrustedCertificates(const QList<QSslCertificate> &certificates)
@@ -41,6 +55,12 @@ void addTrustedCertificates(const QList<QSslCertificate> &certificates)
 QList<QSslCertificate> extraTrustedCertificates()
 {
     return extras();
+}
+
+void clearTrustedCertificates()
+{
+    extras().clear();
+    manager().clearConnectionCache();
 }
 
 } // namespace HttpBinding

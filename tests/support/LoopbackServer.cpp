@@ -1,8 +1,38 @@
 #include "LoopbackServer.h"
 
-#include <QTcpSocket>
+#include <QFile>
 #include <QPointer>
+#include <QSslKey>
+#include <QSslSocket>
+#include <QTcpSocket>
 #include <QTimer>
+
+namespace {
+QByteArray certFile(const char *name)
+{
+    QFile f(QStringLiteral(WISPLET_TEST_CERTS_DIR "/") + QLatin1String(name));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("test certificate %s is missing", name);
+    return f.readAll();
+}
+} // namespace
+
+void LoopbackTcpServer::incomingConnection(qintptr handle)
+{
+    if (tls.isNull()) {
+        QTcpServer::incomingConnection(handle);
+        return;
+    }
+    auto *socket = new QSslSocket(this);
+    if (!socket->setSocketDescriptor(handle)) {
+        delete socket;
+        return;
+    }
+    socket->setSslConfiguration(tls);
+    socket->startServerEncryption();
+    if (onTlsSocket)
+        onTlsSocket(socket);
+}
 
 QByteArray LoopbackServer::Request::header(const QByteArray &name) const
 {
@@ -18,13 +48,30 @@ LoopbackServer::LoopbackServer(QObject *parent) : QObject(parent)
         while (QTcpSocket *s = m_server.nextPendingConnection())
             serve(s);
     });
+    m_server.onTlsSocket = [this](QTcpSocket *s) { serve(s); };
     m_server.listen(QHostAddress::LocalHost, 0);
+}
+
+void LoopbackServer::enableTls(Identity identity)
+{
+    const bool trusted = identity == Identity::Trusted;
+    QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
+    conf.setLocalCertificate(QSslCertificate(certFile(trusted ? "server.pem" : "rogue.pem")));
+    conf.setPrivateKey(QSslKey(certFile(trusted ? "server.key" : "rogue.key"), QSsl::Rsa));
+    conf.setPeerVerifyMode(QSslSocket::VerifyNone);
+    m_server.tls = conf;
+}
+
+QList<QSslCertificate> LoopbackServer::testAuthority()
+{
+    return QSslCertificate::fromData(certFile("ca.pem"));
 }
 
 LoopbackServer::~LoopbackServer()
 {
     // The sockets report their end to us; they must go while our members still exist.
-    const auto sockets = m_server.findChildren<QTcpSocket *>();
+    // Direct children only: a TLS socket owns a plain socket of its own, which goes with it.
+    const auto sockets = m_server.findChildren<QTcpSocket *>(Qt::FindDirectChildrenOnly);
     for (QTcpSocket *s : sockets) {
         s->disconnect(this);
         delete s;
@@ -33,7 +80,8 @@ LoopbackServer::~LoopbackServer()
 
 QString LoopbackServer::url(const QString &path, const QString &host) const
 {
-    return QStringLiteral("http://") + host + QLatin1Char(':') + QString::number(port()) + path;
+    const QString scheme = tlsEnabled() ? QStringLiteral("https://") : QStringLiteral("http://");
+    return scheme + host + QLatin1Char(':') + QString::number(port()) + path;
 }
 
 void LoopbackServer::route(const QByteArray &path, const Reply &reply, const QByteArray &host)

@@ -5,10 +5,26 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QTcpServer>
 #include <QUrl>
+#include <functional>
 
 class QTcpSocket;
+
+// Accepts plain connections, or TLS ones once it has a configuration; a TLS socket is handed on
+// as soon as the server side of the handshake has started.
+class LoopbackTcpServer : public QTcpServer {
+    Q_OBJECT
+public:
+    using QTcpServer::QTcpServer;
+    QSslConfiguration tls;  // null: plain HTTP
+    std::function<void(QTcpSocket *)> onTlsSocket;
+
+protected:
+    void incomingConnection(qintptr handle) override;
+};
 
 // An HTTP server on 127.0.0.1 with scripted replies, for tests. Names under .localhost resolve to
 // 127.0.0.1 inside the engine, so one server can stand for many hosts; the Host header of every
@@ -38,8 +54,16 @@ public:
     explicit LoopbackServer(QObject *parent = nullptr);
     ~LoopbackServer() override;
 
+    // From now on the server speaks https with a test-only certificate for 127.0.0.1 and
+    // localhost: Trusted is signed by testAuthority(), Rogue is self-signed and trusted by nobody.
+    enum class Identity { Trusted, Rogue };
+    void enableTls(Identity identity = Identity::Trusted);
+    bool tlsEnabled() const { return !m_server.tls.isNull(); }
+    // The authority a test trusts, for that test alone, to accept the Trusted certificate.
+    static QList<QSslCertificate> testAuthority();
+
     quint16 port() const { return m_server.serverPort(); }
-    // http://host:port + path
+    // http://host:port + path, or https:// once TLS is on
     QString url(const QString &path = QStringLiteral("/"),
                 const QString &host = QStringLiteral("127.0.0.1")) const;
 
@@ -67,7 +91,7 @@ private:
     void respond(QTcpSocket *socket, const Request &request);
     void sendBody(QTcpSocket *socket, const Reply &reply);
 
-    QTcpServer m_server;
+    LoopbackTcpServer m_server;
     QHash<QByteArray, Reply> m_routes;  // key: host + " " + path
     QList<Request> m_requests;
     QHash<QTcpSocket *, QByteArray> m_buffers;

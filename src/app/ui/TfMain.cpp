@@ -78,6 +78,10 @@ TfMain::TfMain(QWidget *parent)
     btnDownloadTest = hiddenButton(this, "btnDownloadTest", QStringLiteral("Test Download"), 40);
     connect(btnDebugLog, &QPushButton::clicked, this,
             [this] { HandlerGuard::run([this] { btnDebugLogClick(); }); });
+    connect(btnAgeFile, &QPushButton::clicked, this,
+            [this] { HandlerGuard::run([this] { m_updater->btnAgeFileClick(); }); });
+    connect(btnDownloadTest, &QPushButton::clicked, this,
+            [this] { HandlerGuard::run([this] { m_updater->btnDownloadTestClick(); }); });
 
     connectControl();
     FormCreate();

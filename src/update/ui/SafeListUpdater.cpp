@@ -1,8 +1,208 @@
 #include "update/ui/SafeListUpdater.h"
 
+#include "filter/SafeListFile.h"
 #include "filter/ui/BrowserWindow.h"
+#include "platform/Brand.h"
+#include "platform/Clock.h"
+#include "platform/Failure.h"
+#include "platform/FileTimes.h"
+#include "platform/NetworkState.h"
+#include "platform/Notices.h"
+#include "platform/ui/CenterOnScreen.h"
+#include "update/DownloadedList.h"
+#include "update/ListLines.h"
+#include "update/SafeListAge.h"
+#include "update/TWebTransfer.h"
+#include "update/ui/TfDownloadProgress.h"
 
-SafeListUpdater::SafeListUpdater(BrowserWindow &window) : m_window(window) {}
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScopeGuard>
 
-// Placeholder until the updater is built.
-void SafeListUpdater::CheckSafeListUpdate() {}
+SafeListUpdater::SafeListUpdater(BrowserWindow &window)
+    : m_window(window)
+{
+    ListDownloader.TimeOut = 0;
+    ListDownloader.Codepage = TWebDownload::TCodePageOption::Ansi;
+    ListDownloader.Method = TWebDownload::TBindVerbOption::Get;
+    ListDownloader.Options = TWebDownload::Asynchronous | TWebDownload::AsyncStorage |
+                             TWebDownload::NoWriteCache | TWebDownload::Pragma_No_Cache;
+    ListDownloader.UrlEncode = {};
+    ListDownloader.Security = {};
+    ListDownloader.Range = {};
+    ListDownloader.AdditionalHeader = {
+        QStringLiteral("Content-Type: application/x-www-form-urlencoded")};
+    ListDownloader.UserAgent = QStringLiteral("Mozilla/4.0 (compatible; MSIE 6.0; Win32)");
+    ListDownloader.OnProgress = [this](TWebTransfer *Sender, quint32 ulProgress,
+                                       quint32 ulProgressMax, quint32 ulStatusCode,
+                                       const QString &szStatusText, const QString &ElapsedTime,
+                                       const QString &Speed, const QString &EstimatedTime) {
+        ListDownloaderProgress(Sender, ulProgress, ulProgressMax, ulStatusCode, szStatusText,
+                               ElapsedTime, Speed, EstimatedTime);
+    };
+    ListDownloader.OnComplete = [this](TWebTransfer *Sender, QIODevice *Stream, qint32 Result) {
+        ListDownloaderComplete(Sender, Stream, Result);
+    };
+}
+
+void SafeListUpdater::CheckSafeListUpdate()
+{
+    // The question lets other events run, among them this window's next activation; that one
+    // must not start a second check.
+    if (m_window.updateChecked || m_checking)
+        return;
+    m_checking = true;
+    const auto done = qScopeGuard([this] { m_checking = false; });
+    if (!IsOnline()) {
+        // Closing the notice may activate the window again; once a window is enough.
+        if (!m_offlineNoticeShown) {
+            m_offlineNoticeShown = true;
+            ShowMessage(QStringLiteral(
+                "Sorry, cannot update Safe Site List. Please check internet connection."));
+        }
+        return;
+    }
+    if (SafeListAge::isOld(listFile(), Clock::instance().now()))
+        StartSafeListUpdate();
+    m_window.updateChecked = true;
+}
+
+bool SafeListUpdater::IsOnline()
+{
+    // No waiting events are run first: the answer needs none here, and running them inside an
+    // activation could free this very window, which a closed popup asks for with deleteLater.
+    return NetworkState::instance().isOnline();
+}
+
+void SafeListUpdater::StartSafeListUpdate()
+{
+    m_window.LogEvent(QStringLiteral("start Download DWX SafeSite List"));
+    if (Notices::instance().ask(
+            QStringLiteral("OK to update the latest Safe Site List from Pellwick?"),
+            QStringLiteral("Download Update File"),
+            Notices::Buttons::YesNo) != Notices::Answer::Yes)
+        return;
+    if (fDownloadProgress) {
+        fDownloadProgress->cancelRequested = false;
+        fDownloadProgress->ProgressBar->setMinimum(0);
+        fDownloadProgress->ProgressBar->setValue(0);
+        fDownloadProgress->ProgressBar->setMaximum(100);
+    }
+    m_window.updateInProgress = true;
+    CopyListFile(listFile(), backupFile());
+    ListDownloader.Download(Brand::safeListUrl());
+}
+
+void SafeListUpdater::CopyListFile(const QString &Source, const QString &Destination)
+{
+    if (!QFileInfo::exists(Source))
+        return;
+    // The destination is replaced in one step, never deleted first, so a failed copy leaves
+    // it as it was.
+    QList<QByteArray> lines;
+    if (!ListLines::readFile(Source, lines) || !ListLines::writeFile(Destination, lines))
+        ShowMessage(QStringLiteral("An error occurred copying ") + Source + QStringLiteral(" to ") +
+                    Destination);
+}
+
+void SafeListUpdater::SafeListDownloadFailed()
+{
+    m_window.updateInProgress = false;
+    CopyListFile(backupFile(), listFile());
+    if (Notices::instance().ask(QStringLiteral("Couldn't download safe list from DWX."),
+                                QStringLiteral("Error"),
+                                Notices::Buttons::RetryCancel) == Notices::Answer::Retry)
+        StartSafeListUpdate();
+}
+
+void SafeListUpdater::downloadFailed()
+{
+    SafeListDownloadFailed();
+    ShowMessage(QStringLiteral(" Unable to download the dwxSafeSiteList at this time."));
+}
+
+void SafeListUpdater::ListDownloaderProgress(TWebTransfer *Sender, quint32 ulProgress,
+                                             quint32 ulProgressMax, quint32 ulStatusCode,
+                                             const QString &, const QString &ElapsedTime,
+                                             const QString &Speed, const QString &EstimatedTime)
+{
+    const QString status = TWebDownload::BindStatusText(ulStatusCode);
+    if (TfDownloadProgress *w = fDownloadProgress) {
+        CenterOnScreen(w);
+        if (ulProgress != ulProgressMax)
+            w->show();
+        w->lblStatus->setText(status);
+        w->lblProgress->setText(progressText(ulProgress, EstimatedTime));
+        w->setProgress(ulProgress, ulProgressMax);
+    }
+    m_window.LogEvent(QStringLiteral("File Download Progress=") + QString::number(ulProgress) +
+                      QStringLiteral(" ElapsedTime=") + ElapsedTime + QStringLiteral(" Speed=") +
+                      Speed + QStringLiteral(" EstimatedTime=") + EstimatedTime +
+                      QStringLiteral(" --- Status:") + status);
+    if (fDownloadProgress && fDownloadProgress->cancelRequested)
+        ListDownloader.Cancel(Sender);
+}
+
+void SafeListUpdater::ListDownloaderComplete(TWebTransfer *Sender, QIODevice *Stream, qint32 Result)
+{
+    m_window.LogEvent(QStringLiteral("File Download Complete with result: ") +
+                      TWebDownload::ResultText(Result));
+    if (fDownloadProgress)
+        fDownloadProgress->hide();
+    if (Result != 0) {
+        downloadFailed();
+        return;
+    }
+    QByteArray content;
+    if (Stream) {
+        m_window.LogEvent(QStringLiteral("size of stream ") + QString::number(Stream->size()));
+        const qint64 position = Stream->pos();
+        Stream->seek(0);
+        content = Stream->readAll();
+        Stream->seek(position);
+    }
+    const QList<QByteArray> lines = ListLines::split(content);
+    if (Stream)
+        m_window.LogEvent(QStringLiteral("size of downloaded data ") +
+                          QString::number(lines.size()));
+    const QString refusal =
+        DownloadedList::refusal(Sender->responseCode(), Sender->finalUrl(), Stream, content);
+    if (!refusal.isEmpty()) {
+        m_window.LogEvent(QStringLiteral("Downloaded list refused: ") + refusal);
+        downloadFailed();
+        return;
+    }
+    // The same reading as the list file's, so the list in memory is what a load would give.
+    m_window.FSafeSites.assign(SafeListFile::parse(ListLines::join(lines)));
+    if (!ListLines::writeFile(listFile(), lines))
+        ShowMessage(QStringLiteral("Could not save the Pellwick safe site list."));
+    // Cleared even after a failed save: the old file is whole and may be loaded again.
+    m_window.updateInProgress = false;
+}
+
+void SafeListUpdater::btnAgeFileClick()
+{
+    SetFileDate(listFile(), Clock::instance().now().addDays(-1000));
+}
+
+void SafeListUpdater::btnDownloadTestClick()
+{
+    StartSafeListUpdate();
+}
+
+void SafeListUpdater::SetFileDate(const QString &FileName, const QDateTime &When)
+{
+    if (!FileTimes::setLastModified(FileName, When))
+        throw Failure(QStringLiteral("Cannot open file \"") + FileName + QStringLiteral("\"."));
+}
+
+QString SafeListUpdater::progressText(quint32 ulProgress, const QString &EstimatedTime)
+{
+    quint32 kilobytes = ulProgress / 1000;
+    const quint32 rest = ulProgress % 1000;
+    if (rest > 500 || (rest == 500 && kilobytes % 2 == 1))
+        ++kilobytes;
+    return QString::number(kilobytes) + QStringLiteral(" KB loaded ") +
+           QStringLiteral(" Time Left ") + EstimatedTime;
+}

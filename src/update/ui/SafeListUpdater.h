@@ -1,13 +1,51 @@
 #pragma once
 
-class BrowserWindow;
+#include "update/TWebDownload.h"
 
-// Keeps a window's copy of the maker's safe site list fresh, at most once a day.
+#include <QDateTime>
+#include <QString>
+
+class BrowserWindow;
+class QIODevice;
+class TWebTransfer;
+
+// Keeps a browser window's copy of the maker's safe site list fresh, at most once a day: the
+// check at activation, the question, the backup, the download by the window's own component
+// with the shared progress window, and the replacement or the restore.
 class SafeListUpdater {
 public:
     explicit SafeListUpdater(BrowserWindow &window);
+
+    // The window's download component, configured for the list.
+    TWebDownload ListDownloader;
+
     void CheckSafeListUpdate();
+    bool IsOnline();
+    void StartSafeListUpdate();
+    void CopyListFile(const QString &Source, const QString &Destination);
+    void SafeListDownloadFailed();
+    void ListDownloaderProgress(TWebTransfer *Sender, quint32 ulProgress, quint32 ulProgressMax,
+                                quint32 ulStatusCode, const QString &szStatusText,
+                                const QString &ElapsedTime, const QString &Speed,
+                                const QString &EstimatedTime);
+    void ListDownloaderComplete(TWebTransfer *Sender, QIODevice *Stream, qint32 Result);
+
+    // The hidden maintenance buttons.
+    void btnAgeFileClick();
+    void btnDownloadTestClick();
+
+    // Sets the last-modified time of an existing file; throws Failure when it cannot be opened.
+    static void SetFileDate(const QString &FileName, const QDateTime &When);
+    // The progress label: kilobytes loaded (halves to even) and the time left.
+    static QString progressText(quint32 ulProgress, const QString &EstimatedTime);
+
+    static QString listFile() { return QStringLiteral("DWXSafeSites.txt"); }
+    static QString backupFile() { return QStringLiteral("DWXSafeSites.txt.bak"); }
 
 private:
+    void downloadFailed();
+
     BrowserWindow &m_window;
+    bool m_offlineNoticeShown = false;
+    bool m_checking = false;
 };

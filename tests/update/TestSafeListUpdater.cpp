@@ -1,0 +1,586 @@
+// The daily safe list update of a browser window, end to end: the real component fetches the
+// list over https from the loopback server, with real files in a test folder, the notices
+// answered by the recorder, the clock and the network state set by the test.
+#include "FileSizeLimit.h"
+#include "LoopbackServer.h"
+#include "NoticeRecorder.h"
+#include "SettableClock.h"
+#include "TestFolder.h"
+
+#include "filter/ui/BrowserWindow.h"
+#include "platform/Brand.h"
+#include "platform/Failure.h"
+#include "platform/FileTimes.h"
+#include "platform/HttpBinding.h"
+#include "platform/NetworkState.h"
+#include "update/SafeListAge.h"
+#include "update/TWebTransfer.h"
+#include "update/ui/SafeListUpdater.h"
+#include "update/ui/TfDownloadProgress.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+Q_DECLARE_METATYPE(LoopbackServer::Reply)
+
+namespace {
+
+// A browser window as the updater sees it: its list, its two flags and its trace.
+class ListWindow : public BrowserWindow {
+public:
+    QWidget widget;
+    QStringList log;
+
+    WebBrowserControl *browser() override { return nullptr; }
+    QWidget *windowWidget() override { return &widget; }
+    QWidget *mainWindowWidget() { return &widget; }
+    BrowserWindow *NewPopup(bool) override { return nullptr; }
+    void ShowPopup() override {}
+    void CloseWindow() override {}
+    void LogEvent(const QString &text) override { log.append(text); }
+};
+
+class SettableNetwork : public NetworkState {
+public:
+    SettableNetwork() { NetworkState::install(this); }
+    ~SettableNetwork() override { NetworkState::install(nullptr); }
+    bool isOnline() const override { return online; }
+    bool online = true;
+};
+
+const QString listName = QStringLiteral("DWXSafeSites.txt");
+const QString backupName = QStringLiteral("DWXSafeSites.txt.bak");
+const QString okToUpdate = QStringLiteral("OK to update the latest Safe Site List from Pellwick?");
+const QString couldNotDownload = QStringLiteral("Couldn't download safe list from DWX.");
+const QString unable = QStringLiteral(" Unable to download the dwxSafeSiteList at this time.");
+const QString offline =
+    QStringLiteral("Sorry, cannot update Safe Site List. Please check internet connection.");
+const QString couldNotSave = QStringLiteral("Could not save the Pellwick safe site list.");
+
+const QByteArray oldList = "http://old.example/\r\nhttps://old.example/kids/\r\n";
+const QStringList oldEntries{QStringLiteral("http://old.example/"),
+                             QStringLiteral("https://old.example/kids/")};
+const QByteArray newList = "about:blank\nhttp://new.example/\nhttps://kids.example/path\n";
+const QByteArray newFile = "about:blank\r\nhttp://new.example/\r\nhttps://kids.example/path\r\n";
+const QStringList newEntries{QStringLiteral("about:blank"), QStringLiteral("http://new.example/"),
+                             QStringLiteral("https://kids.example/path")};
+
+LoopbackServer::Reply textReply(const QByteArray &body, int status = 200)
+{
+    LoopbackServer::Reply r;
+    r.status = status;
+    r.body = body;
+    r.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/plain")));
+    return r;
+}
+
+} // namespace
+
+class TestSafeListUpdater : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestFolder> folder;
+    std::unique_ptr<NoticeRecorder> notices;
+    std::unique_ptr<SettableClock> clock;
+    std::unique_ptr<SettableNetwork> network;
+    std::unique_ptr<LoopbackServer> server;
+    std::unique_ptr<ListWindow> window;
+    std::unique_ptr<SafeListUpdater> updater;
+
+    void useServer(LoopbackServer *s)
+    {
+        Brand::setSafeListUrlForTests(s->url(QStringLiteral("/portal/DWXSafeList.txt")));
+    }
+
+    void serveList(const LoopbackServer::Reply &reply)
+    {
+        server->route("/portal/DWXSafeList.txt", reply);
+    }
+
+    // A list file written yesterday, and the window's list loaded from it.
+    void haveOldList()
+    {
+        folder->write(listName, oldList);
+        QVERIFY(FileTimes::setLastModified(folder->file(listName), clock->now().addDays(-1)));
+        window->FSafeSites.assign(oldEntries);
+    }
+
+    // Waits until the update has ended, then a little longer: a wait is the point here, since
+    // nothing may be reported twice.
+    bool updateEnded(SafeListUpdater &u, BrowserWindow &w)
+    {
+        const bool ended = QTest::qWaitFor(
+            [&] { return !w.updateInProgress && u.ListDownloader.transfers().isEmpty(); }, 15000);
+        QTest::qWait(200);
+        return ended && !w.updateInProgress && u.ListDownloader.transfers().isEmpty();
+    }
+    bool updateEnded() { return updateEnded(*updater, *window); }
+
+    int requestsForTheList() const
+    {
+        int n = 0;
+        for (const auto &r : server->requests())
+            n += r.path == "/portal/DWXSafeList.txt" ? 1 : 0;
+        return n;
+    }
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<TestFolder>();
+        notices = std::make_unique<NoticeRecorder>();
+        clock = std::make_unique<SettableClock>();
+        network = std::make_unique<SettableNetwork>();
+        server = std::make_unique<LoopbackServer>();
+        server->enableTls();
+        // The test's own authority, trusted by this test alone (cleanup withdraws it).
+        HttpBinding::addTrustedCertificates(LoopbackServer::testAuthority());
+        useServer(server.get());
+        fDownloadProgress = new TfDownloadProgress;
+        window = std::make_unique<ListWindow>();
+        updater = std::make_unique<SafeListUpdater>(*window);
+    }
+
+    void cleanup()
+    {
+        updater.reset();
+        window.reset();
+        delete fDownloadProgress;
+        fDownloadProgress = nullptr;
+        Brand::setSafeListUrlForTests(QString());
+        HttpBinding::clearTrustedCertificates();
+        server.reset();
+        network.reset();
+        clock.reset();
+        notices.reset();
+        folder.reset();
+    }
+
+    void listAgeDecidesTheQuestion_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<int>("written"); // seconds after today's 00:00:00
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("written yesterday at 23:59:59 is old") << true << -1 << true;
+        QTest::newRow("written today at 00:00:00 is not old") << true << 0 << false;
+        QTest::newRow("written today at noon is not old") << true << 12 * 3600 << false;
+        QTest::newRow("missing is old") << false << 0 << true;
+    }
+
+    void listAgeDecidesTheQuestion()
+    {
+        QFETCH(bool, exists);
+        QFETCH(int, written);
+        QFETCH(bool, asked);
+        const QDateTime midnight(QDate::currentDate(), QTime(0, 0));
+        clock->set(midnight.addSecs(13 * 3600));
+        if (exists) {
+            folder->write(listName, oldList);
+            QVERIFY(FileTimes::setLastModified(folder->file(listName), midnight.addSecs(written)));
+        }
+        updater->CheckSafeListUpdate();
+        QCOMPARE(notices->count(okToUpdate), asked ? 1 : 0);
+        if (asked)
+            QCOMPARE(notices->shown().first().caption, QStringLiteral("Download Update File"));
+        QVERIFY(window->updateChecked);
+        QVERIFY(!window->updateInProgress);
+        QCOMPARE(requestsForTheList(), 0); // the recorder answers No
+    }
+
+    void answeringNoChangesNothing()
+    {
+        haveOldList();
+        updater->CheckSafeListUpdate();
+        QCOMPARE(notices->texts(), QStringList{okToUpdate});
+        QVERIFY(window->log.contains(QStringLiteral("start Download DWX SafeSite List")));
+        QVERIFY(!QFile::exists(folder->file(backupName)));
+        QCOMPARE(folder->read(listName), oldList);
+        QCOMPARE(window->FSafeSites.entries(), oldEntries);
+        QVERIFY(window->updateChecked);
+        // The window does not ask again during its life.
+        updater->CheckSafeListUpdate();
+        QCOMPARE(notices->texts(), QStringList{okToUpdate});
+        QTest::qWait(200);
+        QCOMPARE(requestsForTheList(), 0);
+    }
+
+    void successReplacesListAndFileAndKeepsTheOldOne()
+    {
+        haveOldList();
+        serveList(textReply(newList));
+        bool progressShown = false;
+        const auto original = updater->ListDownloader.OnProgress;
+        updater->ListDownloader.OnProgress = [&](TWebTransfer *s, quint32 p, quint32 m, quint32 c,
+                                                 const QString &t, const QString &e,
+                                                 const QString &sp, const QString &est) {
+            original(s, p, m, c, t, e, sp, est);
+            progressShown = progressShown || fDownloadProgress->isVisible();
+        };
+        notices->answerNext(Notices::Answer::Yes);
+        updater->CheckSafeListUpdate();
+        QVERIFY(window->updateInProgress);
+        QVERIFY(updateEnded());
+
+        QCOMPARE(window->FSafeSites.entries(), newEntries);
+        QCOMPARE(folder->read(listName), newFile);
+        QCOMPARE(folder->read(backupName), oldList);
+        QCOMPARE(notices->texts(), QStringList{okToUpdate});
+        QVERIFY(window->updateChecked);
+        // Written now, so a later check today finds it fresh.
+        QVERIFY(!SafeListAge::isOld(listName, clock->now()));
+
+        QCOMPARE(requestsForTheList(), 1);
+        const LoopbackServer::Request &request = server->requests().first();
+        QCOMPARE(request.method, QByteArray("GET"));
+        QCOMPARE(request.header("User-Agent"),
+                 QByteArray("Mozilla/4.0 (compatible; MSIE 6.0; Win32)"));
+        QCOMPARE(request.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
+        QCOMPARE(request.header("Pragma"), QByteArray("no-cache"));
+
+        QVERIFY(progressShown);
+        QVERIFY(!fDownloadProgress->isVisible());
+        QCOMPARE(fDownloadProgress->lblStatus->text(), QStringLiteral("Ending data download..."));
+        QCOMPARE(fDownloadProgress->lblProgress->text(), QStringLiteral("0 KB loaded  Time Left "));
+        QCOMPARE(fDownloadProgress->ProgressBar->maximum(), int(newList.size()));
+        QCOMPARE(fDownloadProgress->ProgressBar->value(), int(newList.size()));
+
+        QVERIFY(window->log.contains(QStringLiteral(
+            "File Download Progress=0 ElapsedTime= Speed= EstimatedTime= --- Status:Finding "
+            "resource...")));
+        QVERIFY(window->log.contains(
+            QStringLiteral("File Download Complete with result: Download complete...")));
+        QVERIFY(window->log.contains(QStringLiteral("size of stream ") +
+                                     QString::number(newList.size())));
+        QVERIFY(window->log.contains(QStringLiteral("size of downloaded data 3")));
+    }
+
+    void refusedDownloadsRestoreTheList_data()
+    {
+        QTest::addColumn<LoopbackServer::Reply>("reply");
+        QTest::addColumn<int>("peer"); // 0 the trusted https server, 1 self-signed, 2 plain http,
+                                       // 3 redirect to plain http
+        QTest::addColumn<QString>("logged");
+
+        QTest::newRow("a login page sent with 200")
+            << textReply("<!DOCTYPE html>\n<html><body>Please log in</body></html>\n") << 0
+            << QStringLiteral("Downloaded list refused: line 1 is not a site address");
+        QTest::newRow("an error page sent with 500")
+            << textReply("http://looks.like.a.list/\n", 500) << 0
+            << QStringLiteral("Downloaded list refused: server status 500");
+        QTest::newRow("a refused request, 404")
+            << textReply("<html>gone</html>", 404) << 0
+            << QStringLiteral("File Download Complete with result: Cancelled ...");
+        QTest::newRow("a body announced with length 0")
+            << textReply({}) << 0 << QStringLiteral("Downloaded list refused: empty body");
+        LoopbackServer::Reply emptyChunked = textReply({});
+        emptyChunked.chunked = true;
+        QTest::newRow("an empty chunked body")
+            << emptyChunked << 0 << QStringLiteral("Downloaded list refused: empty body");
+        QTest::newRow("blank lines only")
+            << textReply("\r\n   \r\n") << 0 << QStringLiteral("Downloaded list refused: no entry");
+        QTest::newRow("a line that is no site")
+            << textReply("http://fine.example/\nwww.nohost.example\n") << 0
+            << QStringLiteral("Downloaded list refused: line 2 is not a site address");
+        LoopbackServer::Reply cut = textReply(QByteArray(2000, 'h'));
+        cut.cutAfterBytes = 700;
+        QTest::newRow("a connection cut mid-list")
+            << cut << 0
+            << QStringLiteral("File Download Complete with result: The download has failed (the "
+                              "connection was interrupted).");
+        QTest::newRow("a certificate nobody trusts")
+            << textReply(newList) << 1
+            << QStringLiteral("File Download Complete with result: A security problem was "
+                              "encountered.");
+        QTest::newRow("the list over plain http")
+            << textReply(newList) << 2
+            << QStringLiteral("Downloaded list refused: not fetched over https");
+        QTest::newRow("a redirect to plain http")
+            << textReply(newList) << 3
+            << QStringLiteral("File Download Complete with result: A security problem was "
+                              "encountered.");
+    }
+
+    void refusedDownloadsRestoreTheList()
+    {
+        QFETCH(LoopbackServer::Reply, reply);
+        QFETCH(int, peer);
+        haveOldList();
+        LoopbackServer rogue;
+        rogue.enableTls(LoopbackServer::Identity::Rogue);
+        LoopbackServer plain;
+        for (LoopbackServer *s : {server.get(), &rogue, &plain})
+            s->route("/portal/DWXSafeList.txt", reply);
+        if (peer == 1)
+            useServer(&rogue);
+        if (peer == 2)
+            useServer(&plain);
+        if (peer == 3)
+            server->redirect("/portal/DWXSafeList.txt",
+                             plain.url(QStringLiteral("/portal/DWXSafeList.txt")));
+
+        notices->answerNext(Notices::Answer::Yes);
+        updater->CheckSafeListUpdate();
+        QVERIFY(updateEnded());
+
+        QFETCH(QString, logged);
+        QVERIFY2(window->log.contains(logged), qPrintable(window->log.join(QLatin1Char('\n'))));
+        // The failure steps ran once: one prompt, then one notice.
+        QCOMPARE(notices->texts(), (QStringList{okToUpdate, couldNotDownload, unable}));
+        QCOMPARE(notices->shown().at(1).caption, QStringLiteral("Error"));
+        QCOMPARE(folder->read(listName), oldList);
+        QCOMPARE(window->FSafeSites.entries(), oldEntries);
+        QVERIFY(!window->updateInProgress);
+        // Rewritten from the backup, so the list counts as fresh for the rest of the day.
+        QVERIFY(!SafeListAge::isOld(listName, clock->now()));
+        if (peer == 3)
+            QVERIFY(plain.requests().isEmpty());
+    }
+
+    void retryFetchesAgain()
+    {
+        haveOldList();
+        serveList(textReply("<html>busy</html>", 503));
+        notices->onShown = [this](const NoticeRecorder::Shown &s) {
+            if (s.text == couldNotDownload)
+                serveList(textReply(newList));
+        };
+        notices->answerNext(Notices::Answer::Yes);
+        notices->answerNext(Notices::Answer::Retry);
+        notices->answerNext(Notices::Answer::Yes);
+        updater->CheckSafeListUpdate();
+        QVERIFY(updateEnded());
+        // The notice of the first failure follows the second question, while the new transfer
+        // already runs.
+        QCOMPARE(notices->texts(), (QStringList{okToUpdate, couldNotDownload, okToUpdate, unable}));
+        QCOMPARE(requestsForTheList(), 2);
+        QCOMPARE(window->FSafeSites.entries(), newEntries);
+        QCOMPARE(folder->read(backupName), oldList);
+        QCOMPARE(folder->read(listName), newFile);
+    }
+
+    void cancelFromTheProgressWindow()
+    {
+        haveOldList();
+        LoopbackServer::Reply slowBody = textReply(newList);
+        slowBody.bodyDelayMs = 1000;
+        serveList(slowBody);
+        notices->answerNext(Notices::Answer::Yes);
+        updater->CheckSafeListUpdate();
+        QTRY_VERIFY(fDownloadProgress->isVisible());
+        const qsizetype reportsBefore = window->log.filter(QStringLiteral("Progress=")).size();
+        QTest::mouseClick(fDownloadProgress->btnCancel, Qt::LeftButton);
+        QVERIFY(!fDownloadProgress->isVisible());
+        QVERIFY(updateEnded());
+
+        // The body's report carried the wish to the transfer, which then stopped.
+        QVERIFY(window->log.filter(QStringLiteral("Progress=")).size() > reportsBefore);
+        QVERIFY(window->log.contains(
+            QStringLiteral("File Download Complete with result: Cancelled ...")));
+        QCOMPARE(notices->texts(), (QStringList{okToUpdate, couldNotDownload, unable}));
+        QCOMPARE(folder->read(listName), oldList);
+        QCOMPARE(window->FSafeSites.entries(), oldEntries);
+        QVERIFY(!fDownloadProgress->isVisible());
+    }
+
+    void aReportAfterCancelShowsTheWindowAndStopsTheTransfer()
+    {
+        haveOldList();
+        LoopbackServer::Reply slow = textReply(newList);
+        slow.delayMs = 1000;
+        serveList(slow);
+        notices->answerNext(Notices::Answer::Yes);
+        updater->CheckSafeListUpdate();
+        QCOMPARE(updater->ListDownloader.transfers().size(), 1);
+        TWebTransfer *transfer = updater->ListDownloader.transfers().first();
+        fDownloadProgress->btnCancel->click();
+
+        // Equal counts do not show the window; the wish still reaches the transfer.
+        updater->ListDownloaderProgress(transfer, 0, 0, 2, QString(), QString(), QString(),
+                                        QString());
+        QVERIFY(!fDownloadProgress->isVisible());
+        QVERIFY(transfer->cancelRequested());
+        updater->ListDownloaderProgress(transfer, 12345, 50000, 5, QString(),
+                                        QStringLiteral("00:00:01"), QStringLiteral("12.34 kb/sec"),
+                                        QStringLiteral("00:00:03"));
+        QVERIFY(fDownloadProgress->isVisible());
+        QCOMPARE(fDownloadProgress->lblStatus->text(), QStringLiteral("Downloading data..."));
+        QCOMPARE(fDownloadProgress->lblProgress->text(),
+                 QStringLiteral("12 KB loaded  Time Left 00:00:03"));
+        QCOMPARE(window->log.last(),
+                 QStringLiteral("File Download Progress=12345 ElapsedTime=00:00:01 "
+                                "Speed=12.34 kb/sec EstimatedTime=00:00:03 --- "
+                                "Status:Downloading data..."));
+
+        QVERIFY(updateEnded());
+        QVERIFY(window->log.contains(
+            QStringLiteral("File Download Complete with result: Cancelled ...")));
+        QCOMPARE(notices->count(couldNotDownload), 1);
+        QVERIFY(!fDownloadProgress->isVisible());
+    }
+
+    void aFailedSaveKeepsTheOldFileAndEndsTheUpdate()
+    {
+        haveOldList();
+        QByteArray big;
+        for (int i = 0; i < 20; ++i)
+            big += "https://site" + QByteArray::number(i) + ".example/\n";
+        serveList(textReply(big));
+        std::unique_ptr<FileSizeLimit> limit;
+        // The disk fills up after the backup: the old list fits, the new one does not.
+        notices->onShown = [&](const NoticeRecorder::Shown &s) {
+            if (s.text == okToUpdate)
+                limit = std::make_unique<FileSizeLimit>(oldList.size() + 10);
+        };
+        notices->answerNext(Notices::Answer::Yes);
+        updater->CheckSafeListUpdate();
+        QVERIFY(updateEnded());
+        limit.reset();
+
+        QCOMPARE(notices->texts(), (QStringList{okToUpdate, couldNotSave}));
+        QCOMPARE(folder->read(listName), oldList);
+        QCOMPARE(folder->read(backupName), oldList);
+        QCOMPARE(QDir(folder->path()).entryList(QDir::Files), (QStringList{listName, backupName}));
+        QCOMPARE(window->FSafeSites.size(), 20);
+        QVERIFY(!window->updateInProgress);
+    }
+
+    void aFailedBackupIsToldAndTheUpdateGoesOn()
+    {
+        haveOldList();
+        serveList(textReply(newList));
+        std::unique_ptr<FileSizeLimit> limit;
+        notices->onShown = [&](const NoticeRecorder::Shown &s) {
+            if (s.text == okToUpdate)
+                limit = std::make_unique<FileSizeLimit>(10);
+            else
+                limit.reset();
+        };
+        notices->answerNext(Notices::Answer::Yes);
+        updater->CheckSafeListUpdate();
+        QVERIFY(updateEnded());
+        QCOMPARE(
+            notices->texts(),
+            (QStringList{okToUpdate, QStringLiteral("An error occurred copying "
+                                                    "DWXSafeSites.txt to DWXSafeSites.txt.bak")}));
+        QVERIFY(!QFile::exists(folder->file(backupName)));
+        QCOMPARE(window->FSafeSites.entries(), newEntries);
+    }
+
+    void firstRunWithoutAList_data()
+    {
+        QTest::addColumn<bool>("succeeds");
+        QTest::newRow("the download fails") << false;
+        QTest::newRow("the download succeeds") << true;
+    }
+
+    void firstRunWithoutAList()
+    {
+        QFETCH(bool, succeeds);
+        serveList(succeeds ? textReply(newList) : textReply("nope", 404));
+        notices->answerNext(Notices::Answer::Yes);
+        updater->CheckSafeListUpdate();
+        QVERIFY(updateEnded());
+        QVERIFY(!QFile::exists(folder->file(backupName)));
+        QCOMPARE(QFile::exists(folder->file(listName)), succeeds);
+        QCOMPARE(window->FSafeSites.entries(), succeeds ? newEntries : QStringList());
+        QCOMPARE(notices->count(couldNotDownload), succeeds ? 0 : 1);
+
+        // Another window asks again while the list is still missing.
+        notices->clear();
+        ListWindow popup;
+        SafeListUpdater popupUpdater(popup);
+        popupUpdater.CheckSafeListUpdate();
+        QCOMPARE(notices->count(okToUpdate), succeeds ? 0 : 1);
+    }
+
+    void offlineNoticeOncePerWindow()
+    {
+        haveOldList();
+        network->online = false;
+        // Closing the notice activates the window again, which checks again at once.
+        int reentered = 0;
+        notices->onShown = [&](const NoticeRecorder::Shown &s) {
+            if (s.text == offline && reentered++ < 3)
+                updater->CheckSafeListUpdate();
+        };
+        updater->CheckSafeListUpdate();
+        updater->CheckSafeListUpdate();
+        updater->CheckSafeListUpdate();
+        QCOMPARE(notices->texts(), QStringList{offline});
+        QVERIFY(!window->updateChecked);
+
+        // A window of its own tells once too.
+        ListWindow popup;
+        SafeListUpdater popupUpdater(popup);
+        popupUpdater.CheckSafeListUpdate();
+        QCOMPARE(notices->count(offline), 2);
+
+        // Online at a later activation, the check goes on as usual.
+        network->online = true;
+        updater->CheckSafeListUpdate();
+        QCOMPARE(notices->texts(), (QStringList{offline, offline, okToUpdate}));
+        QVERIFY(window->updateChecked);
+    }
+
+    void ageFileMakesTheListOld()
+    {
+        folder->write(listName, oldList);
+        updater->btnAgeFileClick();
+        QCOMPARE(FileTimes::lastModified(folder->file(listName)).toSecsSinceEpoch(),
+                 clock->now().addDays(-1000).toSecsSinceEpoch());
+        ListWindow popup;
+        SafeListUpdater popupUpdater(popup);
+        popupUpdater.CheckSafeListUpdate();
+        QCOMPARE(notices->texts(), QStringList{okToUpdate});
+
+        QFile::remove(folder->file(listName));
+        QVERIFY_THROWS_EXCEPTION(Failure, updater->btnAgeFileClick());
+    }
+
+    void testDownloadAsksAtOnce()
+    {
+        folder->write(listName, oldList); // fresh
+        window->updateChecked = true;
+        network->online = false;
+        updater->btnDownloadTestClick();
+        QCOMPARE(notices->texts(), QStringList{okToUpdate});
+    }
+
+    void progressText_data()
+    {
+        QTest::addColumn<quint32>("progress");
+        QTest::addColumn<QString>("estimated");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("nothing yet")
+            << quint32(0) << QString() << QStringLiteral("0 KB loaded  Time Left ");
+        QTest::newRow("with an estimate") << quint32(12345) << QStringLiteral("00:00:07")
+                                          << QStringLiteral("12 KB loaded  Time Left 00:00:07");
+        QTest::newRow("below a half")
+            << quint32(1499) << QString() << QStringLiteral("1 KB loaded  Time Left ");
+        QTest::newRow("a half to the even 2")
+            << quint32(1500) << QString() << QStringLiteral("2 KB loaded  Time Left ");
+        QTest::newRow("a half to the even 2 again")
+            << quint32(2500) << QString() << QStringLiteral("2 KB loaded  Time Left ");
+        QTest::newRow("a half to the even 0")
+            << quint32(500) << QString() << QStringLiteral("0 KB loaded  Time Left ");
+        QTest::newRow("above a half")
+            << quint32(501) << QString() << QStringLiteral("1 KB loaded  Time Left ");
+        QTest::newRow("the largest count")
+            << quint32(4294967295u) << QString() << QStringLiteral("4294967 KB loaded  Time Left ");
+    }
+
+    void progressText()
+    {
+        QFETCH(quint32, progress);
+        QFETCH(QString, estimated);
+        QTEST(SafeListUpdater::progressText(progress, estimated), "text");
+    }
+};
+
+WISPLET_TEST_MAIN(TestSafeListUpdater)
+#include "TestSafeListUpdater.moc"
