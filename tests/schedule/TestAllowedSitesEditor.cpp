@@ -15,6 +15,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -362,6 +363,7 @@ private slots:
         fSettings = new TfSettings;
         QCOMPARE(sites(), (QList<Site>{{"http://a.example", "Alpha"}}));
         QCOMPARE(fSettings->dbgSites->model()->rowCount(), 1);
+        QCOMPARE(QDir(folder->path()).entryList(QDir::Files), QStringList{"Sites.cds"});
     }
 };
 

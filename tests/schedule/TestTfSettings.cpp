@@ -566,6 +566,36 @@ private slots:
         QCOMPARE(QList<int>({up.left, up.top, up.right, up.bottom}), QList<int>({1, 1, 3, 2}));
     }
 
+    void headerLinesResizeAndArrowKeysSelect()
+    {
+        makeSettings();
+        showSettings();
+        SchedGrid *g = fSettings->gridSched;
+        // The line between the headers of columns 3 and 4, dragged 10 pixels to the right.
+        const int line = g->cellRect(3, 0).right() + 1;
+        QTest::mousePress(g, Qt::LeftButton, {}, QPoint(line, 16));
+        QTest::mouseMove(g, QPoint(line + 10, 16));
+        QTest::mouseRelease(g, Qt::LeftButton, {}, QPoint(line + 10, 16));
+        QCOMPARE(g->colWidth(3), 42);
+        QCOMPARE(g->colWidth(4), 32);
+        // The line below Monday's row header, dragged 6 pixels up.
+        const int below = g->cellRect(0, 1).bottom() + 1;
+        QTest::mousePress(g, Qt::LeftButton, {}, QPoint(20, below));
+        QTest::mouseMove(g, QPoint(20, below - 6));
+        QTest::mouseRelease(g, Qt::LeftButton, {}, QPoint(20, below - 6));
+        QCOMPARE(g->rowHeight(1), 26);
+        QVERIFY(nonZeroCells().isEmpty());
+
+        QTest::mouseClick(g, Qt::LeftButton, {}, cellCentre(5, 2));
+        QTest::keyClick(g, Qt::Key_Right);
+        QTest::keyClick(g, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(g, Qt::Key_Right, Qt::ShiftModifier);
+        const SchedGridMap::Block sel = g->Selection();
+        QCOMPARE(QList<int>({sel.left, sel.top, sel.right, sel.bottom}), QList<int>({6, 2, 7, 3}));
+        QTest::keyClick(g, Qt::Key_Insert);
+        QCOMPARE(nonZeroCells(), (QList<Cell>{{2, 12, 1}, {2, 13, 1}, {3, 12, 1}, {3, 13, 1}}));
+    }
+
     // A block of Tuesday and Wednesday, columns 2 to 4 (slots 8 to 10), with mixed values.
     void toggleTakesTheOppositeOfTheTopLeftCell_data()
     {
