@@ -18,6 +18,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Wisplet"));
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(Brand::applicationTitle());
+    // Ties the windows to the installed desktop entry (its icon and name in the task bar).
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.pellwick.Wisplet"));
     MessageBoxNotices notices;
     Notices::install(&notices);
 

@@ -1,0 +1,511 @@
+#include "admin/AdminTool.h"
+
+#include "admin/ConsoleInput.h"
+#include "admin/ConsoleNotices.h"
+#include "filter/SafeListFile.h"
+#include "filter/SafeSearch.h"
+#include "filter/SafeSites.h"
+#include "filter/SiteClassifier.h"
+#include "parent/ParentAccess.h"
+#include "parent/SiteAddress.h"
+#include "parent/SiteTable.h"
+#include "parent/SitesFile.h"
+#include "parent/TdmMain.h"
+#include "platform/Brand.h"
+#include "platform/Failure.h"
+#include "platform/MachineSettings.h"
+#include "platform/Text.h"
+#include "schedule/TSchedMatrix.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <unistd.h>
+
+namespace {
+
+const QString scheduleFile = QStringLiteral("schedule.dat");
+
+// Ends a command with a message on standard error and the given exit status.
+struct Refusal {
+    int code;
+    QString message;
+};
+
+Refusal badInput(const QString &message)
+{
+    return {AdminTool::BadInput, message};
+}
+
+const char *const dayNames[] = {"monday", "tuesday",  "wednesday", "thursday",
+                                "friday", "saturday", "sunday"};
+
+int dayNumber(const QString &word)
+{
+    const QString w = Text::lowerAscii(word);
+    if (w.size() >= 3)
+        for (int d = 0; d < 7; ++d)
+            if (QLatin1String(dayNames[d]).startsWith(w))
+                return d + 1;
+    return -1;
+}
+
+int hourNumber(const QString &word)
+{
+    bool ok = false;
+    const int h = word.toInt(&ok);
+    for (QChar c : word)
+        if (!c.isDigit())
+            return -1;
+    return ok && h >= 0 && h <= 23 ? h : -1;
+}
+
+// Items separated by commas, each one value or a range "a-b" with a <= b.
+QList<int> parseList(const QString &text, int (*number)(const QString &), const QString &what,
+                     QString *error)
+{
+    QList<int> result;
+    const QStringList items = text.split(QLatin1Char(','));
+    for (const QString &item : items) {
+        const QStringList ends = item.split(QLatin1Char('-'));
+        const int first = ends.size() <= 2 ? number(ends.first()) : -1;
+        const int last = ends.size() == 2 ? number(ends.last()) : first;
+        if (first < 0 || last < 0 || (ends.size() == 2 && first > last)) {
+            *error = what + QStringLiteral(" \"") + item + QStringLiteral("\"");
+            return {};
+        }
+        for (int v = first; v <= last; ++v)
+            if (!result.contains(v))
+                result.append(v);
+    }
+    return result;
+}
+
+// The hour slot of a clock hour: hour 0 is the day's slot 24.
+int slotOfHour(int hour)
+{
+    return hour == 0 ? 24 : hour;
+}
+
+// Whether a file could be written where the path points, without creating anything.
+bool writableWithoutCreating(const QString &path)
+{
+    QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return false;
+    while (!info.exists()) {
+        const QString up = info.absolutePath();
+        if (up == info.absoluteFilePath())
+            return false;
+        info = QFileInfo(up);
+        if (info.exists() && !info.isDir())
+            return false;
+    }
+    return access(QFile::encodeName(info.absoluteFilePath()).constData(), W_OK) == 0;
+}
+
+// The store must stay readable by the children's accounts, whatever umask the administrator
+// has: the browser runs as the child and reads it.
+void keepReadableByAll(const QString &path)
+{
+    const auto readable = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const auto searchable = QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    QFile::setPermissions(path, QFile::permissions(path) | readable);
+    const QString dir = QFileInfo(path).absolutePath();
+    QFile::setPermissions(dir, QFile::permissions(dir) | readable | searchable);
+}
+
+// The parent's list as the browser reads it, without the store's moving a damaged file aside.
+QList<SiteRecord> readSitesFile()
+{
+    const QString name = TdmMain::fileName();
+    if (!QFileInfo::exists(name))
+        return {};
+    QFile f(name);
+    if (!QFileInfo(name).isFile() || !f.open(QIODevice::ReadOnly))
+        throw badInput(name + QStringLiteral(" cannot be read (") + f.errorString() +
+                       QStringLiteral("); nothing was changed."));
+    QString why;
+    const auto records = SitesFile::read(f.readAll(), &why);
+    if (!records)
+        throw badInput(name + QStringLiteral(" is damaged (") + why +
+                       QStringLiteral("); nothing was changed."));
+    return *records;
+}
+
+TSchedMatrix readSchedule()
+{
+    TSchedMatrix matrix;
+    if (QFileInfo::exists(scheduleFile)) {
+        QFile f(scheduleFile);
+        if (!QFileInfo(scheduleFile).isFile() || !f.open(QIODevice::ReadOnly))
+            throw badInput(scheduleFile + QStringLiteral(" cannot be read (") + f.errorString() +
+                           QStringLiteral("); nothing was changed."));
+    }
+    matrix.LoadSchedule(scheduleFile);
+    return matrix;
+}
+
+QString cellMark(quint8 value)
+{
+    switch (value) {
+    case slotAllowed:
+        return QStringLiteral(".");
+    case slotDisallowed:
+        return QStringLiteral("X");
+    case slotTempAllowed:
+        return QStringLiteral("+");
+    default:
+        return QStringLiteral("?");
+    }
+}
+
+} // namespace
+
+AdminTool::AdminTool(ConsoleInput &input, QTextStream &out, QTextStream &err)
+    : m_input(input)
+    , m_out(out)
+    , m_err(err)
+{}
+
+QString AdminTool::usage()
+{
+    return QString::fromUtf8(R"(Usage: wisplet-admin [--dir FOLDER] COMMAND [ARGUMENTS]
+
+Sets up Wisplet, the children's web browser, on the same files and store as the
+browser itself. The data files (Sites.cds, schedule.dat, DWXSafeSites.txt) are
+those in FOLDER, by default the current folder; Wisplet started from the desktop
+menu keeps them in ~/.local/share/DWX/Wisplet.
+
+Commands:
+  password                    set the parent password and the security question
+                              and answer, kept in %1,
+                              which only an administrator may write: use sudo.
+                              Without a terminal, reads four lines: password,
+                              password again, question, answer
+  sites list                  the parent's list of allowed sites: address, tab,
+                              title
+  sites add URL [TITLE]       add a site ("http://" is put in front of an
+                              address without "://")
+  sites remove URL            remove every entry with that address
+  schedule show               the weekly schedule, a row for each day and a
+                              column for each hour: . allowed, X not allowed
+  schedule allow DAY HOURS    allow surfing in those hours
+  schedule disallow DAY HOURS lock those hours
+                              DAY: mon, tue, wed, thu, fri, sat, sun, all, a
+                              range (mon-fri) or a list (sat,sun)
+                              HOURS: hours of the clock 0 to 23, ends included:
+                              7, 20-23 (20:00 to 23:59) or a list (0-6,20-23)
+  check URL                   whether the browser shows URL without asking, and
+                              why; a Google address is first given safe search
+
+Options:
+  --dir FOLDER                the folder of the data files
+  -h, --help                  this help
+
+Exit status: 0 done (check: covered), 1 check: not covered, 2 bad input (nothing
+was changed), 3 the password store is not writable, 4 a data file could not be
+written.
+)")
+        .arg(MachineSettings::filePath());
+}
+
+QList<int> AdminTool::parseDays(const QString &text, QString *error)
+{
+    if (Text::lowerAscii(text) == QLatin1String("all"))
+        return {1, 2, 3, 4, 5, 6, 7};
+    return parseList(text, dayNumber, QStringLiteral("Unknown day"), error);
+}
+
+QList<int> AdminTool::parseHours(const QString &text, QString *error)
+{
+    return parseList(text, hourNumber, QStringLiteral("Hours must be 0 to 23, not"), error);
+}
+
+int AdminTool::run(const QStringList &arguments)
+{
+    ConsoleNotices notices(m_err);
+    Notices::install(&notices);
+    m_notices = &notices;
+    struct Uninstall {
+        AdminTool *tool;
+        ~Uninstall()
+        {
+            Notices::install(nullptr);
+            tool->m_notices = nullptr;
+        }
+    } uninstall{this};
+
+    QStringList words;
+    QString dir;
+    bool options = true;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &a = arguments.at(i);
+        if (options && a == QLatin1String("--")) {
+            options = false;
+        } else if (options && (a == QLatin1String("-h") || a == QLatin1String("--help"))) {
+            m_out << usage();
+            return Done;
+        } else if (options && a == QLatin1String("--dir")) {
+            if (++i == arguments.size()) {
+                m_err << "wisplet-admin: --dir needs a folder.\n";
+                return BadInput;
+            }
+            dir = arguments.at(i);
+        } else if (options && a.startsWith(QLatin1String("--dir="))) {
+            dir = a.mid(6);
+        } else if (options && a.startsWith(QLatin1Char('-')) && a.size() > 1) {
+            m_err << "wisplet-admin: unknown option " << a << "\n\n" << usage();
+            return BadInput;
+        } else {
+            words.append(a);
+        }
+    }
+    if (words.isEmpty()) {
+        m_err << usage();
+        return BadInput;
+    }
+    if (!dir.isEmpty()) {
+        if (!QFileInfo(dir).isDir()) {
+            m_err << "wisplet-admin: there is no folder " << dir << ".\n";
+            return BadInput;
+        }
+        QDir::setCurrent(dir);
+    }
+
+    const QString command = words.takeFirst();
+    try {
+        if (command == QLatin1String("password"))
+            return password(words);
+        if (command == QLatin1String("sites"))
+            return sites(words);
+        if (command == QLatin1String("schedule"))
+            return schedule(words);
+        if (command == QLatin1String("check"))
+            return check(words);
+        if (command == QLatin1String("help")) {
+            m_out << usage();
+            return Done;
+        }
+        throw badInput(QStringLiteral("unknown command \"") + command +
+                       QStringLiteral("\"; see wisplet-admin --help."));
+    } catch (const Refusal &r) {
+        m_err << "wisplet-admin: " << r.message << Qt::endl;
+        return r.code;
+    } catch (const Failure &f) {
+        m_err << "wisplet-admin: " << f.message() << Qt::endl;
+        return WriteFailed;
+    }
+}
+
+int AdminTool::password(const QStringList &args)
+{
+    if (!args.isEmpty())
+        throw badInput(QStringLiteral("password takes no arguments; it asks for what it needs."));
+    const QString store = MachineSettings::filePath();
+    // Found out before the parent types anything.
+    const Refusal notWritable{StoreNotWritable,
+                              QStringLiteral("cannot write the password store ") + store +
+                                  QStringLiteral(": run it with sudo (sudo wisplet-admin "
+                                                 "password).")};
+    if (!writableWithoutCreating(store))
+        throw notWritable;
+
+    const bool terminal = m_input.isTerminal();
+    auto line = [&](const char *prompt, bool secret) {
+        std::optional<QString> text = m_input.readLine(QString::fromLatin1(prompt), secret);
+        if (!text)
+            throw badInput(terminal ? QStringLiteral("no password was set.")
+                                    : QStringLiteral("expected four lines on standard input: "
+                                                     "password, password again, question, "
+                                                     "answer; no password was set."));
+        return *text;
+    };
+    QString first;
+    for (;;) {
+        first = line("New parent password: ", true);
+        const QString again = line("The password again: ", true);
+        if (first == again)
+            break;
+        const QString differ = QStringLiteral("The password was not re-entered exactly the same. "
+                                              "Passwords are case sensitive.");
+        if (!terminal)
+            throw badInput(differ);
+        m_err << differ << Qt::endl;
+    }
+    const QString question = line("Security question: ", false);
+    const QString answer = line("Answer to the question: ", true);
+
+    const QString password = Text::trim(first);
+    if (password.isEmpty())
+        throw badInput(QStringLiteral("the password is empty, and Wisplet would ask for a new one "
+                                      "at its next start; no password was set."));
+    ParentAccess access;
+    access.setFromPlain(password, Text::trim(question), Text::trim(answer));
+    if (!access.SaveParentAccess())
+        throw notWritable;
+    keepReadableByAll(store);
+    m_out << "The parent password is set (" << store << ")." << Qt::endl;
+    return Done;
+}
+
+int AdminTool::sites(const QStringList &args)
+{
+    const QString verb = args.value(0);
+    if (verb == QLatin1String("list") && args.size() == 1)
+        return sitesList();
+    if (verb == QLatin1String("add") && (args.size() == 2 || args.size() == 3))
+        return sitesAdd(args.at(1), args.value(2));
+    if (verb == QLatin1String("remove") && args.size() == 2)
+        return sitesRemove(args.at(1));
+    throw badInput(QStringLiteral("use sites list, sites add URL [TITLE] or sites remove URL."));
+}
+
+int AdminTool::sitesList()
+{
+    SiteTable table;
+    table.setRecords(readSitesFile());
+    for (int row = 0; row < table.rowCount(); ++row)
+        m_out << table.at(row).url << '\t' << table.at(row).title << '\n';
+    m_out.flush();
+    return Done;
+}
+
+int AdminTool::sitesAdd(const QString &address, const QString &title)
+{
+    if (Text::trim(address).isEmpty())
+        throw badInput(QStringLiteral("the address is empty; nothing was added."));
+    const QString url = AddHttpPrefix(address);
+    readSitesFile();
+    TdmMain store;
+    store.AddSite(url, Text::trim(title));
+    m_out << "Added " << store.currentURL();
+    if (!store.currentTitle().isEmpty())
+        m_out << " (" << store.currentTitle() << ")";
+    m_out << "." << Qt::endl;
+    return Done;
+}
+
+int AdminTool::sitesRemove(const QString &address)
+{
+    const QString url = AddHttpPrefix(address);
+    const QList<SiteRecord> records = readSitesFile();
+    const auto matching = std::count_if(records.begin(), records.end(),
+                                        [&](const SiteRecord &r) { return r.url == url; });
+    if (matching == 0)
+        throw badInput(QStringLiteral("the parent's list has no entry ") + url +
+                       QStringLiteral(" (see wisplet-admin sites list); nothing was changed."));
+    m_notices->reset();
+    {
+        // The store writes a changed list when it closes, as at the end of the browser's run,
+        // and reports a failure through the notices.
+        TdmMain store;
+        for (int row = store.count() - 1; row >= 0; --row)
+            if (store.url(row) == url) {
+                store.setCurrent(row);
+                store.DeleteCurrent();
+            }
+    }
+    if (m_notices->shown())
+        return WriteFailed;
+    m_out << "Removed " << url << "." << Qt::endl;
+    return Done;
+}
+
+int AdminTool::schedule(const QStringList &args)
+{
+    const QString verb = args.value(0);
+    if (verb == QLatin1String("show") && args.size() == 1)
+        return scheduleShow();
+    if ((verb == QLatin1String("allow") || verb == QLatin1String("disallow")) && args.size() == 3)
+        return scheduleSet(args.at(1), args.at(2), verb == QLatin1String("allow"));
+    throw badInput(QStringLiteral("use schedule show, schedule allow DAY HOURS or schedule "
+                                  "disallow DAY HOURS."));
+}
+
+int AdminTool::scheduleShow()
+{
+    const TSchedMatrix matrix = readSchedule();
+    m_out << "    ";
+    for (int hour = 0; hour < 24; ++hour)
+        m_out << QString::number(hour).rightJustified(3);
+    m_out << '\n';
+    for (int day = 1; day <= 7; ++day) {
+        const QString name = QLatin1String(dayNames[day - 1]).left(3);
+        m_out << name.at(0).toUpper() << name.mid(1) << ' ';
+        for (int hour = 0; hour < 24; ++hour)
+            m_out << "  " << cellMark(matrix.GetSlot(day, slotOfHour(hour)));
+        m_out << '\n';
+    }
+    m_out << ". allowed  X not allowed  + allowed until the next save  ? unknown value\n";
+    m_out.flush();
+    return Done;
+}
+
+int AdminTool::scheduleSet(const QString &days, const QString &hours, bool allow)
+{
+    QString error;
+    const QList<int> dayList = parseDays(days, &error);
+    if (dayList.isEmpty())
+        throw badInput(error + QStringLiteral("; use mon..sun, all, a range (mon-fri) or a list "
+                                              "(sat,sun). Nothing was changed."));
+    const QList<int> hourList = parseHours(hours, &error);
+    if (hourList.isEmpty())
+        throw badInput(error + QStringLiteral("; use an hour (7), a range (20-23) or a list "
+                                              "(0-6,20-23). Nothing was changed."));
+    TSchedMatrix matrix = readSchedule();
+    for (int day : dayList)
+        for (int hour : hourList)
+            matrix.SetSlot(day, slotOfHour(hour), allow ? slotAllowed : slotDisallowed);
+    matrix.SaveSchedule(scheduleFile);
+    return scheduleShow();
+}
+
+int AdminTool::check(const QStringList &args)
+{
+    if (args.size() != 1 || Text::trim(args.at(0)).isEmpty())
+        throw badInput(QStringLiteral("use check URL."));
+    const QString address = args.at(0);
+    SiteTable parentList;
+    parentList.setRecords(readSitesFile());
+    QStringList parentUrls;
+    for (int row = 0; row < parentList.rowCount(); ++row)
+        parentUrls.append(parentList.at(row).url);
+
+    QStringList lines;
+    const auto result = SafeListFile::read(SafeListFile::fileName(), lines);
+    if (result == SafeListFile::Result::CannotOpen || result == SafeListFile::Result::CannotRead)
+        throw badInput(SafeListFile::message(result));
+    if (result == SafeListFile::Result::Missing)
+        m_err << "wisplet-admin: " << SafeListFile::message(result) << Qt::endl;
+    SafeSites safeList;
+    safeList.assign(lines);
+
+    const QString safe = ForceSafeSearch(address);
+    if (safe != address)
+        m_out << "Safe search: " << safe << '\n';
+
+    const SiteClassifier classifier(Brand::homeUrl(), parentUrls, safeList);
+    const SiteClassifier::Coverage c = classifier.classify(safe);
+    switch (c.source) {
+    case SiteClassifier::Source::HomePage:
+        m_out << "Covered: home page " << c.entry;
+        break;
+    case SiteClassifier::Source::ParentList: {
+        m_out << "Covered: parent's list entry " << c.entry;
+        const QString title = parentList.at(int(c.position)).title;
+        if (!title.isEmpty())
+            m_out << " (" << title << ")";
+        break;
+    }
+    case SiteClassifier::Source::SafeList:
+        m_out << "Covered: safe list entry " << c.entry << " (line " << c.position + 1 << " of "
+              << SafeListFile::fileName() << ")";
+        break;
+    case SiteClassifier::Source::None:
+        m_out << "Not covered: the browser would ask for the parent password.";
+        break;
+    }
+    m_out << Qt::endl;
+    return c.covered() ? Covered : NotCovered;
+}

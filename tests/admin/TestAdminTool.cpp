@@ -1,0 +1,567 @@
+// The parent's command-line tool, run as a process on a temporary working folder and password
+// store; what it writes is then read back through the browser's own stores and rules.
+#include "TestFolder.h"
+
+#include "filter/SafeSites.h"
+#include "filter/SiteClassifier.h"
+#include "parent/ParentAccess.h"
+#include "parent/SitesFile.h"
+#include "parent/TdmMain.h"
+#include "platform/Brand.h"
+#include "schedule/ScheduleEnforcement.h"
+#include "schedule/TSchedMatrix.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+#include <fcntl.h>
+#include <memory>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct Result {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Result runAdmin(const QStringList &args, const QByteArray &input = {},
+                std::function<void()> childSetup = {})
+{
+    QProcess p;
+    if (childSetup)
+        p.setChildProcessModifier(childSetup);
+    p.start(QStringLiteral(WISPLET_ADMIN), args);
+    if (!p.waitForStarted())
+        return {};
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    Result r;
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+// Every file under the folder (the data files and the password store) with its content.
+QMap<QString, QByteArray> snapshot(const QString &root)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(root, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        files.insert(QDir(root).relativeFilePath(path),
+                     it.fileInfo().isDir()         ? QByteArray("<folder>")
+                     : f.open(QIODevice::ReadOnly) ? f.readAll()
+                                                   : QByteArray("<unreadable>"));
+    }
+    return files;
+}
+
+QByteArray scheduleBytes(std::initializer_list<std::pair<int, quint8>> cells)
+{
+    QByteArray bytes(TSchedMatrix::FileSize, '\0');
+    for (auto [offset, value] : cells)
+        bytes[offset] = char(value);
+    return bytes;
+}
+
+// The lines of "schedule show" for one day, without the header and legend.
+QString dayRow(const QString &table, const QString &day)
+{
+    for (const QString &line : table.split(QLatin1Char('\n')))
+        if (line.startsWith(day))
+            return line;
+    return {};
+}
+
+QString marksOf(const QString &row)
+{
+    QString marks = row.mid(4);
+    marks.remove(QLatin1Char(' '));
+    return marks;
+}
+
+SiteClassifier::Coverage classifyInBrowser(const QString &address)
+{
+    TdmMain store;
+    QStringList urls;
+    for (int row = 0; row < store.count(); ++row)
+        urls.append(store.url(row));
+    SafeSites none;
+    return SiteClassifier(Brand::homeUrl(), urls, none).classify(address);
+}
+
+} // namespace
+
+class TestAdminTool : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestFolder> folder;
+
+private slots:
+    void init() { folder = std::make_unique<TestFolder>(); }
+    void cleanup() { folder.reset(); }
+
+    void helpListsEveryCommand()
+    {
+        const Result r = runAdmin({QStringLiteral("--help")});
+        QCOMPARE(r.code, 0);
+        QVERIFY(r.out.startsWith(QLatin1String("Usage: wisplet-admin")));
+        for (const char *command : {"password", "sites list", "sites add URL [TITLE]",
+                                    "sites remove URL", "schedule show", "schedule allow DAY HOURS",
+                                    "schedule disallow DAY HOURS", "check URL", "--dir FOLDER"})
+            QVERIFY2(r.out.contains(QLatin1String(command)), command);
+        QVERIFY(r.out.contains(folder->settingsFile()));
+        QVERIFY(r.err.isEmpty());
+        QVERIFY(snapshot(folder->path()).keys() == QStringList{QStringLiteral("machine")});
+    }
+
+    void passwordFromStandardInputIsAcceptedByTheBrowser()
+    {
+        const Result r = runAdmin({QStringLiteral("password")},
+                                  "  s3cret Pw \n  s3cret Pw \n Name of our dog? \n  Rex \n");
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.out.contains(QLatin1String("The parent password is set")), qPrintable(r.out));
+        QVERIFY(!r.out.contains(QLatin1String("s3cret")));
+
+        ParentAccess access;
+        access.LoadParentAccess();
+        QVERIFY(access.hasPassword());
+        QVERIFY(access.CheckParentPassword(QStringLiteral("s3cret Pw")));
+        // Stored trimmed, as the browser's set-password flow stores it; checks do not trim.
+        QVERIFY(!access.CheckParentPassword(QStringLiteral("  s3cret Pw ")));
+        QVERIFY(!access.CheckParentPassword(QStringLiteral("S3cret Pw")));
+        QCOMPARE(access.FHintQuestion, QStringLiteral("Name of our dog?"));
+        QCOMPARE(access.passwordForAnswer(QStringLiteral(" rex ")),
+                 std::optional<QString>(QStringLiteral("s3cret Pw")));
+        // Nothing of the secrets is kept in clear.
+        const QByteArray stored = folder->read(QStringLiteral("machine/DWX/Wisplet.conf"));
+        QVERIFY(!stored.contains("s3cret"));
+        QVERIFY(!stored.contains("Rex"));
+    }
+
+    void passwordStoreStaysReadableForTheChild()
+    {
+        // An administrator's strict umask must not leave the store unreadable by the child's
+        // account, where the browser runs.
+        const Result r =
+            runAdmin({QStringLiteral("password")}, "pw\npw\nq\na\n", [] { umask(077); });
+        QCOMPARE(r.code, 0);
+        const QFileInfo file(folder->settingsFile());
+        QVERIFY(file.permissions().testFlag(QFileDevice::ReadOther));
+        QVERIFY(QFileInfo(file.absolutePath()).permissions().testFlag(QFileDevice::ExeOther));
+        QVERIFY(QFileInfo(file.absolutePath()).permissions().testFlag(QFileDevice::ReadOther));
+    }
+
+    void passwordStoreNotWritable()
+    {
+        // A file where the store's folder would be: no account, root included, can create it.
+        folder->write(QStringLiteral("blocked"), "x");
+        qputenv("XDG_CONFIG_DIRS", folder->file(QStringLiteral("blocked/etc")).toLocal8Bit());
+        const auto before = snapshot(folder->path());
+        const Result r = runAdmin({QStringLiteral("password")}, "pw\npw\nq\na\n");
+        QCOMPARE(r.code, 3);
+        QVERIFY2(r.err.contains(QLatin1String("run it with sudo")), qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(snapshot(folder->path()), before);
+    }
+
+    void passwordOnATerminalDoesNotEchoSecrets()
+    {
+        int master = -1;
+        int slave = -1;
+        QVERIFY(openpty(&master, &slave, nullptr, nullptr, nullptr) == 0);
+        QProcess p;
+        p.setChildProcessModifier([slave] {
+            setsid();
+            ioctl(slave, TIOCSCTTY, 0);
+            dup2(slave, STDIN_FILENO);
+            dup2(slave, STDERR_FILENO);
+        });
+        p.start(QStringLiteral(WISPLET_ADMIN), {QStringLiteral("password")});
+        QVERIFY(p.waitForStarted());
+        ::close(slave);
+
+        QByteArray screen;
+        qsizetype seen = 0;
+        // Reads what the terminal shows until text appears after what was already waited for
+        // (or the tool ends).
+        auto waitFor = [&](const QByteArray &text) {
+            while (screen.indexOf(text, seen) < 0) {
+                pollfd fd{master, POLLIN, 0};
+                if (poll(&fd, 1, 30000) <= 0)
+                    return false;
+                char buf[512];
+                const ssize_t n = ::read(master, buf, sizeof buf);
+                if (n <= 0)
+                    return false;
+                screen.append(buf, n);
+            }
+            seen = screen.indexOf(text, seen) + text.size();
+            return true;
+        };
+        auto type = [&](const QByteArray &line) {
+            QVERIFY(::write(master, line.constData(), size_t(line.size())) == line.size());
+        };
+        QVERIFY(waitFor("New parent password: "));
+        type("Hidden1\n");
+        QVERIFY(waitFor("The password again: "));
+        type("Hidden2\n");
+        // A password typed differently is asked for again, as the dialog stays open.
+        QVERIFY(waitFor("Passwords are case sensitive."));
+        QVERIFY(waitFor("New parent password: "));
+        type("Hidden1\n");
+        QVERIFY(waitFor("The password again: "));
+        type("Hidden1\n");
+        QVERIFY(waitFor("Security question: "));
+        type("Shown question\n");
+        QVERIFY(waitFor("Answer to the question: "));
+        type("HiddenAnswer\n");
+        QVERIFY(p.waitForFinished(60000));
+        waitFor("\x01"); // drains what is left
+        ::close(master);
+
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY2(screen.contains("Shown question"), screen.constData());
+        QVERIFY2(!screen.contains("Hidden"), screen.constData());
+        ParentAccess access;
+        access.LoadParentAccess();
+        QVERIFY(access.CheckParentPassword(QStringLiteral("Hidden1")));
+        QCOMPARE(access.FHintQuestion, QStringLiteral("Shown question"));
+    }
+
+    void sitesAddListRemove()
+    {
+        Result r = runAdmin({QStringLiteral("sites"), QStringLiteral("add"),
+                             QStringLiteral("  www.zoo.example  "), QStringLiteral("  Zoo  ")});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, QStringLiteral("Added http://www.zoo.example (Zoo).\n"));
+        r = runAdmin({QStringLiteral("--dir"), folder->path(), QStringLiteral("sites"),
+                      QStringLiteral("add"), QStringLiteral("https://art.example/kids/")});
+        QCOMPARE(r.code, 0);
+        r = runAdmin({QStringLiteral("sites"), QStringLiteral("add"),
+                      QStringLiteral("www.zoo.example"), QStringLiteral("Again")});
+        QCOMPARE(r.code, 0);
+
+        // Title order, as the browser sees the list; an empty title first.
+        r = runAdmin({QStringLiteral("sites"), QStringLiteral("list")});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, QStringLiteral("https://art.example/kids/\t\n"
+                                       "http://www.zoo.example\tAgain\n"
+                                       "http://www.zoo.example\tZoo\n"));
+
+        // Every entry of the address goes.
+        r = runAdmin(
+            {QStringLiteral("sites"), QStringLiteral("remove"), QStringLiteral("www.zoo.example")});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, QStringLiteral("Removed http://www.zoo.example.\n"));
+        r = runAdmin({QStringLiteral("sites"), QStringLiteral("list")});
+        QCOMPARE(r.out, QStringLiteral("https://art.example/kids/\t\n"));
+    }
+
+    void siteAddedIsCoveredInTheBrowser()
+    {
+        QVERIFY(!classifyInBrowser(QStringLiteral("http://www.zoo.example/lions.html")).covered());
+        const Result r = runAdmin({QStringLiteral("sites"), QStringLiteral("add"),
+                                   QStringLiteral("www.zoo.example"), QStringLiteral("Zoo")});
+        QCOMPARE(r.code, 0);
+        const auto c = classifyInBrowser(QStringLiteral("http://www.zoo.example/lions.html"));
+        QCOMPARE(c.source, SiteClassifier::Source::ParentList);
+        QCOMPARE(c.entry, QStringLiteral("http://www.zoo.example"));
+        TdmMain store;
+        QCOMPARE(store.count(), 1);
+        QCOMPARE(store.title(0), QStringLiteral("Zoo"));
+    }
+
+    void listOfMissingFileWritesNothing()
+    {
+        const Result r = runAdmin({QStringLiteral("sites"), QStringLiteral("list")});
+        QCOMPARE(r.code, 0);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY(!QFileInfo::exists(folder->file(QStringLiteral("Sites.cds"))));
+    }
+
+    void scheduleShowsTheWeek()
+    {
+        // Monday 00:00 is slot 24, the last byte of Monday; Sunday 23:00 is offset 166.
+        folder->write(QStringLiteral("schedule.dat"),
+                      scheduleBytes({{TSchedMatrix::offset(1, 24), slotDisallowed},
+                                     {TSchedMatrix::offset(1, 7), slotDisallowed},
+                                     {TSchedMatrix::offset(3, 12), slotTempAllowed},
+                                     {TSchedMatrix::offset(7, 23), slotDisallowed}}));
+        const Result r = runAdmin({QStringLiteral("schedule"), QStringLiteral("show")});
+        QCOMPARE(r.code, 0);
+        const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 9);
+        QCOMPARE(lines.first().simplified(),
+                 QStringLiteral("0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23"));
+        QCOMPARE(marksOf(dayRow(r.out, QStringLiteral("Mon"))),
+                 QStringLiteral("X......X................"));
+        QCOMPARE(marksOf(dayRow(r.out, QStringLiteral("Wed"))),
+                 QStringLiteral("............+..........."));
+        QCOMPARE(marksOf(dayRow(r.out, QStringLiteral("Sun"))),
+                 QStringLiteral(".......................X"));
+        QCOMPARE(marksOf(dayRow(r.out, QStringLiteral("Tue"))), QString(24, QLatin1Char('.')));
+    }
+
+    void scheduleChanges_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QList<int>>("offsets"); // the cells that end up 1, all others 0
+        QTest::newRow("evening hours of the week days")
+            << QStringList{QStringLiteral("disallow"), QStringLiteral("mon-fri"),
+                           QStringLiteral("20-23")}
+            << QList<int>{19, 20, 21, 22, 43, 44, 45,  46,  67,  68,
+                          69, 70, 91, 92, 93, 94, 115, 116, 117, 118};
+        QTest::newRow("midnight hour is the same day's last slot")
+            << QStringList{QStringLiteral("disallow"), QStringLiteral("Sunday"),
+                           QStringLiteral("0")}
+            << QList<int>{167};
+        QTest::newRow("lists of days and hours")
+            << QStringList{QStringLiteral("disallow"), QStringLiteral("sat,sun"),
+                           QStringLiteral("0,6-7")}
+            << QList<int>{143, 125, 126, 167, 149, 150};
+        QTest::newRow("allow lifts a lock")
+            << QStringList{QStringLiteral("allow"), QStringLiteral("all"), QStringLiteral("9")}
+            << QList<int>{TSchedMatrix::offset(2, 10)};
+    }
+
+    void scheduleChanges()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QList<int>, offsets);
+        // Two locks beforehand: Tuesday 9:00 and 10:00.
+        folder->write(QStringLiteral("schedule.dat"),
+                      scheduleBytes({{TSchedMatrix::offset(2, 9), slotDisallowed},
+                                     {TSchedMatrix::offset(2, 10), slotDisallowed}}));
+        if (!args.contains(QLatin1String("allow")))
+            offsets << TSchedMatrix::offset(2, 9) << TSchedMatrix::offset(2, 10);
+        const Result r = runAdmin(QStringList{QStringLiteral("schedule")} + args);
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.out.contains(QLatin1String("Mon")), qPrintable(r.out));
+        const QByteArray bytes = folder->read(QStringLiteral("schedule.dat"));
+        QCOMPARE(bytes.size(), TSchedMatrix::FileSize);
+        for (int i = 0; i < bytes.size(); ++i)
+            QVERIFY2(quint8(bytes.at(i)) == (offsets.contains(i) ? 1 : 0),
+                     qPrintable(QStringLiteral("offset %1").arg(i)));
+    }
+
+    void hourDisallowedIsLockedInTheBrowser()
+    {
+        const Result r = runAdmin({QStringLiteral("schedule"), QStringLiteral("disallow"),
+                                   QStringLiteral("sat"), QStringLiteral("0-1")});
+        QCOMPARE(r.code, 0);
+        TSchedMatrix matrix;
+        matrix.LoadSchedule(QStringLiteral("schedule.dat"));
+        const ScheduleEnforcement rules(&matrix);
+        const QDate saturday(2026, 12, 26);
+        QCOMPARE(saturday.dayOfWeek(), 6);
+        QVERIFY(rules.IsLockedAt(QDateTime(saturday, QTime(0, 30))));
+        QVERIFY(rules.IsLockedAt(QDateTime(saturday, QTime(1, 59))));
+        QVERIFY(!rules.IsLockedAt(QDateTime(saturday, QTime(2, 0))));
+        // The night from Saturday to Sunday belongs to Sunday.
+        QVERIFY(!rules.IsLockedAt(QDateTime(saturday.addDays(1), QTime(0, 30))));
+        QVERIFY(!rules.IsLockedAt(QDateTime(saturday.addDays(-1), QTime(23, 30))));
+    }
+
+    void scheduleKeepsWhatItDoesNotTouch()
+    {
+        // Values the program does not make stay as they are; a temporary allowance is saved
+        // as a lock, as the browser's save does; bytes after the schedule are left alone.
+        QByteArray bytes = scheduleBytes({{0, 7}, {1, slotTempAllowed}});
+        bytes += "tail";
+        folder->write(QStringLiteral("schedule.dat"), bytes);
+        const Result r = runAdmin({QStringLiteral("schedule"), QStringLiteral("disallow"),
+                                   QStringLiteral("tue"), QStringLiteral("3")});
+        QCOMPARE(r.code, 0);
+        const QByteArray after = folder->read(QStringLiteral("schedule.dat"));
+        QCOMPARE(after.size(), TSchedMatrix::FileSize + 4);
+        QCOMPARE(int(after.at(0)), 7);
+        QCOMPARE(int(after.at(1)), int(slotDisallowed));
+        QCOMPARE(int(after.at(TSchedMatrix::offset(2, 3))), int(slotDisallowed));
+        QVERIFY(after.endsWith("tail"));
+    }
+
+    void check_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("home page")
+            << Brand::homeUrl() << 0 << QStringLiteral("Covered: home page ") + Brand::homeUrl();
+        QTest::newRow("home page in other letters needs an entry")
+            << Brand::homeUrl().toUpper() << 1
+            << QStringLiteral("Not covered: the browser would ask for the parent password.");
+        QTest::newRow("parent's entry, asked before the safe list")
+            << QStringLiteral("http://www.both.example/page.html") << 0
+            << QStringLiteral("Covered: parent's list entry http://www.both.example (Both)");
+        QTest::newRow("parent's entry without a title")
+            << QStringLiteral("https://art.example/kids/paint") << 0
+            << QStringLiteral("Covered: parent's list entry https://art.example/kids/");
+        QTest::newRow("safe list entry")
+            << QStringLiteral("http://www.safe.example/a") << 0
+            << QStringLiteral("Covered: safe list entry http://www.safe.example (line 3 of "
+                              "DWXSafeSites.txt)");
+        QTest::newRow("not covered")
+            << QStringLiteral("http://www.elsewhere.example/") << 1
+            << QStringLiteral("Not covered: the browser would ask for the parent password.");
+        QTest::newRow("google search gets safe search first")
+            << QStringLiteral("http://www.google.com/search?q=cats") << 1
+            << QStringLiteral("Safe search: http://www.google.com/search?q=cats&safe=vss\n"
+                              "Not covered: the browser would ask for the parent password.");
+    }
+
+    void check()
+    {
+        QFETCH(QString, address);
+        QFETCH(int, code);
+        QFETCH(QString, output);
+        folder->write(
+            QStringLiteral("Sites.cds"),
+            SitesFile::write({{QStringLiteral("http://www.both.example"), QStringLiteral("Both")},
+                              {QStringLiteral("https://art.example/kids/"), QString()}}));
+        folder->write(QStringLiteral("DWXSafeSites.txt"),
+                      "about:blank\r\nhttp://www.both.example\r\nhttp://www.safe.example\r\n");
+        const auto before = snapshot(folder->path());
+        const Result r = runAdmin({QStringLiteral("check"), address});
+        QCOMPARE(r.code, code);
+        QCOMPARE(r.out, output + QLatin1Char('\n'));
+        QCOMPARE(snapshot(folder->path()), before);
+    }
+
+    void checkWithoutSafeList()
+    {
+        const Result r = runAdmin({QStringLiteral("check"), QStringLiteral("http://x.example/")});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(QLatin1String("Could not find the Pellwick safe site list.")),
+                 qPrintable(r.err));
+    }
+
+    void badInputChangesNothing_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("damage"); // a data file replaced by something unreadable
+        QTest::addColumn<QString>("message");
+        const QString none;
+        QTest::newRow("no command")
+            << QStringList{} << QByteArray() << none << QStringLiteral("Usage: wisplet-admin");
+        QTest::newRow("unknown command")
+            << QStringList{QStringLiteral("frobnicate")} << QByteArray() << none
+            << QStringLiteral("unknown command \"frobnicate\"");
+        QTest::newRow("unknown option")
+            << QStringList{QStringLiteral("--force"), QStringLiteral("sites"),
+                           QStringLiteral("list")}
+            << QByteArray() << none << QStringLiteral("unknown option --force");
+        QTest::newRow("folder that does not exist")
+            << QStringList{QStringLiteral("--dir"), QStringLiteral("/nonexistent/wisplet"),
+                           QStringLiteral("sites"), QStringLiteral("add"), QStringLiteral("a.b")}
+            << QByteArray() << none << QStringLiteral("there is no folder /nonexistent/wisplet");
+        QTest::newRow("unknown day")
+            << QStringList{QStringLiteral("schedule"), QStringLiteral("allow"),
+                           QStringLiteral("funday"), QStringLiteral("9")}
+            << QByteArray() << none << QStringLiteral("Unknown day \"funday\"");
+        QTest::newRow("hour out of range")
+            << QStringList{QStringLiteral("schedule"), QStringLiteral("disallow"),
+                           QStringLiteral("mon"), QStringLiteral("20-24")}
+            << QByteArray() << none << QStringLiteral("Hours must be 0 to 23, not \"20-24\"");
+        QTest::newRow("hours backwards")
+            << QStringList{QStringLiteral("schedule"), QStringLiteral("disallow"),
+                           QStringLiteral("mon"), QStringLiteral("23-20")}
+            << QByteArray() << none << QStringLiteral("Hours must be 0 to 23, not \"23-20\"");
+        QTest::newRow("hours missing")
+            << QStringList{QStringLiteral("schedule"), QStringLiteral("allow"),
+                           QStringLiteral("mon")}
+            << QByteArray() << none << QStringLiteral("use schedule show");
+        QTest::newRow("unknown schedule verb")
+            << QStringList{QStringLiteral("schedule"), QStringLiteral("clear")} << QByteArray()
+            << none << QStringLiteral("use schedule show");
+        QTest::newRow("empty address")
+            << QStringList{QStringLiteral("sites"), QStringLiteral("add"), QStringLiteral("  ")}
+            << QByteArray() << none << QStringLiteral("the address is empty");
+        QTest::newRow("removing an address not on the list")
+            << QStringList{QStringLiteral("sites"), QStringLiteral("remove"),
+                           QStringLiteral("www.absent.example")}
+            << QByteArray() << none << QStringLiteral("no entry http://www.absent.example");
+        QTest::newRow("sites add with too many words")
+            << QStringList{QStringLiteral("sites"), QStringLiteral("add"), QStringLiteral("a.b"),
+                           QStringLiteral("Title"), QStringLiteral("more")}
+            << QByteArray() << none << QStringLiteral("use sites list");
+        QTest::newRow("damaged site list, add")
+            << QStringList{QStringLiteral("sites"), QStringLiteral("add"), QStringLiteral("a.b")}
+            << QByteArray() << QStringLiteral("Sites.cds")
+            << QStringLiteral("Sites.cds is damaged");
+        QTest::newRow("damaged site list, remove")
+            << QStringList{QStringLiteral("sites"), QStringLiteral("remove"),
+                           QStringLiteral("http://www.kept.example")}
+            << QByteArray() << QStringLiteral("Sites.cds")
+            << QStringLiteral("Sites.cds is damaged");
+        QTest::newRow("damaged site list, list")
+            << QStringList{QStringLiteral("sites"), QStringLiteral("list")} << QByteArray()
+            << QStringLiteral("Sites.cds") << QStringLiteral("Sites.cds is damaged");
+        QTest::newRow("damaged site list, check")
+            << QStringList{QStringLiteral("check"), QStringLiteral("http://www.kept.example/")}
+            << QByteArray() << QStringLiteral("Sites.cds")
+            << QStringLiteral("Sites.cds is damaged");
+        QTest::newRow("unreadable schedule")
+            << QStringList{QStringLiteral("schedule"), QStringLiteral("disallow"),
+                           QStringLiteral("all"), QStringLiteral("0-23")}
+            << QByteArray() << QStringLiteral("schedule.dat")
+            << QStringLiteral("schedule.dat cannot be read");
+        QTest::newRow("unreadable safe list")
+            << QStringList{QStringLiteral("check"), QStringLiteral("http://www.kept.example/")}
+            << QByteArray() << QStringLiteral("DWXSafeSites.txt")
+            << QStringLiteral("the Pellwick safe site list.");
+        QTest::newRow("passwords differ")
+            << QStringList{QStringLiteral("password")} << QByteArray("one\ntwo\nq\na\n") << none
+            << QStringLiteral("The password was not re-entered exactly the same. Passwords are "
+                              "case sensitive.");
+        QTest::newRow("password input cut short")
+            << QStringList{QStringLiteral("password")} << QByteArray("one\none\nq\n") << none
+            << QStringLiteral("expected four lines on standard input");
+        QTest::newRow("blank password")
+            << QStringList{QStringLiteral("password")} << QByteArray("  \n  \nq\na\n") << none
+            << QStringLiteral("the password is empty");
+    }
+
+    void badInputChangesNothing()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, input);
+        QFETCH(QString, damage);
+        QFETCH(QString, message);
+        folder->write(QStringLiteral("Sites.cds"),
+                      SitesFile::write(
+                          {{QStringLiteral("http://www.kept.example"), QStringLiteral("Kept")}}));
+        folder->write(QStringLiteral("schedule.dat"), scheduleBytes({{5, slotDisallowed}}));
+        folder->write(QStringLiteral("DWXSafeSites.txt"), "http://www.safe.example\r\n");
+        if (damage == QLatin1String("Sites.cds")) {
+            folder->write(damage, "not a site list at all");
+        } else if (!damage.isEmpty()) {
+            // A folder in the file's place cannot be read as a file, even by root.
+            QFile::remove(folder->file(damage));
+            QDir(folder->path()).mkdir(damage);
+        }
+        const auto before = snapshot(folder->path());
+
+        const Result r = runAdmin(args, input);
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QVERIFY2(r.out.isEmpty(), qPrintable(r.out));
+        QCOMPARE(snapshot(folder->path()), before);
+    }
+};
+
+WISPLET_TEST_MAIN(TestAdminTool)
+#include "TestAdminTool.moc"
