@@ -278,6 +278,11 @@ void TfMain::CheckSafeListUpdate()
     m_updater->CheckSafeListUpdate();
 }
 
+QWidget *TfMain::mainWindowWidget()
+{
+    return fMain ? fMain : this;
+}
+
 BrowserWindow *TfMain::NewPopup(bool ownedByThis)
 {
     auto *popup = new TfMain(ownedByThis ? this : nullptr);

@@ -52,6 +52,7 @@ public:
     // BrowserWindow
     WebBrowserControl *browser() override { return wb1; }
     QWidget *windowWidget() override { return this; }
+    QWidget *mainWindowWidget() override;
     BrowserWindow *NewPopup(bool ownedByThis) override;
     void ShowPopup() override;
     void CloseWindow() override;

@@ -21,6 +21,8 @@ public:
 
     virtual WebBrowserControl *browser() = 0;
     virtual QWidget *windowWidget() = 0;
+    // The program's main window, owner of the approval windows that any window asks for.
+    virtual QWidget *mainWindowWidget() = 0;
     // Creates a new, hidden popup window (FIsPopup set, normal state, default position), owned
     // by this window when ownedByThis, else by the application.
     virtual BrowserWindow *NewPopup(bool ownedByThis) = 0;

@@ -6,7 +6,10 @@ class BrowserWindow;
 struct NavigationRequest;
 
 // The gate between the child and the web, for one browser window: the handlers of its control's
-// navigation events and the classification of addresses.
+// navigation events and the classification of addresses. The addresses come from the control
+// in the engine's canonical form, so the classification looks at the host the engine connects
+// to. A handler that fails throws; the window runs it inside HandlerGuard, which refuses the
+// navigation.
 class NavigationFilter {
 public:
     explicit NavigationFilter(BrowserWindow &window);
@@ -20,10 +23,19 @@ public:
     void wb1CloseQuery(bool &mayClose);
     // Returns the window's control for a page that asks for a window of its own.
     BrowserWindow *wb1NewWindow2();
+    // Hands a navigation that asks for a new window to a new popup window; true when it did.
+    bool OpenInPopup(NavigationRequest &request);
 
     void LoadSafeList();
     bool IsAllowedURL(const QString &address);
+    bool InParentList(const QString &address);
+    bool InSafeList(const QString &address);
+    bool AskParentApproval(const QString &address);
+    QString AskSiteTitle();
 
 private:
+    // Takes the control away from a page that may not be shown.
+    void leavePage();
+
     BrowserWindow &m_window;
 };

@@ -177,6 +177,11 @@ void WebBrowserControl::GoForward()
     m_page->triggerAction(QWebEnginePage::Forward);
 }
 
+bool WebBrowserControl::CanGoBack() const
+{
+    return m_page->history()->canGoBack();
+}
+
 void WebBrowserControl::Stop()
 {
     m_page->triggerAction(QWebEnginePage::Stop);

@@ -57,6 +57,7 @@ public:
     // Both throw Failure at an end of the history.
     void GoBack();
     void GoForward();
+    bool CanGoBack() const;
     void Stop();
     // Address of the current page; empty before the first page.
     QString LocationURL() const;

@@ -1,0 +1,536 @@
+// The navigation filter end to end: the program's windows on the real engine, offscreen, against
+// a loopback server that stands for many hosts under .localhost.
+#include "LoopbackServer.h"
+#include "ModalDriver.h"
+#include "NoticeRecorder.h"
+#include "TestFolder.h"
+
+#include "app/ui/Startup.h"
+#include "app/ui/TfMain.h"
+#include "filter/SafeListFile.h"
+#include "filter/UrlParts.h"
+#include "filter/ui/NavigationFilter.h"
+#include "parent/TdmMain.h"
+#include "platform/Application.h"
+#include "platform/Brand.h"
+#include "platform/Trace.h"
+#include "platform/ui/WebBrowserControl.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTest>
+#include <memory>
+
+namespace {
+QStringList traced;
+void recordTrace(const QString &line)
+{
+    traced << line;
+}
+
+const int kLoad = 20000;
+const QString kCancelled = QStringLiteral("Navigate cancelled : URL = ");
+} // namespace
+
+class TestNavigationFilter : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestFolder> folder;
+    std::unique_ptr<NoticeRecorder> notices;
+    std::unique_ptr<LoopbackServer> server;
+    std::unique_ptr<ModalDriver> driver;
+
+    QString at(const char *host, const char *path) const
+    {
+        return server->url(QString::fromLatin1(path), QString::fromLatin1(host));
+    }
+    QString allowed(const char *path) const { return at("allowed.localhost", path); }
+    QString refused(const char *path) const { return at("refused.localhost", path); }
+    bool refusedHostAsked() const { return server->anyRequestTo("refused.localhost"); }
+    int requestsFor(const QByteArray &host, const QByteArray &path) const
+    {
+        int n = 0;
+        for (const auto &r : server->requests())
+            n += (r.host == host && r.path == path) ? 1 : 0;
+        return n;
+    }
+
+    static bool cancelled(const QString &address)
+    {
+        return traced.contains(QStringLiteral("Navigate cancelled : URL = ") + address);
+    }
+
+    void startProgram()
+    {
+        Startup::CreateForms();
+        fMain->show();
+        fMain->activateWindow();
+        QTRY_COMPARE_WITH_TIMEOUT(fMain->wb1->LocationURL(), server->url(QStringLiteral("/home")),
+                                  kLoad);
+    }
+
+    static void runScript(TfMain *window, const QString &script)
+    {
+        window->wb1->page()->runJavaScript(script);
+    }
+
+    static void waitForLoad(TfMain *window, const QString &url)
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(window->wb1->LocationURL(), url, kLoad);
+    }
+
+    static TfMain *waitForPopup()
+    {
+        QTest::qWaitFor([] { return TfMain::popups().size() == 1; }, kLoad);
+        return TfMain::popups().value(0);
+    }
+
+    // Answers the unknown-page window with an approval of the given kind and the right password.
+    void approveNext(const char *choice)
+    {
+        driver->on(QStringLiteral("fParentPass"), ModalDriver::click(QStringLiteral("btnApprove")));
+        driver->on(QStringLiteral("fApproveDlg"),
+                   ModalDriver::seq({ModalDriver::check(QLatin1String(choice)),
+                                     ModalDriver::setText(QStringLiteral("edPassword"),
+                                                          QStringLiteral("secret")),
+                                     ModalDriver::click(QStringLiteral("OKBtn"))}));
+    }
+    void ignoreNext()
+    {
+        driver->on(QStringLiteral("fParentPass"), ModalDriver::click(QStringLiteral("btnCancel")));
+    }
+
+private slots:
+    void init()
+    {
+        traced.clear();
+        Trace::setSink(recordTrace);
+        folder = std::make_unique<TestFolder>();
+        notices = std::make_unique<NoticeRecorder>();
+        server = std::make_unique<LoopbackServer>();
+        driver = std::make_unique<ModalDriver>();
+        server->page("/home", LoopbackServer::html("Home"));
+        server->page("/page", LoopbackServer::html("Page"));
+        server->page("/games/page", LoopbackServer::html("Games"));
+        server->page("/other", LoopbackServer::html("Other"));
+        Brand::setHomeUrlForTests(server->url(QStringLiteral("/home")));
+        TestSupport::storePassword(QStringLiteral("secret"));
+        folder->write(SafeListFile::fileName(), "about:blank\r\nhttp://allowed.localhost\r\n");
+        App::ResetTerminateForTests();
+    }
+
+    void cleanup()
+    {
+        Startup::DestroyForms();
+        Trace::setSink(nullptr);
+        driver.reset();
+        server.reset();
+        notices.reset();
+        folder.reset();
+    }
+
+    void allowedPageLoads()
+    {
+        startProgram();
+        fMain->wb1->Navigate(allowed("/page"));
+        waitForLoad(fMain, allowed("/page"));
+        QVERIFY(server->wasRequested("allowed.localhost", "/page"));
+        QVERIFY(driver->unexpected().isEmpty());
+    }
+
+    void refusedPageNeverReachesServer()
+    {
+        startProgram();
+        ignoreNext();
+        fMain->wb1->Navigate(refused("/page"));
+        QTRY_VERIFY_WITH_TIMEOUT(cancelled(refused("/page")), kLoad);
+        QCOMPARE(driver->handled(), QStringList{QStringLiteral("fParentPass")});
+        QVERIFY(!refusedHostAsked());
+        QCOMPARE(fMain->wb1->LocationURL(), server->url(QStringLiteral("/home")));
+        // Refusing adds nothing anywhere.
+        QCOMPARE(fMain->FSafeSites.size(), 2);
+        QCOMPARE(dmMain->count(), 0);
+    }
+
+    void redirectToRefusedHostIsStoppedBeforeItIsAsked()
+    {
+        server->redirect("/jump", refused("/target"), 302, "allowed.localhost");
+        startProgram();
+        ignoreNext();
+        fMain->wb1->Navigate(allowed("/jump"));
+        QTRY_VERIFY_WITH_TIMEOUT(cancelled(refused("/target")), kLoad);
+        QVERIFY(server->wasRequested("allowed.localhost", "/jump"));
+        QVERIFY(!refusedHostAsked());
+        QVERIFY(traced.contains(QStringLiteral("Navigate URL:") + refused("/target") +
+                                QStringLiteral(" >>> TargetFrameName:")));
+    }
+
+    void redirectWithinAllowedHostsLoads()
+    {
+        server->redirect("/jump", allowed("/page"), 301, "allowed.localhost");
+        startProgram();
+        fMain->wb1->Navigate(allowed("/jump"));
+        waitForLoad(fMain, allowed("/page"));
+        QVERIFY(driver->unexpected().isEmpty());
+    }
+
+    void refusedFrameIsNotLoaded()
+    {
+        server->page("/framed",
+                     LoopbackServer::html("Framed", "<iframe src=\"" + refused("/ad").toUtf8() +
+                                                        "\"></iframe><iframe src=\"" +
+                                                        allowed("/page").toUtf8() + "\"></iframe>"),
+                     "allowed.localhost");
+        startProgram();
+        ignoreNext();
+        fMain->wb1->Navigate(allowed("/framed"));
+        QTRY_VERIFY_WITH_TIMEOUT(cancelled(refused("/ad")), kLoad);
+        QTRY_VERIFY_WITH_TIMEOUT(server->wasRequested("allowed.localhost", "/page"), kLoad);
+        QCOMPARE(fMain->wb1->LocationURL(), allowed("/framed"));
+        QVERIFY(!refusedHostAsked());
+        QVERIFY(traced.contains(QStringLiteral("Navigate URL:") + refused("/ad") +
+                                QStringLiteral(" >>> TargetFrameName:frame")));
+    }
+
+    // Addresses that a splitter reading the text as written would take for allowed.localhost,
+    // or for refused.localhost, while the engine connects to the other host.
+    void addressesBuiltToMislead_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("engineLoads");
+        QTest::addColumn<bool>("allowedHost");
+
+        QTest::newRow("bookmark holding the allowed host as user information")
+            << QStringLiteral("http://refused.localhost:%1#@allowed.localhost/") << QString()
+            << false;
+        QTest::newRow("query holding the allowed host as user information")
+            << QStringLiteral("http://refused.localhost:%1?@allowed.localhost/") << QString()
+            << false;
+        QTest::newRow("user information that looks like the allowed host")
+            << QStringLiteral("http://allowed.localhost:%1@refused.localhost:%1/") << QString()
+            << false;
+        QTest::newRow("backslash before the refused host")
+            << QStringLiteral("http://allowed.localhost:%1\\\\@refused.localhost/")
+            << QStringLiteral("http://allowed.localhost:%1/@refused.localhost/") << true;
+        QTest::newRow("host in capitals")
+            << QStringLiteral("HTTP://ALLOWED.LOCALHOST:%1/page")
+            << QStringLiteral("http://allowed.localhost:%1/page") << true;
+        QTest::newRow("escaped dot in the host")
+            << QStringLiteral("http://allowed%2Elocalhost:%1/page")
+            << QStringLiteral("http://allowed.localhost:%1/page") << true;
+        QTest::newRow("tab inside the host")
+            << QStringLiteral("http://allo\\twed.localhost:%1/page")
+            << QStringLiteral("http://allowed.localhost:%1/page") << true;
+    }
+
+    void addressesBuiltToMislead()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, engineLoads);
+        QFETCH(bool, allowedHost);
+        const QString port = QString::number(server->port());
+        address = address.arg(port);
+        engineLoads = engineLoads.arg(port);
+
+        server->page("/start", LoopbackServer::html("Start"), "allowed.localhost");
+        server->page("/@refused.localhost/", LoopbackServer::html("Odd path"), "allowed.localhost");
+        startProgram();
+        fMain->wb1->Navigate(allowed("/start"));
+        waitForLoad(fMain, allowed("/start"));
+        // A link of the page, as the engine parses it.
+        runScript(fMain, QStringLiteral("location.href = '") + address + QStringLiteral("';"));
+        if (allowedHost) {
+            waitForLoad(fMain, engineLoads);
+            QVERIFY(driver->unexpected().isEmpty());
+        } else {
+            // The unknown-page window asks about the refused host, and is refused.
+            QTRY_COMPARE_WITH_TIMEOUT(driver->unexpected(),
+                                      QStringList{QStringLiteral("fParentPass")}, kLoad);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                std::any_of(traced.cbegin(), traced.cend(),
+                            [](const QString &l) {
+                                return l.startsWith(kCancelled) &&
+                                       UrlParts::split(l.mid(kCancelled.size())).host ==
+                                           u"refused.localhost";
+                            }),
+                kLoad);
+            QCOMPARE(fMain->wb1->LocationURL(), allowed("/start"));
+        }
+        QVERIFY(!refusedHostAsked());
+    }
+
+    void approvalChoices_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<bool>("loads");
+        QTest::addColumn<QString>("windowEntry");
+        QTest::addColumn<QString>("parentRecord");
+
+        const QString site = QStringLiteral("http://unknown.localhost");
+        QTest::newRow("the entire website")
+            << "rbAll" << true << site << site + QStringLiteral("|Zoo");
+        QTest::newRow("this specific page only")
+            << "rbItem" << true << QStringLiteral("PAGE") << QString();
+        QTest::newRow("the entire website temporarily") << "rbOnce" << true << site << QString();
+        QTest::newRow("ignore it") << "" << false << QString() << QString();
+    }
+
+    void approvalChoices()
+    {
+        QFETCH(QString, choice);
+        QFETCH(bool, loads);
+        QFETCH(QString, windowEntry);
+        QFETCH(QString, parentRecord);
+
+        const QString page = at("unknown.localhost", "/games/page?level=2");
+        if (windowEntry == QLatin1String("PAGE"))
+            windowEntry = page;
+        startProgram();
+        if (choice.isEmpty())
+            ignoreNext();
+        else
+            approveNext(qPrintable(choice));
+        if (choice == QLatin1String("rbAll"))
+            driver->on(QStringLiteral("dlgGetTitle"),
+                       ModalDriver::seq(
+                           {ModalDriver::setText(QStringLiteral("edTitle"), QStringLiteral("Zoo")),
+                            ModalDriver::click(QStringLiteral("OKBtn"))}));
+        fMain->wb1->Navigate(page);
+        if (loads) {
+            waitForLoad(fMain, page);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(cancelled(page), kLoad);
+            QVERIFY(!server->anyRequestTo("unknown.localhost"));
+        }
+        QCOMPARE(driver->pending(), 0);
+        QVERIFY(driver->unexpected().isEmpty());
+
+        QCOMPARE(fMain->FSafeSites.size(), windowEntry.isEmpty() ? 2 : 3);
+        if (!windowEntry.isEmpty())
+            QCOMPARE(fMain->FSafeSites.entries().last(), windowEntry);
+        if (parentRecord.isEmpty()) {
+            QCOMPARE(dmMain->count(), 0);
+            QVERIFY(!QFile::exists(folder->file(TdmMain::fileName())));
+        } else {
+            QCOMPARE(dmMain->count(), 1);
+            QCOMPARE(dmMain->url(0) + QLatin1Char('|') + dmMain->title(0), parentRecord);
+            QVERIFY(QFile::exists(folder->file(TdmMain::fileName())));
+        }
+
+        if (loads && windowEntry != page) {
+            // A site approval covers the site's other pages without asking again.
+            fMain->wb1->Navigate(at("unknown.localhost", "/other"));
+            waitForLoad(fMain, at("unknown.localhost", "/other"));
+            QVERIFY(driver->unexpected().isEmpty());
+        }
+    }
+
+    void approvalWindowShowsTheFullAddress()
+    {
+        startProgram();
+        QString shown;
+        driver->on(QStringLiteral("fParentPass"), [&shown](QWidget *w) {
+            shown = w->findChild<QLabel *>(QStringLiteral("lblURL"))->text();
+            ModalDriver::click(QStringLiteral("btnCancel"))(w);
+        });
+        const QString page = at("unknown.localhost", "/a/b.html?x=1&y=2#part");
+        fMain->wb1->Navigate(page);
+        QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), kLoad);
+        QCOMPARE(shown, page);
+    }
+
+    void addressWithoutHostIsRefusedWithTheError_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no protocol") << QStringLiteral("data:text/html,<p>hi</p>")
+                                     << QStringLiteral("Protocol field is empty");
+        QTest::newRow("no host") << QStringLiteral("file:///etc/hostname")
+                                 << QStringLiteral("Host field is empty");
+    }
+
+    void addressWithoutHostIsRefusedWithTheError()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, error);
+        startProgram();
+        fMain->wb1->Navigate(address);
+        QTRY_COMPARE_WITH_TIMEOUT(notices->errors(), QStringList{error}, kLoad);
+        // The failure refused the navigation: the page on screen stays.
+        QTRY_VERIFY_WITH_TIMEOUT(!fMain->wb1->page()->isLoading(), kLoad);
+        QCOMPARE(fMain->wb1->LocationURL(), server->url(QStringLiteral("/home")));
+        QVERIFY(driver->unexpected().isEmpty());
+    }
+
+    void pageNotAllowedAfterArrivalGoesBack()
+    {
+        server->page("/games/", LoopbackServer::html("Games"), "allowed.localhost");
+        folder->write(SafeListFile::fileName(), "about:blank\r\nhttp://allowed.localhost/games/\r\n"
+                                                "http://allowed.localhost/page\r\n");
+        startProgram();
+        fMain->wb1->Navigate(allowed("/page"));
+        waitForLoad(fMain, allowed("/page"));
+        fMain->wb1->Navigate(allowed("/games/"));
+        waitForLoad(fMain, allowed("/games/"));
+        ignoreNext();
+        // The page moves itself to an address no list covers, without a navigation.
+        runScript(fMain, QStringLiteral("history.pushState(null, '', '/outside');"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            traced.contains(QStringLiteral("Go Back. Navigate Completed with unsafe URL = ") +
+                            allowed("/outside")),
+            kLoad);
+        // Back in the history; the engine skips the entry that a script added without a click.
+        QTRY_VERIFY_WITH_TIMEOUT(fMain->wb1->LocationURL() == allowed("/games/") ||
+                                     fMain->wb1->LocationURL() == allowed("/page"),
+                                 kLoad);
+        QCOMPARE(requestsFor("127.0.0.1", "/home"), 1);
+        QCOMPARE(driver->handled(), QStringList{QStringLiteral("fParentPass")});
+    }
+
+    void pageNotAllowedAfterArrivalWithoutEarlierPageGoesHome()
+    {
+        server->page("/games/", LoopbackServer::html("Games"), "allowed.localhost");
+        folder->write(SafeListFile::fileName(),
+                      "about:blank\r\nhttp://allowed.localhost/games/\r\n");
+        startProgram();
+        // The games page takes the home page's place in the history.
+        runScript(fMain, QStringLiteral("location.replace('") + allowed("/games/") +
+                             QStringLiteral("');"));
+        waitForLoad(fMain, allowed("/games/"));
+        QVERIFY(!fMain->wb1->CanGoBack());
+        ignoreNext();
+        runScript(fMain, QStringLiteral("history.replaceState(null, '', '/outside');"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            traced.contains(QStringLiteral("  Unsafe URL = ") + allowed("/outside")), kLoad);
+        QTRY_COMPARE_WITH_TIMEOUT(requestsFor("127.0.0.1", "/home"), 2, kLoad);
+        waitForLoad(fMain, server->url(QStringLiteral("/home")));
+    }
+
+    void linkWithTargetBlankOpensFilteredPopup()
+    {
+        server->page("/links",
+                     LoopbackServer::html("Links", "<a id=\"l\" target=\"_blank\" href=\"" +
+                                                       allowed("/page").toUtf8() + "\">go</a>"),
+                     "allowed.localhost");
+        startProgram();
+        fMain->wb1->Navigate(allowed("/links"));
+        waitForLoad(fMain, allowed("/links"));
+        runScript(fMain, QStringLiteral("document.getElementById('l').click();"));
+        TfMain *popup = waitForPopup();
+        QVERIFY(popup);
+        waitForLoad(popup, allowed("/page"));
+        QVERIFY(popup->FIsPopup);
+        QVERIFY(popup->isVisible());
+        QVERIFY(!popup->findChild<QWidget *>(QStringLiteral("pnlToolbar"))->isVisible());
+        QVERIFY(traced.contains(QStringLiteral("NEW window ")));
+        QCOMPARE(fMain->wb1->LocationURL(), allowed("/links"));
+
+        // The popup's navigations go by the popup's own list.
+        popup->FSafeSites.assign({QStringLiteral("about:blank")});
+        ignoreNext();
+        popup->wb1->Navigate(allowed("/other"));
+        QTRY_VERIFY_WITH_TIMEOUT(cancelled(allowed("/other")), kLoad);
+        QVERIFY(!server->wasRequested("allowed.localhost", "/other"));
+        QCOMPARE(popup->wb1->LocationURL(), allowed("/page"));
+    }
+
+    void windowOpenPopupIsFilteredAndIgnoreStaysThere()
+    {
+        startProgram();
+        fMain->wb1->Navigate(allowed("/page"));
+        waitForLoad(fMain, allowed("/page"));
+
+        ignoreNext();
+        runScript(fMain, QStringLiteral("window.open('") + refused("/popup") + "');");
+        TfMain *popup = waitForPopup();
+        QVERIFY(popup);
+        QTRY_VERIFY_WITH_TIMEOUT(cancelled(refused("/popup")), kLoad);
+        QVERIFY(!refusedHostAsked());
+        QVERIFY(!popup->findChild<QWidget *>(QStringLiteral("pnlToolbar"))->isVisible());
+
+        // Approved in the popup for this page only: the popup shows it, the main window does not.
+        const QString page = at("unknown.localhost", "/page");
+        approveNext("rbItem");
+        popup->wb1->Navigate(page);
+        waitForLoad(popup, page);
+        QCOMPARE(popup->FSafeSites.entries().last(), page);
+
+        ignoreNext();
+        fMain->wb1->Navigate(page);
+        QTRY_VERIFY_WITH_TIMEOUT(cancelled(page), kLoad);
+        QCOMPARE(requestsFor("unknown.localhost", "/page"), 1);
+        QVERIFY(!fMain->FSafeSites.entries().contains(page));
+        QCOMPARE(fMain->wb1->LocationURL(), allowed("/page"));
+    }
+
+    void popupWithoutEarlierPageGoesBlank()
+    {
+        server->page("/games/", LoopbackServer::html("Games"), "allowed.localhost");
+        folder->write(SafeListFile::fileName(),
+                      "about:blank\r\nhttp://allowed.localhost/games/\r\n");
+        startProgram();
+        runScript(fMain, QStringLiteral("window.open('") + allowed("/games/") + "');");
+        TfMain *popup = waitForPopup();
+        QVERIFY(popup);
+        waitForLoad(popup, allowed("/games/"));
+        ignoreNext();
+        runScript(popup, QStringLiteral("history.replaceState(null, '', '/outside');"));
+        waitForLoad(popup, QStringLiteral("about:blank"));
+        QCOMPARE(fMain->wb1->LocationURL(), server->url(QStringLiteral("/home")));
+    }
+
+    void navigationForNewWindowOpensShownPopup()
+    {
+        startProgram();
+        fMain->wb1->Navigate(allowed("/page"), 1, QString(), QByteArray(), QString());
+        TfMain *popup = waitForPopup();
+        QVERIFY(popup);
+        waitForLoad(popup, allowed("/page"));
+        QVERIFY(popup->isVisible());
+        QCOMPARE(popup->parent(), fMain);
+        QVERIFY(!popup->findChild<QWidget *>(QStringLiteral("pnlToolbar"))->isVisible());
+        QCOMPARE(fMain->wb1->LocationURL(), server->url(QStringLiteral("/home")));
+        QVERIFY(std::any_of(traced.cbegin(), traced.cend(), [](const QString &l) {
+            return l.startsWith(
+                QStringLiteral("Create popup form, and redirect navigation there. URL:"));
+        }));
+    }
+
+    void googleSearchIsForcedIntoSafeSearch()
+    {
+        server->page("/search", LoopbackServer::html("Results"), "www.google.localhost");
+        folder->write(SafeListFile::fileName(), "about:blank\r\nhttp://www.google.localhost\r\n");
+        startProgram();
+        const QString search = at("www.google.localhost", "/search?q=cats&safe=off");
+        fMain->wb1->Navigate(search);
+        waitForLoad(fMain, at("www.google.localhost", "/search?q=cats&safe=vss"));
+        QVERIFY(cancelled(search));
+        QCOMPARE(requestsFor("www.google.localhost", "/search?q=cats&safe=off"), 0);
+        QCOMPARE(requestsFor("www.google.localhost", "/search?q=cats&safe=vss"), 1);
+
+        // A search address that a page gives itself after arrival is searched again, safely.
+        runScript(fMain, QStringLiteral("history.replaceState(null, '', '/search?q=dogs');"));
+        waitForLoad(fMain, at("www.google.localhost", "/search?q=dogs&safe=vss"));
+        QCOMPARE(requestsFor("www.google.localhost", "/search?q=dogs&safe=vss"), 1);
+    }
+
+    void missingSafeListIsReportedAtEveryUnknownAddress()
+    {
+        QFile::remove(folder->file(SafeListFile::fileName()));
+        startProgram();
+        QCOMPARE(notices->count(QStringLiteral("Could not find the Pellwick safe site list.")), 1);
+        ignoreNext();
+        fMain->wb1->Navigate(allowed("/page"));
+        QTRY_VERIFY_WITH_TIMEOUT(cancelled(allowed("/page")), kLoad);
+        QCOMPARE(notices->count(QStringLiteral("Could not find the Pellwick safe site list.")), 2);
+
+        // Once the file is there, the next classification loads it.
+        folder->write(SafeListFile::fileName(), "about:blank\r\nhttp://allowed.localhost\r\n");
+        fMain->wb1->Navigate(allowed("/page"));
+        waitForLoad(fMain, allowed("/page"));
+        QCOMPARE(fMain->FSafeSites.size(), 2);
+    }
+};
+
+WISPLET_TEST_MAIN(TestNavigationFilter)
+#include "TestNavigationFilter.moc"
