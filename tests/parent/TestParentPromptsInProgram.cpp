@@ -1,0 +1,143 @@
+// The first-run set-up inside the whole program: the main window's creation reads the store,
+// its first showing asks for a password, and refusing ends the program.
+#include "LoopbackServer.h"
+#include "ModalDriver.h"
+#include "NoticeRecorder.h"
+#include "TestFolder.h"
+
+#include "app/ui/Startup.h"
+#include "app/ui/TfMain.h"
+#include "parent/ParentAccess.h"
+#include "platform/Application.h"
+#include "platform/Brand.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+namespace {
+const QString noPassword = QStringLiteral("No Password registered.");
+const QString cannotStart = QStringLiteral("Cannot start Wisplet without registering a password.");
+const QString readFailure = QStringLiteral("Exception reading Password");
+
+void writeRawStore(const QString &path, const QByteArray &lines)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("[SOFTWARE]\n" + lines);
+}
+} // namespace
+
+class TestParentPromptsInProgram : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestFolder> folder;
+    std::unique_ptr<NoticeRecorder> notices;
+    std::unique_ptr<LoopbackServer> server;
+
+    void prepareStore(const QString &kind)
+    {
+        if (kind == QLatin1String("empty password"))
+            TestSupport::storePassword(QString(), QString(), QString());
+        else if (kind == QLatin1String("password of a number type"))
+            writeRawStore(folder->settingsFile(),
+                          "DWX\\Wisplet\\parentAccess=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x7)\n");
+    }
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<TestFolder>();
+        notices = std::make_unique<NoticeRecorder>();
+        server = std::make_unique<LoopbackServer>();
+        server->page("/home", LoopbackServer::html("Home"));
+        Brand::setHomeUrlForTests(server->url("/home"));
+        App::ResetTerminateForTests();
+    }
+    void cleanup()
+    {
+        Startup::DestroyForms();
+        // Ending the program tells every later event loop to quit at once, so the next case's
+        // dialogs would close unseen; a short run of the application's own loop clears that.
+        if (App::TerminateRequested()) {
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QCoreApplication::exec();
+        }
+        App::ResetTerminateForTests();
+        server.reset();
+        notices.reset();
+        folder.reset();
+    }
+
+    void refusingTheSetUpEndsTheProgram_data()
+    {
+        QTest::addColumn<QString>("store");
+        QTest::addColumn<QStringList>("atCreation");
+        QTest::newRow("no store on this machine")
+            << QStringLiteral("none") << QStringList{noPassword};
+        QTest::newRow("empty password stored") << QStringLiteral("empty password") << QStringList{};
+        QTest::newRow("password of a number type")
+            << QStringLiteral("password of a number type") << QStringList{readFailure};
+    }
+    void refusingTheSetUpEndsTheProgram()
+    {
+        QFETCH(QString, store);
+        QFETCH(QStringList, atCreation);
+        prepareStore(store);
+        const QByteArray storeBefore = folder->read(QStringLiteral("machine/DWX/Wisplet.conf"));
+        ModalDriver driver;
+        driver.on(QStringLiteral("fGetPass"), ModalDriver::click(QStringLiteral("btnCancel")));
+
+        Startup::CreateForms();
+        QCOMPARE(notices->texts(), atCreation);
+        QVERIFY(driver.handled().isEmpty());
+        fMain->show();
+        QCOMPARE(driver.handled(), QStringList{QStringLiteral("fGetPass")});
+        QCOMPARE(notices->texts(), atCreation + QStringList{cannotStart});
+        QVERIFY(App::TerminateRequested());
+        QCOMPARE(folder->read(QStringLiteral("machine/DWX/Wisplet.conf")), storeBefore);
+    }
+
+    void settingThePasswordLetsTheProgramStart()
+    {
+        ModalDriver driver;
+        driver.on(QStringLiteral("fGetPass"),
+                  ModalDriver::seq(
+                      {ModalDriver::setText(QStringLiteral("edPassword"), QStringLiteral("Owl 7")),
+                       ModalDriver::setText(QStringLiteral("edPassword2"), QStringLiteral("Owl 7")),
+                       ModalDriver::setText(QStringLiteral("edHintQ"), QStringLiteral("Bird?")),
+                       ModalDriver::setText(QStringLiteral("edHintA"), QStringLiteral("Owl")),
+                       ModalDriver::click(QStringLiteral("btnOK"))}));
+        Startup::CreateForms();
+        fMain->show();
+        QCOMPARE(driver.handled(), QStringList{QStringLiteral("fGetPass")});
+        QVERIFY(!App::TerminateRequested());
+        QVERIFY(!notices->texts().contains(cannotStart));
+        // The main window's copy is the one every prompt checks.
+        QCOMPARE(ParentAccess::main(), &fMain->access);
+        QVERIFY(ParentAccess::main()->CheckParentPassword(QStringLiteral("Owl 7")));
+        const QByteArray stored = folder->read(QStringLiteral("machine/DWX/Wisplet.conf"));
+        QVERIFY(stored.contains("$argon2id$"));
+        QVERIFY(!stored.contains("Owl 7"));
+    }
+
+    void storedPasswordSkipsTheSetUp()
+    {
+        TestSupport::storePassword(QStringLiteral("secret"));
+        ModalDriver driver;
+        Startup::CreateForms();
+        fMain->show();
+        QVERIFY(driver.handled().isEmpty());
+        QVERIFY(driver.unexpected().isEmpty());
+        for (const QString &message : {noPassword, readFailure, cannotStart})
+            QVERIFY(!notices->texts().contains(message));
+        QVERIFY(fMain->access.hasPassword());
+    }
+};
+
+WISPLET_TEST_MAIN(TestParentPromptsInProgram)
+#include "TestParentPromptsInProgram.moc"
