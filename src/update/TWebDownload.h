@@ -96,6 +96,8 @@ public:
     QString CustomVerb; // the verb when Method is Custom
     TCodePageOption Codepage = TCodePageOption::Ansi;
     TBindVerbOption Method = TBindVerbOption::Get;
+    // Asynchronous: Download returns at once. NoWriteCache, Pragma_No_Cache, Resynchronize and
+    // OfflineOperation set the request's cache rules; the others are kept and copied only.
     TBindInfoOptions Options = defaultOptions();
     TUrlEncodeOptions UrlEncode; // kept only: requests are built without URL-encoding
     TSecurity Security;          // kept and copied; HTTP has no place for it

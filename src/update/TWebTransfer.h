@@ -37,6 +37,9 @@ public:
     quint32 bindFlags() const { return m_bindFlags; }
     quint32 codePage() const { return m_codePage; }
     quint32 bindInfoFlags() const { return 0; }
+    QString extraInfo() const { return m_extraInfo; }
+    QString securityDescriptor() const { return m_securityDescriptor; }
+    bool inheritHandle() const { return m_inheritHandle; }
 
 signals:
     // The completion has been reported.

@@ -1,0 +1,120 @@
+// The safe list update in the whole program on the real engine: the main window's activation
+// runs the check, and its hidden maintenance buttons reach the updater.
+#include "LoopbackServer.h"
+#include "NoticeRecorder.h"
+#include "TestFolder.h"
+
+#include "app/ui/Startup.h"
+#include "app/ui/TfMain.h"
+#include "platform/Application.h"
+#include "platform/Brand.h"
+#include "platform/Clock.h"
+#include "platform/FileTimes.h"
+#include "platform/HttpBinding.h"
+#include "platform/NetworkState.h"
+#include "update/SafeListAge.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+namespace {
+class SettableNetwork : public NetworkState {
+public:
+    SettableNetwork() { NetworkState::install(this); }
+    ~SettableNetwork() override { NetworkState::install(nullptr); }
+    bool isOnline() const override { return true; }
+};
+
+const QString listName = QStringLiteral("DWXSafeSites.txt");
+const QString okToUpdate = QStringLiteral("OK to update the latest Safe Site List from Pellwick?");
+const QByteArray oldList = "about:blank\r\nhttp://old.example/\r\n";
+} // namespace
+
+class TestSafeListUpdaterInProgram : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestFolder> folder;
+    std::unique_ptr<NoticeRecorder> notices;
+    std::unique_ptr<SettableNetwork> network;
+    std::unique_ptr<LoopbackServer> web;
+    std::unique_ptr<LoopbackServer> maker;
+
+    void startProgram()
+    {
+        Startup::CreateForms();
+        fMain->show();
+        fMain->activateWindow();
+    }
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<TestFolder>();
+        notices = std::make_unique<NoticeRecorder>();
+        network = std::make_unique<SettableNetwork>();
+        web = std::make_unique<LoopbackServer>();
+        web->page("/home", LoopbackServer::html("Home"));
+        Brand::setHomeUrlForTests(web->url(QStringLiteral("/home")));
+        maker = std::make_unique<LoopbackServer>();
+        maker->enableTls();
+        HttpBinding::addTrustedCertificates(LoopbackServer::testAuthority());
+        LoopbackServer::Reply list;
+        list.body = "about:blank\nhttp://new.example/\n";
+        maker->route("/portal/DWXSafeList.txt", list);
+        Brand::setSafeListUrlForTests(maker->url(QStringLiteral("/portal/DWXSafeList.txt")));
+        TestSupport::storePassword(QStringLiteral("secret"));
+        App::ResetTerminateForTests();
+    }
+
+    void cleanup()
+    {
+        Startup::DestroyForms();
+        Brand::setSafeListUrlForTests(QString());
+        HttpBinding::clearTrustedCertificates();
+        maker.reset();
+        web.reset();
+        network.reset();
+        notices.reset();
+        folder.reset();
+    }
+
+    void firstActivationReplacesTheMainWindowsList()
+    {
+        folder->write(listName, oldList);
+        QVERIFY(FileTimes::setLastModified(folder->file(listName),
+                                           Clock::instance().now().addDays(-1)));
+        notices->answerNext(Notices::Answer::Yes);
+        startProgram();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            fMain->FSafeSites.entries(),
+            (QStringList{QStringLiteral("about:blank"), QStringLiteral("http://new.example/")}),
+            20000);
+        QTRY_VERIFY(!fMain->updateInProgress);
+        QCOMPARE(notices->count(okToUpdate), 1);
+        QVERIFY(fMain->updateChecked);
+        QCOMPARE(folder->read(listName), QByteArray("about:blank\r\nhttp://new.example/\r\n"));
+        QCOMPARE(folder->read(QStringLiteral("DWXSafeSites.txt.bak")), oldList);
+    }
+
+    void hiddenButtonsAgeTheListAndDownloadAtOnce()
+    {
+        folder->write(listName, oldList); // written now: fresh
+        startProgram();
+        QTRY_VERIFY_WITH_TIMEOUT(fMain->updateChecked, 20000);
+        QCOMPARE(notices->count(okToUpdate), 0);
+
+        auto *age = fMain->findChild<QPushButton *>(QStringLiteral("btnAgeFile"));
+        auto *test = fMain->findChild<QPushButton *>(QStringLiteral("btnDownloadTest"));
+        QVERIFY(age && test && !age->isVisible() && !test->isVisible());
+        age->click();
+        QVERIFY(SafeListAge::isOld(listName, Clock::instance().now()));
+        test->click();
+        QCOMPARE(notices->count(okToUpdate), 1);
+        QVERIFY(maker->requests().isEmpty()); // answered No
+    }
+};
+
+WISPLET_TEST_MAIN(TestSafeListUpdaterInProgram)
+#include "TestSafeListUpdaterInProgram.moc"
