@@ -26,8 +26,11 @@ int main(int argc, char *argv[])
     Startup::CreateForms();
     fMain->show();
     int code = 0;
-    if (!App::TerminateRequested())
+    if (!App::TerminateRequested()) {
+        App::SetMainLoopRunning(true);
         code = app.exec();
+        App::SetMainLoopRunning(false);
+    }
     Startup::DestroyForms();
     Notices::install(nullptr);
     return code;

@@ -5,23 +5,38 @@
 
 namespace {
 bool requested = false;
-}
+bool mainLoop = false;
+void (*closeModals)() = nullptr;
+} // namespace
 
 namespace App {
 
 void RequestTerminate()
 {
     requested = true;
-    // exit() ends every running event loop (nested modal loops too); the queued quit covers a
-    // request made before the main loop has started.
-    QCoreApplication::exit(0);
-    if (auto *app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
+    if (closeModals)
+        closeModals();
+    // Queued, so the handler that asked returns first; quit() then ends every running loop.
+    if (mainLoop)
+        if (auto *app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 bool TerminateRequested()
 {
     return requested;
+}
+
+void SetMainLoopRunning(bool running)
+{
+    mainLoop = running;
+    if (running && requested)
+        RequestTerminate();
+}
+
+void SetCloseModalsHook(void (*hook)())
+{
+    closeModals = hook;
 }
 
 void ResetTerminateForTests()

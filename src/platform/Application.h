@@ -6,6 +6,13 @@ namespace App {
 
 void RequestTerminate();
 bool TerminateRequested();
+
+// The program's main loop announces itself, so the request ends it; without it (tests) the
+// request only closes the modal windows and is remembered.
+void SetMainLoopRunning(bool running);
+// The window layer closes its open modal windows through this when the request comes.
+void SetCloseModalsHook(void (*hook)());
+
 // Tests only: forget an earlier request.
 void ResetTerminateForTests();
 

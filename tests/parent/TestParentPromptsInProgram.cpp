@@ -61,12 +61,6 @@ private slots:
     void cleanup()
     {
         Startup::DestroyForms();
-        // Ending the program tells every later event loop to quit at once, so the next case's
-        // dialogs would close unseen; a short run of the application's own loop clears that.
-        if (App::TerminateRequested()) {
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-            QCoreApplication::exec();
-        }
         App::ResetTerminateForTests();
         server.reset();
         notices.reset();

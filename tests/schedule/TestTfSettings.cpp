@@ -31,13 +31,11 @@
 #include <tuple>
 
 namespace {
-// A request to end the program also ends every later modal loop of this process at once; a
-// finished application loop clears that, so the next test starts afresh.
+// A request to end the program makes every later modal window cancel at once; the next test
+// starts afresh.
 void forgetTermination()
 {
     App::ResetTerminateForTests();
-    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-    QCoreApplication::exec();
 }
 
 using Cell = std::tuple<int, int, int>; // day, slot, value

@@ -19,13 +19,11 @@
 #include <memory>
 
 namespace {
-// A request to end the program also ends every later modal loop of this process at once; a
-// finished application loop clears that, so the next test starts afresh.
+// A request to end the program makes every later modal window cancel at once; the next test
+// starts afresh.
 void forgetTermination()
 {
     App::ResetTerminateForTests();
-    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-    QCoreApplication::exec();
 }
 
 // Monday 10:20; the schedule locks Monday 10:00 to 10:59.

@@ -1,6 +1,7 @@
 #include "platform/ui/MessageBoxNotices.h"
 
 #include "platform/Brand.h"
+#include "platform/ui/ShowModal.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -9,7 +10,7 @@ void MessageBoxNotices::info(const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, Brand::applicationTitle(), text, QMessageBox::Ok,
                     QApplication::activeWindow());
-    box.exec();
+    ShowModal(&box);
 }
 
 Notices::Answer MessageBoxNotices::ask(const QString &text, const QString &caption,
@@ -22,7 +23,8 @@ Notices::Answer MessageBoxNotices::ask(const QString &text, const QString &capti
         b = QMessageBox::Ok | QMessageBox::Cancel;
     QMessageBox box(QMessageBox::NoIcon, caption.isEmpty() ? Brand::applicationTitle() : caption,
                     text, b, QApplication::activeWindow());
-    switch (box.exec()) {
+    // Cancel (0) also when the program is ending.
+    switch (ShowModal(&box)) {
     case QMessageBox::Yes:
         return Answer::Yes;
     case QMessageBox::No:
@@ -40,7 +42,7 @@ void MessageBoxNotices::error(const QString &text)
 {
     QMessageBox box(QMessageBox::Critical, Brand::applicationTitle(), text, QMessageBox::Ok,
                     QApplication::activeWindow());
-    box.exec();
+    ShowModal(&box);
 }
 
 void MessageBoxNotices::beep()

@@ -4,11 +4,33 @@
 #include "platform/ModalResult.h"
 
 #include <QDialog>
+#include <QList>
+#include <QPointer>
+
+namespace {
+QList<QPointer<QDialog>> &openModals()
+{
+    static QList<QPointer<QDialog>> list;
+    return list;
+}
+
+void closeAll()
+{
+    const auto list = openModals();
+    for (auto it = list.crbegin(); it != list.crend(); ++it)
+        if (*it)
+            (*it)->reject();
+}
+} // namespace
 
 int ShowModal(QDialog *dialog)
 {
     if (App::TerminateRequested())
         return mrCancel;
+    App::SetCloseModalsHook(&closeAll);
+    openModals().append(dialog);
     const int result = dialog->exec();
+    openModals().removeAll(dialog);
+    openModals().removeAll(nullptr);
     return App::TerminateRequested() ? int(mrCancel) : result;
 }
