@@ -1,11 +1,11 @@
 #include "schedule/TSchedMatrix.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Failure.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -60,17 +60,11 @@ void TSchedMatrix::SaveSchedule(const QString &FileName) const
         old.seek(FileSize);
         bytes += old.readAll();
     }
-    QSaveFile out(FileName);
-    const auto fail = [&] {
+    QString error;
+    if (!AtomicFile::write(FileName, bytes, &error)) {
         if (!existed)
             throw Failure(QStringLiteral("Unable to create save file.(") + FileName +
                           QStringLiteral(")"));
-        throw Failure(openError(FileName, out.errorString()));
-    };
-    if (!out.open(QIODevice::WriteOnly))
-        fail();
-    if (out.write(bytes) != bytes.size())
-        fail();
-    if (!out.commit())
-        fail();
+        throw Failure(openError(FileName, error));
+    }
 }

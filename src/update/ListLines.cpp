@@ -1,7 +1,8 @@
 #include "update/ListLines.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 namespace ListLines {
 
@@ -61,17 +62,7 @@ bool readFile(const QString &fileName, QList<QByteArray> &lines)
 
 bool writeFile(const QString &fileName, const QList<QByteArray> &lines)
 {
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray content = join(lines);
-    // A full disk may take part of a write and refuse the rest without an error that the save
-    // file notices, so the size on disk is checked before the new file takes the old one's place.
-    if (f.write(content) != content.size() || !f.flush() || f.size() != content.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return AtomicFile::write(fileName, join(lines));
 }
 
 } // namespace ListLines
