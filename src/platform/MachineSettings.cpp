@@ -11,11 +11,19 @@ constexpr auto group = "SOFTWARE/DWX/Wisplet";
 
 QString MachineSettings::filePath()
 {
-    QString dirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
-    QString first = dirs.section(QLatin1Char(':'), 0, 0);
-    if (first.isEmpty())
-        first = QStringLiteral("/etc/xdg");
-    return QDir(first).filePath(QStringLiteral("DWX/Wisplet.conf"));
+    const auto name = QStringLiteral("DWX/Wisplet.conf");
+    QStringList dirs =
+        qEnvironmentVariable("XDG_CONFIG_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    if (dirs.isEmpty())
+        dirs.append(QStringLiteral("/etc/xdg"));
+    // Desktops put folders of their own in front of /etc/xdg, while an administrator's tool run
+    // through sudo sees /etc/xdg alone: the first folder that holds the store is the store.
+    for (const QString &dir : dirs) {
+        const QString path = QDir(dir).filePath(name);
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    return QDir(dirs.first()).filePath(name);
 }
 
 MachineSettings::MachineSettings(std::unique_ptr<QSettings> settings)

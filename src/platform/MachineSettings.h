@@ -13,7 +13,8 @@ class MachineSettings {
 public:
     enum class Status { Ok, Missing, NotReadable };
 
-    // Full path of the store, read from the environment at each call so tests can move it.
+    // Full path of the store: the first folder of XDG_CONFIG_DIRS that holds it, else the first
+    // folder. Read from the environment at each call so tests can move it.
     static QString filePath();
 
     // Opens the store for reading without creating it. Status Missing or NotReadable when it

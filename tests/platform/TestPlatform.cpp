@@ -84,6 +84,27 @@ private slots:
         QCOMPARE(r->value(QStringLiteral("parentAccessHintQ")).toString(), QStringLiteral("Pet?"));
     }
 
+    void settingsStoreIsFoundInALaterConfigFolder()
+    {
+        // A desktop's own folder comes first; the administrator's tool wrote /etc/xdg's.
+        TestFolder folder;
+        const QString desktopDir = folder.file(QStringLiteral("desktop-xdg"));
+        QDir().mkpath(desktopDir);
+        {
+            auto w = MachineSettings::openForWriting();
+            QVERIFY(w);
+            w->setValue(QStringLiteral("parentAccessHintQ"), QStringLiteral("Pet?"));
+            QVERIFY(w->sync());
+        }
+        qputenv("XDG_CONFIG_DIRS", (desktopDir + QLatin1Char(':') + folder.configDir()).toLocal8Bit());
+        QCOMPARE(MachineSettings::filePath(), folder.settingsFile());
+        auto r = MachineSettings::openForReading();
+        QVERIFY(r);
+        QCOMPARE(r->value(QStringLiteral("parentAccessHintQ")).toString(), QStringLiteral("Pet?"));
+        QFile::remove(folder.settingsFile());
+        QCOMPARE(MachineSettings::filePath(), desktopDir + QStringLiteral("/DWX/Wisplet.conf"));
+    }
+
     void settingsStoreRefusesWritingWithoutRights()
     {
         if (geteuid() == 0)
