@@ -1,6 +1,7 @@
 #include "parent/TdmMain.h"
 
 #include "parent/SiteTable.h"
+#include "platform/AtomicFile.h"
 #include "platform/Failure.h"
 #include "platform/Notices.h"
 #include "platform/Trace.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 TdmMain *dmMain = nullptr;
 
@@ -168,10 +168,8 @@ void TdmMain::writeFile()
     if (m_writeBlocked)
         throw Failure(QStringLiteral("The allowed sites were not saved: Sites.cds could not be "
                                      "read and is kept as it is."));
-    QSaveFile file(m_path);
-    const QByteArray bytes = SitesFile::write(m_table->records());
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Failure(QStringLiteral("Could not save the allowed sites to Sites.cds: ") +
-                      file.errorString());
+    QString why;
+    if (!AtomicFile::write(m_path, SitesFile::write(m_table->records()), &why))
+        throw Failure(QStringLiteral("Could not save the allowed sites to Sites.cds: ") + why);
     m_changed = false;
 }

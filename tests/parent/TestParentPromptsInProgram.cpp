@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
-#include <QTimer>
 #include <memory>
 
 namespace {
