@@ -18,6 +18,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <memory>
 
@@ -136,6 +137,9 @@ private slots:
         waitForLoad(fMain, allowed("/page"));
         QVERIFY(server->wasRequested("allowed.localhost", "/page"));
         QVERIFY(driver->unexpected().isEmpty());
+        QTRY_VERIFY(traced.contains(QStringLiteral("Download complete: ") + allowed("/page")));
+        QVERIFY(traced.contains(QStringLiteral("Navigate Complete: ") + allowed("/page")));
+        QVERIFY(traced.contains(QStringLiteral("Complete document was loaded")));
     }
 
     void refusedPageNeverReachesServer()
@@ -461,6 +465,34 @@ private slots:
         QCOMPARE(requestsFor("unknown.localhost", "/page"), 1);
         QVERIFY(!fMain->FSafeSites.entries().contains(page));
         QCOMPARE(fMain->wb1->LocationURL(), allowed("/page"));
+    }
+
+    void pageClosingItsPopupClosesOnlyThePopup()
+    {
+        startProgram();
+        runScript(fMain, QStringLiteral("window.open('") + allowed("/page") + "');");
+        QPointer<TfMain> popup = waitForPopup();
+        QVERIFY(popup);
+        waitForLoad(popup, allowed("/page"));
+        runScript(popup, QStringLiteral("window.close();"));
+        QTRY_VERIFY_WITH_TIMEOUT(popup.isNull(), kLoad);
+        QVERIFY(traced.contains(QStringLiteral("WB1.CloseQuery")));
+        QVERIFY(!App::TerminateRequested());
+        QVERIFY(fMain->isVisible());
+        QCOMPARE(fMain->wb1->LocationURL(), server->url(QStringLiteral("/home")));
+    }
+
+    void arrivalThatCannotBeJudgedIsLeft()
+    {
+        folder->write(SafeListFile::fileName(), "http://allowed.localhost\r\n");
+        startProgram();
+        fMain->wb1->Navigate(allowed("/page"));
+        waitForLoad(fMain, allowed("/page"));
+        // As the control reports an arrival at an address no list covers and none can approve.
+        emit fMain->wb1->NavigateComplete2(QStringLiteral("about:blank"));
+        QCOMPARE(notices->errors(), QStringList{QStringLiteral("Protocol field is empty")});
+        waitForLoad(fMain, server->url(QStringLiteral("/home")));
+        QVERIFY(driver->unexpected().isEmpty());
     }
 
     void popupWithoutEarlierPageGoesBlank()
