@@ -94,6 +94,12 @@ TfMain::~TfMain()
         ParentAccess::setMain(nullptr);
     if (fMain == this)
         fMain = nullptr;
+    // The control goes first: nothing it reports while it is torn down may reach the filter or
+    // the updater after they are gone.
+    wb1->disconnect(this);
+    disconnect(qApp, nullptr, this, nullptr);
+    delete wb1;
+    wb1 = nullptr;
     delete m_updater;
     delete m_filter;
 }
