@@ -1,17 +1,16 @@
 #include "platform/Notices.h"
 
-#include <QDebug>
-
 namespace {
+// Before the message boxes are installed nothing is shown, and nothing is written anywhere
+// either: a notice may carry a secret (the forgotten-password flow shows the password).
 class SilentNotices final : public Notices {
 public:
-    void info(const QString &text) override { qWarning().noquote() << "notice:" << text; }
-    Answer ask(const QString &text, const QString &, Buttons buttons) override
+    void info(const QString &) override {}
+    Answer ask(const QString &, const QString &, Buttons buttons) override
     {
-        qWarning().noquote() << "question:" << text;
         return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
     }
-    void error(const QString &text) override { qWarning().noquote() << "error:" << text; }
+    void error(const QString &) override {}
     void beep() override {}
 };
 
