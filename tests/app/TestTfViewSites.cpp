@@ -287,6 +287,8 @@ private slots:
         QSignalSpy finished(view(), &QDialog::finished);
         const int row = firstRowTitled(QStringLiteral("Moon"));
         const QRect cell = grid()->visualRect(grid()->model()->index(row, 1));
+        // A real double-click: the first press selects, the second is the double-click.
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished.first().first().toInt(), int(mrOk));

@@ -131,8 +131,11 @@ private slots:
         slow.body = LoopbackServer::html("Slow");
         slow.headers = {{"Content-Type", "text/html"}};
         server->route("/slow", slow);
-        // Every http and https address is on the maker's list here, so no approval window opens.
-        folder->write(QStringLiteral("DWXSafeSites.txt"), "http://\r\nhttps://\r\n");
+        // Every host the tests go to is on the maker's list, so no approval window opens.
+        folder->write(QStringLiteral("DWXSafeSites.txt"),
+                      "http://127.0.0.1\r\nhttps://www.google.com\r\nhttp://www.example.com\r\n"
+                      "http://kids.example.org\r\nhttps://kids.example.org\r\n"
+                      "http://www.pellwick.com\r\n");
         Brand::setHomeUrlForTests(server->url("/home"));
         TestSupport::storePassword(QStringLiteral("secret"));
         App::ResetTerminateForTests();
@@ -427,6 +430,7 @@ private slots:
                 if (grid->model()->index(r, 1).data().toString() == QLatin1String("Zoo"))
                     row = r;
             const QRect cell = grid->visualRect(grid->model()->index(row, 1));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
             QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
         });
         QTest::mouseClick(toolbar()->sbtnFaves, Qt::LeftButton);
