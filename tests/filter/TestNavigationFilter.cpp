@@ -82,7 +82,8 @@ class TestNavigationFilter : public QObject {
 
     static TfMain *waitForPopup()
     {
-        QTest::qWaitFor([] { return TfMain::popups().size() == 1; }, kLoad);
+        if (!QTest::qWaitFor([] { return TfMain::popups().size() == 1; }, kLoad))
+            return nullptr;
         return TfMain::popups().value(0);
     }
 
@@ -493,6 +494,32 @@ private slots:
         QCOMPARE(notices->errors(), QStringList{QStringLiteral("Protocol field is empty")});
         waitForLoad(fMain, server->url(QStringLiteral("/home")));
         QVERIFY(driver->unexpected().isEmpty());
+    }
+
+    void popupClosedByItsPageWhileAskingClosesAfterTheAnswer()
+    {
+        startProgram();
+        runScript(fMain, QStringLiteral("window.open('") + allowed("/page") + "');");
+        QPointer<TfMain> popup = waitForPopup();
+        QVERIFY(popup);
+        waitForLoad(popup, allowed("/page"));
+        bool closedWhileAsking = false;
+        driver->on(QStringLiteral("fParentPass"), [&](QWidget *ask) {
+            // The control asks to close its window while the parent is being asked about the
+            // window's next page.
+            bool mayClose = true;
+            emit popup->wb1->CloseQuery(mayClose);
+            QTest::qWait(500);
+            closedWhileAsking = popup.isNull();
+            ModalDriver::click(QStringLiteral("btnCancel"))(ask);
+        });
+        popup->wb1->Navigate(at("unknown.localhost", "/page"));
+        QTRY_VERIFY_WITH_TIMEOUT(popup.isNull(), kLoad);
+        QVERIFY(traced.contains(QStringLiteral("WB1.CloseQuery")));
+        QVERIFY(!closedWhileAsking);
+        QVERIFY(!server->anyRequestTo("unknown.localhost"));
+        QVERIFY(fMain->isVisible());
+        QVERIFY(!App::TerminateRequested());
     }
 
     void popupWithoutEarlierPageGoesBlank()

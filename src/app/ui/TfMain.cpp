@@ -308,8 +308,14 @@ void TfMain::ShowPopup()
 
 void TfMain::CloseWindow()
 {
-    // Closing from inside an engine signal must not delete the control under its own feet.
-    QTimer::singleShot(0, this, [this] { close(); });
+    // Closing from inside an engine signal must not delete the control under its own feet, nor
+    // while the filter of this window waits for the parent's answer about one of its pages.
+    QTimer::singleShot(m_filter->isAsking() ? 200 : 0, this, [this] {
+        if (m_filter->isAsking())
+            CloseWindow();
+        else
+            close();
+    });
 }
 
 void TfMain::LogEvent(const QString &text)

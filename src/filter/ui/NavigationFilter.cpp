@@ -200,7 +200,9 @@ bool NavigationFilter::AskParentApproval(const QString &address)
     QPointer<TfParentPass> ask = new TfParentPass(m_window.mainWindowWidget());
     ask->lblURL->setText(shown);
     CenterOnScreen(ask);
+    ++m_asking;
     const int result = ShowModal(ask);
+    --m_asking;
     delete ask.data();
 
     switch (result) {

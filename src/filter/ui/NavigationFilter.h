@@ -33,9 +33,14 @@ public:
     bool AskParentApproval(const QString &address);
     QString AskSiteTitle();
 
+    // True while the unknown-page window asks about an address of this window; the window must
+    // not be destroyed meanwhile, since the navigation that asked is still on the stack.
+    bool isAsking() const { return m_asking > 0; }
+
 private:
     // Takes the control away from a page that may not be shown.
     void leavePage();
 
     BrowserWindow &m_window;
+    int m_asking = 0;
 };
