@@ -143,6 +143,24 @@ private slots:
         QVERIFY(traced.contains(QStringLiteral("Complete document was loaded")));
     }
 
+    void parentsListAllowsAndItsCursorFollows()
+    {
+        startProgram();
+        dmMain->Insert(QStringLiteral("http://zoo.localhost/cages/"), QStringLiteral("Cages"));
+        dmMain->Insert(QStringLiteral("http://games.localhost"), QStringLiteral("Games"));
+        const QString page = at("games.localhost", "/page");
+        fMain->wb1->Navigate(page);
+        waitForLoad(fMain, page);
+        QVERIFY(driver->unexpected().isEmpty());
+        QCOMPARE(dmMain->currentURL(), QStringLiteral("http://games.localhost"));
+
+        // No record covers the next one: the cursor ends past the last record.
+        ignoreNext();
+        fMain->wb1->Navigate(at("zoo.localhost", "/shop"));
+        QTRY_VERIFY_WITH_TIMEOUT(cancelled(at("zoo.localhost", "/shop")), kLoad);
+        QCOMPARE(dmMain->current(), dmMain->count());
+    }
+
     void refusedPageNeverReachesServer()
     {
         startProgram();
