@@ -5,6 +5,11 @@ target_compile_options(wisplet_options INTERFACE
 target_compile_definitions(wisplet_options INTERFACE
   QT_NO_URL_CAST_FROM_STRING QT_NO_CAST_TO_ASCII QT_USE_QSTRINGBUILDER
   QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
+if(WISPLET_FUZZ)
+  # Every library the fuzz targets link is instrumented, so libFuzzer sees coverage inside it.
+  target_compile_options(wisplet_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  target_link_options(wisplet_options INTERFACE -fsanitize=address,undefined)
+endif()
 if(WISPLET_SANITIZE)
   target_compile_options(wisplet_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
   target_link_options(wisplet_options INTERFACE -fsanitize=address,undefined)

@@ -1,9 +1,6 @@
 // The Sites.cds reader on arbitrary bytes: it must neither crash nor hang, and whatever it
 // accepts must write and read back unchanged.
-//
-// The reader is compiled into this target, so that the fuzzer's coverage and the sanitizers see
-// inside it (the library it also links is built without them).
-#include "../src/parent/SitesFile.cpp"
+#include "parent/SitesFile.h"
 
 #include <cstddef>
 #include <cstdint>
