@@ -1,10 +1,7 @@
 // End-to-end tests of the browser window's life cycle on the real engine, offscreen, against a
 // loopback server.
-#include "LoopbackServer.h"
-#include "NoticeRecorder.h"
-#include "TestFolder.h"
+#include "ProgramFixture.h"
 
-#include "app/ui/Startup.h"
 #include "app/ui/TfMain.h"
 #include "app/ui/Toolbar.h"
 #include "platform/Application.h"
@@ -16,14 +13,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
-#include <memory>
 
-class TestTfMain : public QObject {
+class TestTfMain : public QObject, public ProgramFixture {
     Q_OBJECT
-
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<NoticeRecorder> notices;
-    std::unique_ptr<LoopbackServer> server;
 
     int homeRequests() const
     {
@@ -33,33 +25,14 @@ class TestTfMain : public QObject {
         return n;
     }
 
-    void startProgram()
-    {
-        Startup::CreateForms();
-        fMain->show();
-        fMain->activateWindow();
-    }
-
 private slots:
     void init()
     {
-        folder = std::make_unique<TestFolder>();
-        notices = std::make_unique<NoticeRecorder>();
-        server = std::make_unique<LoopbackServer>();
-        server->page("/home", LoopbackServer::html("Home"));
+        openProgram();
         server->page("/other", LoopbackServer::html("Other"));
-        Brand::setHomeUrlForTests(server->url("/home"));
-        TestSupport::storePassword(QStringLiteral("secret"));
-        App::ResetTerminateForTests();
     }
 
-    void cleanup()
-    {
-        Startup::DestroyForms();
-        server.reset();
-        notices.reset();
-        folder.reset();
-    }
+    void cleanup() { closeProgram(); }
 
     void mainWindowLooksAsItShould()
     {

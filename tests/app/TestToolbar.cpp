@@ -1,18 +1,15 @@
 // End-to-end tests of the child's toolbar and address box on the real engine, offscreen, against
 // a loopback server: the address rules, history buttons, home, stop, the logo, favourites,
 // setup, printing, the artwork and a screenshot of the whole window.
-#include "LoopbackServer.h"
 #include "ModalDriver.h"
-#include "NoticeRecorder.h"
+#include "ProgramFixture.h"
 #include "SettableClock.h"
-#include "TestFolder.h"
 
 #include "app/ui/PictureButton.h"
 #include "app/ui/Startup.h"
 #include "app/ui/TfMain.h"
 #include "app/ui/Toolbar.h"
 #include "parent/TdmMain.h"
-#include "platform/Application.h"
 #include "platform/Brand.h"
 #include "platform/Trace.h"
 #include "platform/ui/WebBrowserControl.h"
@@ -31,7 +28,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <memory>
 
 namespace {
 QStringList traced;
@@ -70,12 +66,9 @@ int opaquePixels(const QImage &image)
 }
 } // namespace
 
-class TestToolbar : public QObject {
+class TestToolbar : public QObject, public ProgramFixture {
     Q_OBJECT
 
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<NoticeRecorder> notices;
-    std::unique_ptr<LoopbackServer> server;
     QStringList navigations;
     bool refuseAll = false;
 
@@ -95,9 +88,8 @@ class TestToolbar : public QObject {
                     if (refuseAll)
                         r.cancel = true;
                 });
-        fMain->show();
-        fMain->activateWindow();
-        QTRY_COMPARE_WITH_TIMEOUT(fMain->wb1->LocationURL(), server->url("/home"), 20000);
+        showMainWindow();
+        waitForHome();
         QTRY_COMPARE(edURL()->text(), Toolbar::searchPrompt());
     }
 
@@ -120,9 +112,7 @@ class TestToolbar : public QObject {
 private slots:
     void init()
     {
-        folder = std::make_unique<TestFolder>();
-        notices = std::make_unique<NoticeRecorder>();
-        server = std::make_unique<LoopbackServer>();
+        openProgram();
         server->page("/home", LoopbackServer::html("Home", "<h1>Home</h1>"));
         for (const char *p : {"/other", "/third", "/fav1", "/fav2", "/fav3"})
             server->page(p, LoopbackServer::html(QByteArray(p).mid(1)));
@@ -136,9 +126,6 @@ private slots:
                       "http://127.0.0.1\r\nhttps://www.google.com\r\nhttp://www.example.com\r\n"
                       "http://kids.example.org\r\nhttps://kids.example.org\r\n"
                       "http://www.pellwick.com\r\n");
-        Brand::setHomeUrlForTests(server->url("/home"));
-        TestSupport::storePassword(QStringLiteral("secret"));
-        App::ResetTerminateForTests();
         navigations.clear();
         refuseAll = false;
     }
@@ -146,10 +133,7 @@ private slots:
     void cleanup()
     {
         Trace::setSink(nullptr);
-        Startup::DestroyForms();
-        server.reset();
-        notices.reset();
-        folder.reset();
+        closeProgram();
     }
 
     void toolbarLooksAsItShould()

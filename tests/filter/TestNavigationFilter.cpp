@@ -1,18 +1,14 @@
 // The navigation filter end to end: the program's windows on the real engine, offscreen, against
 // a loopback server that stands for many hosts under .localhost.
-#include "LoopbackServer.h"
 #include "ModalDriver.h"
-#include "NoticeRecorder.h"
-#include "TestFolder.h"
+#include "ProgramFixture.h"
 
-#include "app/ui/Startup.h"
 #include "app/ui/TfMain.h"
 #include "filter/SafeListFile.h"
 #include "filter/UrlParts.h"
 #include "filter/ui/NavigationFilter.h"
 #include "parent/TdmMain.h"
 #include "platform/Application.h"
-#include "platform/Brand.h"
 #include "platform/Trace.h"
 #include "platform/ui/WebBrowserControl.h"
 
@@ -33,12 +29,9 @@ const int kLoad = 20000;
 const QString kCancelled = QStringLiteral("Navigate cancelled : URL = ");
 } // namespace
 
-class TestNavigationFilter : public QObject {
+class TestNavigationFilter : public QObject, public ProgramFixture {
     Q_OBJECT
 
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<NoticeRecorder> notices;
-    std::unique_ptr<LoopbackServer> server;
     std::unique_ptr<ModalDriver> driver;
 
     QString at(const char *host, const char *path) const
@@ -63,11 +56,8 @@ class TestNavigationFilter : public QObject {
 
     void startProgram()
     {
-        Startup::CreateForms();
-        fMain->show();
-        fMain->activateWindow();
-        QTRY_COMPARE_WITH_TIMEOUT(fMain->wb1->LocationURL(), server->url(QStringLiteral("/home")),
-                                  kLoad);
+        ProgramFixture::startProgram();
+        waitForHome();
     }
 
     static void runScript(TfMain *window, const QString &script)
@@ -107,28 +97,19 @@ private slots:
     {
         traced.clear();
         Trace::setSink(recordTrace);
-        folder = std::make_unique<TestFolder>();
-        notices = std::make_unique<NoticeRecorder>();
-        server = std::make_unique<LoopbackServer>();
+        openProgram();
         driver = std::make_unique<ModalDriver>();
-        server->page("/home", LoopbackServer::html("Home"));
         server->page("/page", LoopbackServer::html("Page"));
         server->page("/games/page", LoopbackServer::html("Games"));
         server->page("/other", LoopbackServer::html("Other"));
-        Brand::setHomeUrlForTests(server->url(QStringLiteral("/home")));
-        TestSupport::storePassword(QStringLiteral("secret"));
         folder->write(SafeListFile::fileName(), "about:blank\r\nhttp://allowed.localhost\r\n");
-        App::ResetTerminateForTests();
     }
 
     void cleanup()
     {
-        Startup::DestroyForms();
+        closeProgram();
         Trace::setSink(nullptr);
         driver.reset();
-        server.reset();
-        notices.reset();
-        folder.reset();
     }
 
     void allowedPageLoads()

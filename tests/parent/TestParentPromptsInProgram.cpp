@@ -1,21 +1,17 @@
 // The first-run set-up inside the whole program: the main window's creation reads the store,
 // its first showing asks for a password, and refusing ends the program.
-#include "LoopbackServer.h"
 #include "ModalDriver.h"
-#include "NoticeRecorder.h"
-#include "TestFolder.h"
+#include "ProgramFixture.h"
 
 #include "app/ui/Startup.h"
 #include "app/ui/TfMain.h"
 #include "parent/ParentAccess.h"
 #include "platform/Application.h"
-#include "platform/Brand.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTest>
-#include <memory>
 
 namespace {
 const QString noPassword = QStringLiteral("No Password registered.");
@@ -31,12 +27,8 @@ void writeRawStore(const QString &path, const QByteArray &lines)
 }
 } // namespace
 
-class TestParentPromptsInProgram : public QObject {
+class TestParentPromptsInProgram : public QObject, public ProgramFixture {
     Q_OBJECT
-
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<NoticeRecorder> notices;
-    std::unique_ptr<LoopbackServer> server;
 
     void prepareStore(const QString &kind)
     {
@@ -48,23 +40,8 @@ class TestParentPromptsInProgram : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        folder = std::make_unique<TestFolder>();
-        notices = std::make_unique<NoticeRecorder>();
-        server = std::make_unique<LoopbackServer>();
-        server->page("/home", LoopbackServer::html("Home"));
-        Brand::setHomeUrlForTests(server->url("/home"));
-        App::ResetTerminateForTests();
-    }
-    void cleanup()
-    {
-        Startup::DestroyForms();
-        App::ResetTerminateForTests();
-        server.reset();
-        notices.reset();
-        folder.reset();
-    }
+    void init() { openProgram(Password::None); }
+    void cleanup() { closeProgram(); }
 
     void refusingTheSetUpEndsTheProgram_data()
     {

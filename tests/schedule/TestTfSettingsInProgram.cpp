@@ -1,15 +1,11 @@
 // The schedule check in the whole program on the real engine: the main window's activation runs
 // it, so a locked hour shows the prompt at once, without waiting for the timer.
-#include "LoopbackServer.h"
 #include "ModalDriver.h"
-#include "NoticeRecorder.h"
+#include "ProgramFixture.h"
 #include "SettableClock.h"
-#include "TestFolder.h"
 
-#include "app/ui/Startup.h"
 #include "app/ui/TfMain.h"
 #include "platform/Application.h"
-#include "platform/Brand.h"
 #include "schedule/ui/TfSettings.h"
 #include "schedule/ui/TfTimePass.h"
 
@@ -19,55 +15,28 @@
 #include <memory>
 
 namespace {
-// A request to end the program makes every later modal window cancel at once; the next test
-// starts afresh.
-void forgetTermination()
-{
-    App::ResetTerminateForTests();
-}
-
 // Monday 10:20; the schedule locks Monday 10:00 to 10:59.
 const QDateTime lockedMoment(QDate(2024, 1, 1), QTime(10, 20));
 } // namespace
 
-class TestTfSettingsInProgram : public QObject {
+class TestTfSettingsInProgram : public QObject, public ProgramFixture {
     Q_OBJECT
 
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<NoticeRecorder> notices;
     std::unique_ptr<SettableClock> clock;
-    std::unique_ptr<LoopbackServer> server;
-
-    void startProgram()
-    {
-        Startup::CreateForms();
-        fMain->show();
-        fMain->activateWindow();
-    }
 
 private slots:
     void init()
     {
-        folder = std::make_unique<TestFolder>();
-        notices = std::make_unique<NoticeRecorder>();
+        openProgram();
         clock = std::make_unique<SettableClock>(lockedMoment);
-        server = std::make_unique<LoopbackServer>();
-        server->page("/home", LoopbackServer::html("Home"));
-        Brand::setHomeUrlForTests(server->url("/home"));
-        TestSupport::storePassword(QStringLiteral("secret"));
         QByteArray schedule(168, '\0');
         schedule[10 - 1] = 1; // Monday slot 10
         folder->write(QStringLiteral("schedule.dat"), schedule);
-        App::ResetTerminateForTests();
     }
     void cleanup()
     {
-        Startup::DestroyForms();
-        server.reset();
+        closeProgram();
         clock.reset();
-        notices.reset();
-        folder.reset();
-        forgetTermination();
     }
 
     void lockedHourAtStartUpShowsThePromptAndExitEndsTheProgram()

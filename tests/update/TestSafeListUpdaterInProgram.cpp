@@ -1,12 +1,8 @@
 // The safe list update in the whole program on the real engine: the main window's activation
 // runs the check, and its hidden maintenance buttons reach the updater.
-#include "LoopbackServer.h"
-#include "NoticeRecorder.h"
-#include "TestFolder.h"
+#include "ProgramFixture.h"
 
-#include "app/ui/Startup.h"
 #include "app/ui/TfMain.h"
-#include "platform/Application.h"
 #include "platform/Brand.h"
 #include "platform/Clock.h"
 #include "platform/FileTimes.h"
@@ -32,31 +28,17 @@ const QString okToUpdate = QStringLiteral("OK to update the latest Safe Site Lis
 const QByteArray oldList = "about:blank\r\nhttp://old.example/\r\n";
 } // namespace
 
-class TestSafeListUpdaterInProgram : public QObject {
+class TestSafeListUpdaterInProgram : public QObject, public ProgramFixture {
     Q_OBJECT
 
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<NoticeRecorder> notices;
     std::unique_ptr<SettableNetwork> network;
-    std::unique_ptr<LoopbackServer> web;
     std::unique_ptr<LoopbackServer> maker;
-
-    void startProgram()
-    {
-        Startup::CreateForms();
-        fMain->show();
-        fMain->activateWindow();
-    }
 
 private slots:
     void init()
     {
-        folder = std::make_unique<TestFolder>();
-        notices = std::make_unique<NoticeRecorder>();
+        openProgram();
         network = std::make_unique<SettableNetwork>();
-        web = std::make_unique<LoopbackServer>();
-        web->page("/home", LoopbackServer::html("Home"));
-        Brand::setHomeUrlForTests(web->url(QStringLiteral("/home")));
         maker = std::make_unique<LoopbackServer>();
         maker->enableTls();
         HttpBinding::addTrustedCertificates(LoopbackServer::testAuthority());
@@ -64,20 +46,15 @@ private slots:
         list.body = "about:blank\nhttp://new.example/\n";
         maker->route("/portal/DWXSafeList.txt", list);
         Brand::setSafeListUrlForTests(maker->url(QStringLiteral("/portal/DWXSafeList.txt")));
-        TestSupport::storePassword(QStringLiteral("secret"));
-        App::ResetTerminateForTests();
     }
 
     void cleanup()
     {
-        Startup::DestroyForms();
+        closeProgram();
         Brand::setSafeListUrlForTests(QString());
         HttpBinding::clearTrustedCertificates();
         maker.reset();
-        web.reset();
         network.reset();
-        notices.reset();
-        folder.reset();
     }
 
     void firstActivationReplacesTheMainWindowsList()

@@ -1,0 +1,48 @@
+#include "ProgramFixture.h"
+
+#include "app/ui/Startup.h"
+#include "app/ui/TfMain.h"
+#include "platform/Application.h"
+#include "platform/Brand.h"
+#include "platform/ui/WebBrowserControl.h"
+
+#include <QTest>
+
+void ProgramFixture::openProgram(Password password)
+{
+    folder = std::make_unique<TestFolder>();
+    notices = std::make_unique<NoticeRecorder>();
+    server = std::make_unique<LoopbackServer>();
+    server->page("/home", LoopbackServer::html("Home"));
+    Brand::setHomeUrlForTests(server->url(QStringLiteral("/home")));
+    if (password == Password::Stored)
+        TestSupport::storePassword(QStringLiteral("secret"));
+    App::ResetTerminateForTests();
+}
+
+void ProgramFixture::closeProgram()
+{
+    Startup::DestroyForms();
+    App::ResetTerminateForTests();
+    server.reset();
+    notices.reset();
+    folder.reset();
+}
+
+void ProgramFixture::startProgram()
+{
+    Startup::CreateForms();
+    showMainWindow();
+}
+
+void ProgramFixture::showMainWindow()
+{
+    fMain->show();
+    fMain->activateWindow();
+}
+
+void ProgramFixture::waitForHome() const
+{
+    QTRY_COMPARE_WITH_TIMEOUT(fMain->wb1->LocationURL(), server->url(QStringLiteral("/home")),
+                              20000);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "LoopbackServer.h"
+#include "NoticeRecorder.h"
+#include "TestFolder.h"
+
+#include <memory>
+
+// The whole program for an end-to-end test on the real engine: each case gets its own working
+// folder, a notice recorder, and a loopback server whose "/home" is the home page. A test object
+// derives from it beside QObject, calls openProgram() from init() and closeProgram() from
+// cleanup().
+class ProgramFixture {
+protected:
+    enum class Password { Stored, None };
+    // With Password::Stored the parent password "secret" is in the store, so the windows start
+    // without the first-run set-up.
+    void openProgram(Password password = Password::Stored);
+    // The windows go first, while the server, the recorder and the folder are still there; a
+    // request to end the program is forgotten, so the next case starts afresh.
+    void closeProgram();
+
+    // Creates the windows in their order, then shows and activates the main one.
+    static void startProgram();
+    static void showMainWindow();
+    // Fails the test unless the main window arrives at the home page.
+    void waitForHome() const;
+
+    std::unique_ptr<TestFolder> folder;
+    std::unique_ptr<NoticeRecorder> notices;
+    std::unique_ptr<LoopbackServer> server;
+};
