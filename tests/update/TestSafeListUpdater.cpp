@@ -5,6 +5,7 @@
 #include "LoopbackServer.h"
 #include "NoticeRecorder.h"
 #include "SettableClock.h"
+#include "SettableNetwork.h"
 #include "TestFolder.h"
 
 #include "filter/ui/BrowserWindow.h"
@@ -12,7 +13,6 @@
 #include "platform/Failure.h"
 #include "platform/FileTimes.h"
 #include "platform/HttpBinding.h"
-#include "platform/NetworkState.h"
 #include "update/SafeListAge.h"
 #include "update/TWebTransfer.h"
 #include "update/ui/SafeListUpdater.h"
@@ -43,14 +43,6 @@ public:
     void ShowPopup() override {}
     void CloseWindow() override {}
     void LogEvent(const QString &text) override { log.append(text); }
-};
-
-class SettableNetwork : public NetworkState {
-public:
-    SettableNetwork() { NetworkState::install(this); }
-    ~SettableNetwork() override { NetworkState::install(nullptr); }
-    bool isOnline() const override { return online; }
-    bool online = true;
 };
 
 const QString listName = QStringLiteral("DWXSafeSites.txt");

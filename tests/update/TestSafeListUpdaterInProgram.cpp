@@ -1,13 +1,13 @@
 // The safe list update in the whole program on the real engine: the main window's activation
 // runs the check, and its hidden maintenance buttons reach the updater.
 #include "ProgramFixture.h"
+#include "SettableNetwork.h"
 
 #include "app/ui/TfMain.h"
 #include "platform/Brand.h"
 #include "platform/Clock.h"
 #include "platform/FileTimes.h"
 #include "platform/HttpBinding.h"
-#include "platform/NetworkState.h"
 #include "update/SafeListAge.h"
 
 #include <QApplication>
@@ -16,13 +16,6 @@
 #include <memory>
 
 namespace {
-class SettableNetwork : public NetworkState {
-public:
-    SettableNetwork() { NetworkState::install(this); }
-    ~SettableNetwork() override { NetworkState::install(nullptr); }
-    bool isOnline() const override { return true; }
-};
-
 const QString listName = QStringLiteral("DWXSafeSites.txt");
 const QString okToUpdate = QStringLiteral("OK to update the latest Safe Site List from Pellwick?");
 const QByteArray oldList = "about:blank\r\nhttp://old.example/\r\n";

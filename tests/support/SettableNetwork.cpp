@@ -1,0 +1,11 @@
+#include "SettableNetwork.h"
+
+SettableNetwork::SettableNetwork()
+{
+    NetworkState::install(this);
+}
+
+SettableNetwork::~SettableNetwork()
+{
+    NetworkState::install(nullptr);
+}
