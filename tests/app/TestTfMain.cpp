@@ -17,13 +17,7 @@
 class TestTfMain : public QObject, public ProgramFixture {
     Q_OBJECT
 
-    int homeRequests() const
-    {
-        int n = 0;
-        for (const auto &r : server->requests())
-            n += r.path == "/home" ? 1 : 0;
-        return n;
-    }
+    int homeRequests() const { return server->requestCount("/home"); }
 
 private slots:
     void init()

@@ -41,13 +41,6 @@ class TestNavigationFilter : public QObject, public ProgramFixture {
     QString allowed(const char *path) const { return at("allowed.localhost", path); }
     QString refused(const char *path) const { return at("refused.localhost", path); }
     bool refusedHostAsked() const { return server->anyRequestTo("refused.localhost"); }
-    int requestsFor(const QByteArray &host, const QByteArray &path) const
-    {
-        int n = 0;
-        for (const auto &r : server->requests())
-            n += (r.host == host && r.path == path) ? 1 : 0;
-        return n;
-    }
 
     static bool cancelled(const QString &address)
     {
@@ -387,7 +380,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(fMain->wb1->LocationURL() == allowed("/games/") ||
                                      fMain->wb1->LocationURL() == allowed("/page"),
                                  kLoad);
-        QCOMPARE(requestsFor("127.0.0.1", "/home"), 1);
+        QCOMPARE(server->requestCount("/home", "127.0.0.1"), 1);
         QCOMPARE(driver->handled(), QStringList{QStringLiteral("fParentPass")});
     }
 
@@ -406,7 +399,7 @@ private slots:
         runScript(fMain, QStringLiteral("history.replaceState(null, '', '/outside');"));
         QTRY_VERIFY_WITH_TIMEOUT(
             traced.contains(QStringLiteral("  Unsafe URL = ") + allowed("/outside")), kLoad);
-        QTRY_COMPARE_WITH_TIMEOUT(requestsFor("127.0.0.1", "/home"), 2, kLoad);
+        QTRY_COMPARE_WITH_TIMEOUT(server->requestCount("/home", "127.0.0.1"), 2, kLoad);
         waitForLoad(fMain, server->url(QStringLiteral("/home")));
     }
 
@@ -462,7 +455,7 @@ private slots:
         ignoreNext();
         fMain->wb1->Navigate(page);
         QTRY_VERIFY_WITH_TIMEOUT(cancelled(page), kLoad);
-        QCOMPARE(requestsFor("unknown.localhost", "/page"), 1);
+        QCOMPARE(server->requestCount("/page", "unknown.localhost"), 1);
         QVERIFY(!fMain->FSafeSites.entries().contains(page));
         QCOMPARE(fMain->wb1->LocationURL(), allowed("/page"));
     }
@@ -563,13 +556,13 @@ private slots:
         fMain->wb1->Navigate(search);
         waitForLoad(fMain, at("www.google.localhost", "/search?q=cats&safe=vss"));
         QVERIFY(cancelled(search));
-        QCOMPARE(requestsFor("www.google.localhost", "/search?q=cats&safe=off"), 0);
-        QCOMPARE(requestsFor("www.google.localhost", "/search?q=cats&safe=vss"), 1);
+        QCOMPARE(server->requestCount("/search?q=cats&safe=off", "www.google.localhost"), 0);
+        QCOMPARE(server->requestCount("/search?q=cats&safe=vss", "www.google.localhost"), 1);
 
         // A search address that a page gives itself after arrival is searched again, safely.
         runScript(fMain, QStringLiteral("history.replaceState(null, '', '/search?q=dogs');"));
         waitForLoad(fMain, at("www.google.localhost", "/search?q=dogs&safe=vss"));
-        QCOMPARE(requestsFor("www.google.localhost", "/search?q=dogs&safe=vss"), 1);
+        QCOMPARE(server->requestCount("/search?q=dogs&safe=vss", "www.google.localhost"), 1);
     }
 
     void missingSafeListIsReportedAtEveryUnknownAddress()

@@ -116,6 +116,14 @@ bool LoopbackServer::wasRequested(const QByteArray &host, const QByteArray &path
     return false;
 }
 
+int LoopbackServer::requestCount(const QByteArray &path, const QByteArray &host) const
+{
+    int n = 0;
+    for (const Request &r : m_requests)
+        n += (r.path == path && (host.isEmpty() || r.host == host)) ? 1 : 0;
+    return n;
+}
+
 bool LoopbackServer::anyRequestTo(const QByteArray &host) const
 {
     for (const Request &r : m_requests)
@@ -128,6 +136,15 @@ QByteArray LoopbackServer::html(const QByteArray &title, const QByteArray &body)
 {
     return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title
         + "</title></head><body>" + body + "</body></html>";
+}
+
+LoopbackServer::Reply LoopbackServer::textReply(const QByteArray &body, int status)
+{
+    Reply r;
+    r.status = status;
+    r.body = body;
+    r.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/plain")));
+    return r;
 }
 
 void LoopbackServer::serve(QTcpSocket *socket)

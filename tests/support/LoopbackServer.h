@@ -77,10 +77,14 @@ public:
 
     const QList<Request> &requests() const { return m_requests; }
     bool wasRequested(const QByteArray &host, const QByteArray &path) const;
+    // Requests for exactly this path, query included; host empty means any host.
+    int requestCount(const QByteArray &path, const QByteArray &host = {}) const;
     bool anyRequestTo(const QByteArray &host) const;
     void clearLog() { m_requests.clear(); }
 
     static QByteArray html(const QByteArray &title, const QByteArray &body = {});
+    // A text/plain reply.
+    static Reply textReply(const QByteArray &body, int status = 200);
 
 protected:
     virtual QTcpServer &server() { return m_server; }

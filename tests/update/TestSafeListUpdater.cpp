@@ -62,15 +62,6 @@ const QByteArray newFile = "about:blank\r\nhttp://new.example/\r\nhttps://kids.e
 const QStringList newEntries{QStringLiteral("about:blank"), QStringLiteral("http://new.example/"),
                              QStringLiteral("https://kids.example/path")};
 
-LoopbackServer::Reply textReply(const QByteArray &body, int status = 200)
-{
-    LoopbackServer::Reply r;
-    r.status = status;
-    r.body = body;
-    r.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/plain")));
-    return r;
-}
-
 } // namespace
 
 class TestSafeListUpdater : public QObject {
@@ -113,13 +104,7 @@ class TestSafeListUpdater : public QObject {
     }
     bool updateEnded() { return updateEnded(*updater, *window); }
 
-    int requestsForTheList() const
-    {
-        int n = 0;
-        for (const auto &r : server->requests())
-            n += r.path == "/portal/DWXSafeList.txt" ? 1 : 0;
-        return n;
-    }
+    int requestsForTheList() const { return server->requestCount("/portal/DWXSafeList.txt"); }
 
 private slots:
     void init()
@@ -204,7 +189,7 @@ private slots:
     void successReplacesListAndFileAndKeepsTheOldOne()
     {
         haveOldList();
-        serveList(textReply(newList));
+        serveList(LoopbackServer::textReply(newList));
         bool progressShown = false;
         const auto original = updater->ListDownloader.OnProgress;
         updater->ListDownloader.OnProgress = [&](TWebTransfer *s, quint32 p, quint32 m, quint32 c,
@@ -259,40 +244,42 @@ private slots:
         QTest::addColumn<QString>("logged");
 
         QTest::newRow("a login page sent with 200")
-            << textReply("<!DOCTYPE html>\n<html><body>Please log in</body></html>\n") << 0
-            << QStringLiteral("Downloaded list refused: line 1 is not a site address");
+            << LoopbackServer::textReply(
+                   "<!DOCTYPE html>\n<html><body>Please log in</body></html>\n")
+            << 0 << QStringLiteral("Downloaded list refused: line 1 is not a site address");
         QTest::newRow("an error page sent with 500")
-            << textReply("http://looks.like.a.list/\n", 500) << 0
+            << LoopbackServer::textReply("http://looks.like.a.list/\n", 500) << 0
             << QStringLiteral("Downloaded list refused: server status 500");
         QTest::newRow("a refused request, 404")
-            << textReply("<html>gone</html>", 404) << 0
+            << LoopbackServer::textReply("<html>gone</html>", 404) << 0
             << QStringLiteral("File Download Complete with result: Cancelled ...");
         QTest::newRow("a body announced with length 0")
-            << textReply({}) << 0 << QStringLiteral("Downloaded list refused: empty body");
-        LoopbackServer::Reply emptyChunked = textReply({});
+            << LoopbackServer::textReply({}) << 0
+            << QStringLiteral("Downloaded list refused: empty body");
+        LoopbackServer::Reply emptyChunked = LoopbackServer::textReply({});
         emptyChunked.chunked = true;
         QTest::newRow("an empty chunked body")
             << emptyChunked << 0 << QStringLiteral("Downloaded list refused: empty body");
-        QTest::newRow("blank lines only")
-            << textReply("\r\n   \r\n") << 0 << QStringLiteral("Downloaded list refused: no entry");
+        QTest::newRow("blank lines only") << LoopbackServer::textReply("\r\n   \r\n") << 0
+                                          << QStringLiteral("Downloaded list refused: no entry");
         QTest::newRow("a line that is no site")
-            << textReply("http://fine.example/\nwww.nohost.example\n") << 0
+            << LoopbackServer::textReply("http://fine.example/\nwww.nohost.example\n") << 0
             << QStringLiteral("Downloaded list refused: line 2 is not a site address");
-        LoopbackServer::Reply cut = textReply(QByteArray(2000, 'h'));
+        LoopbackServer::Reply cut = LoopbackServer::textReply(QByteArray(2000, 'h'));
         cut.cutAfterBytes = 700;
         QTest::newRow("a connection cut mid-list")
             << cut << 0
             << QStringLiteral("File Download Complete with result: The download has failed (the "
                               "connection was interrupted).");
         QTest::newRow("a certificate nobody trusts")
-            << textReply(newList) << 1
+            << LoopbackServer::textReply(newList) << 1
             << QStringLiteral("File Download Complete with result: A security problem was "
                               "encountered.");
         QTest::newRow("the list over plain http")
-            << textReply(newList) << 2
+            << LoopbackServer::textReply(newList) << 2
             << QStringLiteral("Downloaded list refused: not fetched over https");
         QTest::newRow("a redirect to plain http")
-            << textReply(newList) << 3
+            << LoopbackServer::textReply(newList) << 3
             << QStringLiteral("File Download Complete with result: A security problem was "
                               "encountered.");
     }
@@ -336,10 +323,10 @@ private slots:
     void retryFetchesAgain()
     {
         haveOldList();
-        serveList(textReply("<html>busy</html>", 503));
+        serveList(LoopbackServer::textReply("<html>busy</html>", 503));
         notices->onShown = [this](const NoticeRecorder::Shown &s) {
             if (s.text == couldNotDownload)
-                serveList(textReply(newList));
+                serveList(LoopbackServer::textReply(newList));
         };
         notices->answerNext(Notices::Answer::Yes);
         notices->answerNext(Notices::Answer::Retry);
@@ -358,7 +345,7 @@ private slots:
     void cancelFromTheProgressWindow()
     {
         haveOldList();
-        LoopbackServer::Reply slowBody = textReply(newList);
+        LoopbackServer::Reply slowBody = LoopbackServer::textReply(newList);
         slowBody.bodyDelayMs = 1000;
         serveList(slowBody);
         notices->answerNext(Notices::Answer::Yes);
@@ -382,7 +369,7 @@ private slots:
     void aReportAfterCancelShowsTheWindowAndStopsTheTransfer()
     {
         haveOldList();
-        LoopbackServer::Reply slow = textReply(newList);
+        LoopbackServer::Reply slow = LoopbackServer::textReply(newList);
         slow.delayMs = 1000;
         serveList(slow);
         notices->answerNext(Notices::Answer::Yes);
@@ -421,7 +408,7 @@ private slots:
         QByteArray big;
         for (int i = 0; i < 20; ++i)
             big += "https://site" + QByteArray::number(i) + ".example/\n";
-        serveList(textReply(big));
+        serveList(LoopbackServer::textReply(big));
         std::unique_ptr<FileSizeLimit> limit;
         // The disk fills up after the backup: the old list fits, the new one does not.
         notices->onShown = [&](const NoticeRecorder::Shown &s) {
@@ -444,7 +431,7 @@ private slots:
     void aFailedBackupIsToldAndTheUpdateGoesOn()
     {
         haveOldList();
-        serveList(textReply(newList));
+        serveList(LoopbackServer::textReply(newList));
         std::unique_ptr<FileSizeLimit> limit;
         notices->onShown = [&](const NoticeRecorder::Shown &s) {
             if (s.text == okToUpdate)
@@ -473,7 +460,8 @@ private slots:
     void firstRunWithoutAList()
     {
         QFETCH(bool, succeeds);
-        serveList(succeeds ? textReply(newList) : textReply("nope", 404));
+        serveList(succeeds ? LoopbackServer::textReply(newList)
+                           : LoopbackServer::textReply("nope", 404));
         notices->answerNext(Notices::Answer::Yes);
         updater->CheckSafeListUpdate();
         QVERIFY(updateEnded());

@@ -130,15 +130,6 @@ QList<QByteArray> requestLines(const LoopbackServer &server)
     return lines;
 }
 
-LoopbackServer::Reply textReply(const QByteArray &body, int status = 200)
-{
-    LoopbackServer::Reply r;
-    r.status = status;
-    r.body = body;
-    r.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/plain")));
-    return r;
-}
-
 // An HTTP server that wants basic authentication: 401 with a challenge until the request
 // carries the expected credentials.
 class AuthServer : public QObject {
@@ -243,18 +234,18 @@ private slots:
         const QList<QByteArray> get{"GET /list "};
 
         QTest::newRow("200 with a length")
-            << textReply(list) << 0 << false << whole << QList<quint32>{0, 0, 0, 0, 0, 19, 19}
-            << QList<quint32>{0, 0, 0, 0, 19, 19, 19} << wholeTexts << BindResult::S_OK << true
-            << list << quint32(200) << get;
+            << LoopbackServer::textReply(list) << 0 << false << whole
+            << QList<quint32>{0, 0, 0, 0, 0, 19, 19} << QList<quint32>{0, 0, 0, 0, 19, 19, 19}
+            << wholeTexts << BindResult::S_OK << true << list << quint32(200) << get;
 
-        LoopbackServer::Reply noLength = textReply(list);
+        LoopbackServer::Reply noLength = LoopbackServer::textReply(list);
         noLength.omitLength = true;
         QTest::newRow("200 without a length")
             << noLength << 0 << false << whole << QList<quint32>{0, 0, 0, 0, 0, 19, 19}
             << QList<quint32>{0, 0, 0, 0, 0, 0, 19} << wholeTexts << BindResult::S_OK << true
             << list << quint32(200) << get;
 
-        LoopbackServer::Reply chunked = textReply(list);
+        LoopbackServer::Reply chunked = LoopbackServer::textReply(list);
         chunked.chunked = true;
         QTest::newRow("200 chunked")
             << chunked << 0 << false << whole << QList<quint32>{0, 0, 0, 0, 0, 19, 19}
@@ -265,18 +256,18 @@ private slots:
         const QStringList refusedTexts{QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1"),
                                        QString()};
         QTest::newRow("404 is refused at the response")
-            << textReply("<html>not here</html>", 404) << 0 << false << refused
+            << LoopbackServer::textReply("<html>not here</html>", 404) << 0 << false << refused
             << QList<quint32>{0, 0, 0} << QList<quint32>{0, 0, 0} << refusedTexts
             << BindResult::E_ABORT << false << QByteArray() << quint32(404) << get;
 
         QTest::newRow("500 is delivered, status and all")
-            << textReply("oops, it broke", 500) << 0 << false << whole
+            << LoopbackServer::textReply("oops, it broke", 500) << 0 << false << whole
             << QList<quint32>{0, 0, 0, 0, 0, 14, 14} << QList<quint32>{0, 0, 0, 0, 14, 14, 14}
             << wholeTexts << BindResult::S_OK << true << QByteArray("oops, it broke")
             << quint32(500) << get;
 
         QTest::newRow("a length of 0 ends at the response")
-            << textReply({}) << 0 << false << refused << QList<quint32>{0, 0, 0}
+            << LoopbackServer::textReply({}) << 0 << false << refused << QList<quint32>{0, 0, 0}
             << QList<quint32>{0, 0, 0} << refusedTexts << BindResult::S_OK << false << QByteArray()
             << quint32(200) << get;
 
@@ -290,19 +281,19 @@ private slots:
             QStringLiteral("text/plain"), QStringLiteral("URL"),       QStringLiteral("URL"),
             QStringLiteral("URL")};
         QTest::newRow("a 302 redirect is followed")
-            << textReply(list) << 302 << false << redirected
+            << LoopbackServer::textReply(list) << 302 << false << redirected
             << QList<quint32>{0, 0, 0, 0, 0, 0, 0, 0, 19, 19}
             << QList<quint32>{0, 0, 0, 0, 0, 0, 0, 19, 19, 19} << redirectedTexts
             << BindResult::S_OK << true << list << quint32(200)
             << QList<QByteArray>{"GET /from ", "GET /list "};
         QTest::newRow("a POST redirected goes on as GET")
-            << textReply(list) << 307 << true << redirected
+            << LoopbackServer::textReply(list) << 307 << true << redirected
             << QList<quint32>{0, 0, 0, 0, 0, 0, 0, 0, 19, 19}
             << QList<quint32>{0, 0, 0, 0, 0, 0, 0, 19, 19, 19} << redirectedTexts
             << BindResult::S_OK << true << list << quint32(200)
             << QList<QByteArray>{"POST /from a=1", "GET /list "};
 
-        LoopbackServer::Reply cut = textReply(QByteArray(1000, 'x'));
+        LoopbackServer::Reply cut = LoopbackServer::textReply(QByteArray(1000, 'x'));
         cut.cutAfterBytes = 300;
         QTest::newRow("a connection cut mid-body")
             << cut << 0 << false << whole.first(6) << QList<quint32>{0, 0, 0, 0, 0, 300}
@@ -368,19 +359,19 @@ private slots:
 
         const QByteArray list = "http://a.example/\r\n";
         QTest::newRow("cancel before the first step")
-            << textReply(list) << quint32(0) << QList<quint32>{} << BindResult::E_ABORT << false
-            << QByteArray() << false;
+            << LoopbackServer::textReply(list) << quint32(0) << QList<quint32>{}
+            << BindResult::E_ABORT << false << QByteArray() << false;
         QTest::newRow("cancel while finding the resource")
-            << textReply(list) << FindingResource << QList<quint32>{FindingResource}
+            << LoopbackServer::textReply(list) << FindingResource << QList<quint32>{FindingResource}
             << BindResult::E_ABORT << false << QByteArray() << false;
 
-        LoopbackServer::Reply slow = textReply(list);
+        LoopbackServer::Reply slow = LoopbackServer::textReply(list);
         slow.delayMs = 300;
         QTest::newRow("cancel before the response")
             << slow << SendingRequest << QList<quint32>{FindingResource, Connecting, SendingRequest}
             << BindResult::E_ABORT << false << QByteArray() << true;
 
-        LoopbackServer::Reply slowBody = textReply(list);
+        LoopbackServer::Reply slowBody = LoopbackServer::textReply(list);
         slowBody.bodyDelayMs = 300;
         QTest::newRow("cancel when the body begins")
             << slowBody << BeginDownloadData
@@ -388,7 +379,7 @@ private slots:
                               BeginDownloadData}
             << BindResult::E_ABORT << true << QByteArray() << true;
         QTest::newRow("cancel at the last data report")
-            << textReply(list) << DownloadingData
+            << LoopbackServer::textReply(list) << DownloadingData
             << QList<quint32>{FindingResource,   Connecting,        SendingRequest,
                               MimeTypeAvailable, BeginDownloadData, DownloadingData}
             << BindResult::E_ABORT << true << list << true;
@@ -429,7 +420,7 @@ private slots:
         const QList<quint32> whole{FindingResource,   Connecting,        SendingRequest,
                                    MimeTypeAvailable, BeginDownloadData, DownloadingData,
                                    EndDownloadData};
-        LoopbackServer::Reply pause = textReply(list);
+        LoopbackServer::Reply pause = LoopbackServer::textReply(list);
         pause.delayMs = 700;
         QTest::newRow("TimeOut 0 never ends a slow transfer")
             << 0 << pause << whole << BindResult::S_OK;
@@ -437,12 +428,12 @@ private slots:
         QTest::newRow("TimeOut 5000 outlasts a short pause")
             << 5000 << pause << whole << BindResult::S_OK;
         // 300 ms stand for the 5000 of the list's rule: the same rule, a shorter wait.
-        LoopbackServer::Reply silent = textReply(list);
+        LoopbackServer::Reply silent = LoopbackServer::textReply(list);
         silent.delayMs = 5000;
         QTest::newRow("TimeOut ends a silent server")
             << 300 << silent << QList<quint32>{FindingResource, Connecting, SendingRequest}
             << BindResult::INET_E_CONNECTION_TIMEOUT;
-        LoopbackServer::Reply headersOnly = textReply(list);
+        LoopbackServer::Reply headersOnly = LoopbackServer::textReply(list);
         headersOnly.bodyDelayMs = 5000;
         QTest::newRow("headers alone are no data")
             << 300 << headersOnly << whole.first(5) << BindResult::INET_E_CONNECTION_TIMEOUT;
@@ -488,7 +479,7 @@ private slots:
     {
         QFETCH(int, begin);
         QFETCH(int, end);
-        server->route("/list", textReply("http://a.example/\r\n"));
+        server->route("/list", LoopbackServer::textReply("http://a.example/\r\n"));
         TWebDownload download;
         download.Range.RangeBegin = begin;
         download.Range.RangeEnd = end;
@@ -541,7 +532,7 @@ private slots:
         QFETCH(bool, noCache);
         QFETCH(QByteArray, block);
         QFETCH(Headers, seen);
-        server->route("/list", textReply("http://a.example/\r\n"));
+        server->route("/list", LoopbackServer::textReply("http://a.example/\r\n"));
         TWebDownload download;
         download.UserAgent = userAgent;
         download.AdditionalHeader = lines;
@@ -560,7 +551,7 @@ private slots:
 
     void beginningTransactionMayReplaceTheHeaders()
     {
-        server->route("/list", textReply("http://a.example/\r\n"));
+        server->route("/list", LoopbackServer::textReply("http://a.example/\r\n"));
         TWebDownload download;
         QString offered;
         download.OnBeginningTransaction = [&](TWebTransfer *, const QString &url, const QString &,
@@ -589,7 +580,7 @@ private slots:
     void handlerAnswersEndTheTransfer()
     {
         QFETCH(bool, atRequest);
-        server->route("/list", textReply("http://a.example/\r\n"));
+        server->route("/list", LoopbackServer::textReply("http://a.example/\r\n"));
         TWebDownload download;
         constexpr qint32 refusal = BindResult::INET_E_INVALID_REQUEST;
         if (atRequest)
@@ -610,7 +601,7 @@ private slots:
 
     void dataHandlerMayChangeTheBytes()
     {
-        server->route("/list", textReply("http://a.example/\r\n"));
+        server->route("/list", LoopbackServer::textReply("http://a.example/\r\n"));
         TWebDownload download;
         download.OnData = [](TWebTransfer *, QByteArray &buffer) { buffer = buffer.toUpper(); };
         Recorder r(download);
@@ -624,7 +615,7 @@ private slots:
     void downloadingReportsCarryTimings()
     {
         SettableClock clock(QDateTime(QDate(2030, 5, 6), QTime(10, 0)));
-        server->route("/list", textReply(QByteArray(500, 'x')));
+        server->route("/list", LoopbackServer::textReply(QByteArray(500, 'x')));
         TWebDownload download;
         bool advanced = false;
         // Data arrive at once on loopback; the clock moves one second between the first data
@@ -761,8 +752,8 @@ private slots:
         if (trustAuthority)
             HttpBinding::addTrustedCertificates(LoopbackServer::testAuthority());
         LoopbackServer plain;
-        plain.route("/list", textReply("http://a.example/\r\n"));
-        server->route("/list", textReply("http://a.example/\r\n"));
+        plain.route("/list", LoopbackServer::textReply("http://a.example/\r\n"));
+        server->route("/list", LoopbackServer::textReply("http://a.example/\r\n"));
         server->redirect("/from", plain.url(QStringLiteral("/list")));
         TWebDownload download;
         quint32 problem = 0;
@@ -785,7 +776,7 @@ private slots:
 
     void withoutAsynchronousDownloadWaits()
     {
-        server->route("/list", textReply("http://a.example/\r\n"));
+        server->route("/list", LoopbackServer::textReply("http://a.example/\r\n"));
         TWebDownload download;
         download.Options = TWebDownload::NoWriteCache;
         Recorder r(download);
@@ -798,7 +789,7 @@ private slots:
 
     void destroyingTheComponentEndsItsTransfers()
     {
-        LoopbackServer::Reply slow = textReply("http://a.example/\r\n");
+        LoopbackServer::Reply slow = LoopbackServer::textReply("http://a.example/\r\n");
         slow.delayMs = 300;
         server->route("/list", slow);
         auto download = std::make_unique<TWebDownload>();
