@@ -1,6 +1,7 @@
 // End-to-end tests of the child's toolbar and address box on the real engine, offscreen, against
 // a loopback server: the address rules, history buttons, home, stop, the logo, favourites,
 // setup, printing, the artwork and a screenshot of the whole window.
+#include "DialogSteps.h"
 #include "ModalDriver.h"
 #include "ProgramFixture.h"
 #include "SettableClock.h"
@@ -452,9 +453,7 @@ private slots:
         bool settingsShown = false;
         bool timerRanDuringSettings = true;
         driver.on(QStringLiteral("fPasswordDlg"),
-                  ModalDriver::seq(
-                      {ModalDriver::setText(QStringLiteral("edPassword"), QStringLiteral("wrong")),
-                       ModalDriver::click(QStringLiteral("OKBtn"))}));
+                  DialogSteps::typePassword(QStringLiteral("wrong")));
         driver.on(QStringLiteral("fPasswordDlg"), ModalDriver::reject());
         QTest::mouseClick(toolbar()->sbtnConfig, Qt::LeftButton);
         QCOMPARE(driver.handled(),
@@ -463,9 +462,7 @@ private slots:
         QVERIFY(timer->isActive());
 
         driver.on(QStringLiteral("fPasswordDlg"),
-                  ModalDriver::seq(
-                      {ModalDriver::setText(QStringLiteral("edPassword"), QStringLiteral("secret")),
-                       ModalDriver::click(QStringLiteral("OKBtn"))}));
+                  DialogSteps::typePassword(QStringLiteral("secret")));
         driver.on(QStringLiteral("fSettings"), [&](QWidget *settings) {
             settingsShown = true;
             timerRanDuringSettings = fSettings->timerSched->isActive();

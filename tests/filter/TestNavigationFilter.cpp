@@ -1,5 +1,6 @@
 // The navigation filter end to end: the program's windows on the real engine, offscreen, against
 // a loopback server that stands for many hosts under .localhost.
+#include "DialogSteps.h"
 #include "ModalDriver.h"
 #include "ProgramFixture.h"
 
@@ -75,10 +76,7 @@ class TestNavigationFilter : public QObject, public ProgramFixture {
     {
         driver->on(QStringLiteral("fParentPass"), ModalDriver::click(QStringLiteral("btnApprove")));
         driver->on(QStringLiteral("fApproveDlg"),
-                   ModalDriver::seq({ModalDriver::check(QLatin1String(choice)),
-                                     ModalDriver::setText(QStringLiteral("edPassword"),
-                                                          QStringLiteral("secret")),
-                                     ModalDriver::click(QStringLiteral("OKBtn"))}));
+                   DialogSteps::approveAs(choice, QStringLiteral("secret")));
     }
     void ignoreNext()
     {
@@ -289,9 +287,7 @@ private slots:
             approveNext(qPrintable(choice));
         if (choice == QLatin1String("rbAll"))
             driver->on(QStringLiteral("dlgGetTitle"),
-                       ModalDriver::seq(
-                           {ModalDriver::setText(QStringLiteral("edTitle"), QStringLiteral("Zoo")),
-                            ModalDriver::click(QStringLiteral("OKBtn"))}));
+                       DialogSteps::typeTitle(QStringLiteral("Zoo")));
         fMain->wb1->Navigate(page);
         if (loads) {
             waitForLoad(fMain, page);

@@ -1,5 +1,6 @@
 // The first-run set-up and the forgotten-password flow, through their dialogs as a parent
 // would use them, against the real store in the test's folder.
+#include "DialogSteps.h"
 #include "ModalDriver.h"
 #include "NoticeRecorder.h"
 #include "TabOrder.h"
@@ -20,23 +21,8 @@
 #include <memory>
 
 namespace {
-using Step = ModalDriver::Step;
-
-Step fillSetUp(const QString &password, const QString &again, const QString &question,
-               const QString &answer)
-{
-    return ModalDriver::seq({ModalDriver::setText(QStringLiteral("edPassword"), password),
-                             ModalDriver::setText(QStringLiteral("edPassword2"), again),
-                             ModalDriver::setText(QStringLiteral("edHintQ"), question),
-                             ModalDriver::setText(QStringLiteral("edHintA"), answer),
-                             ModalDriver::click(QStringLiteral("btnOK"))});
-}
-
-Step answerHint(const QString &answer)
-{
-    return ModalDriver::seq({ModalDriver::setText(QStringLiteral("edHintA"), answer),
-                             ModalDriver::click(QStringLiteral("btnOK"))});
-}
+using DialogSteps::answerHint;
+using DialogSteps::fillSetUp;
 
 QString text(QWidget *window, const char *control)
 {

@@ -1,5 +1,6 @@
 // The first-run set-up inside the whole program: the main window's creation reads the store,
 // its first showing asks for a password, and refusing ends the program.
+#include "DialogSteps.h"
 #include "ModalDriver.h"
 #include "ProgramFixture.h"
 
@@ -76,12 +77,8 @@ private slots:
     {
         ModalDriver driver;
         driver.on(QStringLiteral("fGetPass"),
-                  ModalDriver::seq(
-                      {ModalDriver::setText(QStringLiteral("edPassword"), QStringLiteral("Owl 7")),
-                       ModalDriver::setText(QStringLiteral("edPassword2"), QStringLiteral("Owl 7")),
-                       ModalDriver::setText(QStringLiteral("edHintQ"), QStringLiteral("Bird?")),
-                       ModalDriver::setText(QStringLiteral("edHintA"), QStringLiteral("Owl")),
-                       ModalDriver::click(QStringLiteral("btnOK"))}));
+                  DialogSteps::fillSetUp(QStringLiteral("Owl 7"), QStringLiteral("Owl 7"),
+                                         QStringLiteral("Bird?"), QStringLiteral("Owl")));
         Startup::CreateForms();
         fMain->show();
         QCOMPARE(driver.handled(), QStringList{QStringLiteral("fGetPass")});

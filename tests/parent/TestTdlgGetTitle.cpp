@@ -1,4 +1,5 @@
 // "Enter Title": a site's title as the parent types it.
+#include "DialogSteps.h"
 #include "ModalDriver.h"
 #include "NoticeRecorder.h"
 #include "TestFolder.h"
@@ -15,12 +16,7 @@
 
 namespace {
 const QString dialog = QStringLiteral("dlgGetTitle");
-
-ModalDriver::Step typeTitle(const QString &title)
-{
-    return ModalDriver::seq({ModalDriver::setText(QStringLiteral("edTitle"), title),
-                             ModalDriver::click(QStringLiteral("OKBtn"))});
-}
+using DialogSteps::typeTitle;
 } // namespace
 
 class TestTdlgGetTitle : public QObject {

@@ -1,4 +1,5 @@
 // The unknown-page window and the approval dialog as a child and a parent use them.
+#include "DialogSteps.h"
 #include "ModalDriver.h"
 #include "NoticeRecorder.h"
 #include "TabOrder.h"
@@ -23,13 +24,7 @@ namespace {
 const QString password = QStringLiteral("grown-ups only");
 const QString window = QStringLiteral("fParentPass");
 const QString approval = QStringLiteral("fApproveDlg");
-
-ModalDriver::Step approveAs(const char *choice, const QString &typed = password)
-{
-    return ModalDriver::seq({ModalDriver::check(QLatin1String(choice)),
-                             ModalDriver::setText(QStringLiteral("edPassword"), typed),
-                             ModalDriver::click(QStringLiteral("OKBtn"))});
-}
+using DialogSteps::approveAs;
 
 // One question, as the classifier asks it: a new window for the address, shown modally.
 int ask(const QString &address)
@@ -115,7 +110,7 @@ private slots:
         QFETCH(int, result);
         ModalDriver driver;
         driver.on(window, ModalDriver::click(QStringLiteral("btnApprove")));
-        driver.on(approval, approveAs(choice.constData()));
+        driver.on(approval, approveAs(choice.constData(), password));
         QCOMPARE(ask(QStringLiteral("http://unknown.example:8080/a/b?c=d")), result);
         QCOMPARE(driver.handled(), (QStringList{window, approval}));
         QVERIFY(fApproveDlg->edPassword->text().isEmpty());
@@ -162,7 +157,7 @@ private slots:
         driver.on(window, ModalDriver::click(QStringLiteral("btnApprove")));
         driver.on(approval, [&](QWidget *w) {
             boxOnSecondApproval = fApproveDlg->edPassword->text();
-            approveAs("rbItem")(w);
+            approveAs("rbItem", password)(w);
         });
         QCOMPARE(ask(QStringLiteral("http://unknown.example/")), int(mrIgnore));
         QCOMPARE(boxOnSecondApproval, QString());
@@ -174,7 +169,7 @@ private slots:
         ModalDriver driver;
         driver.on(window, ModalDriver::click(QStringLiteral("btnApprove")));
         driver.on(approval, approveAs("rbAll", password.toUpper()));
-        driver.on(approval, approveAs("rbAll"));
+        driver.on(approval, approveAs("rbAll", password));
         QCOMPARE(ask(QStringLiteral("http://unknown.example/")), int(mrYes));
         QCOMPARE(notices->texts(),
                  QStringList{QStringLiteral("Sorry that's not the right password.")});
@@ -184,7 +179,7 @@ private slots:
     {
         ModalDriver driver;
         driver.on(window, ModalDriver::click(QStringLiteral("btnApprove")));
-        driver.on(approval, approveAs("rbItem"));
+        driver.on(approval, approveAs("rbItem", password));
         QCOMPARE(ask(QStringLiteral("http://first.example/")), int(mrIgnore));
 
         bool itemStillChosen = false;

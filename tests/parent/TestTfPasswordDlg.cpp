@@ -1,4 +1,5 @@
 // "Safety Check" as the parent uses it: typing, OK, Cancel and the forgotten-password link.
+#include "DialogSteps.h"
 #include "ModalDriver.h"
 #include "NoticeRecorder.h"
 #include "TabOrder.h"
@@ -19,12 +20,6 @@
 
 namespace {
 const QString password = QStringLiteral("Sun flower");
-
-ModalDriver::Step type(const QString &text)
-{
-    return ModalDriver::seq({ModalDriver::setText(QStringLiteral("edPassword"), text),
-                             ModalDriver::click(QStringLiteral("OKBtn"))});
-}
 } // namespace
 
 class TestTfPasswordDlg : public QObject {
@@ -82,11 +77,12 @@ private slots:
     {
         QString keptAfterWrongTry;
         ModalDriver driver;
-        driver.on(QStringLiteral("fPasswordDlg"), type(QStringLiteral("wrong")));
+        driver.on(QStringLiteral("fPasswordDlg"),
+                  DialogSteps::typePassword(QStringLiteral("wrong")));
         driver.on(QStringLiteral("fPasswordDlg"), [&](QWidget *w) {
             keptAfterWrongTry =
                 ModalDriver::control(w, QStringLiteral("edPassword"))->property("text").toString();
-            type(password)(w);
+            DialogSteps::typePassword(password)(w);
         });
         QCOMPARE(ShowModal(fPasswordDlg), int(mrOk));
         QCOMPARE(notices->texts(),
@@ -107,7 +103,7 @@ private slots:
     {
         QFETCH(QString, typed);
         ModalDriver driver;
-        driver.on(QStringLiteral("fPasswordDlg"), type(typed));
+        driver.on(QStringLiteral("fPasswordDlg"), DialogSteps::typePassword(typed));
         driver.on(QStringLiteral("fPasswordDlg"), ModalDriver::click(QStringLiteral("CancelBtn")));
         QCOMPARE(ShowModal(fPasswordDlg), int(mrCancel));
         QCOMPARE(notices->texts(),
@@ -134,11 +130,8 @@ private slots:
         driver.on(QStringLiteral("fPasswordDlg"), [](QWidget *w) {
             QTest::mouseClick(ModalDriver::control(w, QStringLiteral("lblForgot")), Qt::LeftButton);
         });
-        driver.on(QStringLiteral("fGetHint"),
-                  ModalDriver::seq(
-                      {ModalDriver::setText(QStringLiteral("edHintA"), QStringLiteral("rex")),
-                       ModalDriver::click(QStringLiteral("btnOK"))}));
-        driver.on(QStringLiteral("fPasswordDlg"), type(password));
+        driver.on(QStringLiteral("fGetHint"), DialogSteps::answerHint(QStringLiteral("rex")));
+        driver.on(QStringLiteral("fPasswordDlg"), DialogSteps::typePassword(password));
         QCOMPARE(ShowModal(fPasswordDlg), int(mrOk));
         QCOMPARE(driver.handled(),
                  (QStringList{QStringLiteral("fPasswordDlg"), QStringLiteral("fGetHint"),

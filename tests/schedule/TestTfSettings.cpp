@@ -1,5 +1,6 @@
 // The settings window driven as a parent would, and the schedule's enforcement through it, with
 // a settable clock and real files in a temporary working folder.
+#include "DialogSteps.h"
 #include "ModalDriver.h"
 #include "NoticeRecorder.h"
 #include "SettableClock.h"
@@ -61,10 +62,7 @@ TfSettings *settings(QWidget *w)
 
 ModalDriver::Step grant(int minutes)
 {
-    return ModalDriver::seq(
-        {ModalDriver::setText(QStringLiteral("cbTime"), QString::number(minutes)),
-         ModalDriver::setText(QStringLiteral("edPassword"), QStringLiteral("secret")),
-         ModalDriver::click(QStringLiteral("btnContinue"))});
+    return DialogSteps::grant(minutes, QStringLiteral("secret"));
 }
 } // namespace
 

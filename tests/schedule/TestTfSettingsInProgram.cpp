@@ -1,5 +1,6 @@
 // The schedule check in the whole program on the real engine: the main window's activation runs
 // it, so a locked hour shows the prompt at once, without waiting for the timer.
+#include "DialogSteps.h"
 #include "ModalDriver.h"
 #include "ProgramFixture.h"
 #include "SettableClock.h"
@@ -63,11 +64,7 @@ private slots:
     void grantedTimeLetsTheBrowserGoOn()
     {
         ModalDriver driver;
-        driver.on(QStringLiteral("fTimePass"),
-                  ModalDriver::seq(
-                      {ModalDriver::setText(QStringLiteral("cbTime"), QStringLiteral("30")),
-                       ModalDriver::setText(QStringLiteral("edPassword"), QStringLiteral("secret")),
-                       ModalDriver::click(QStringLiteral("btnContinue"))}));
+        driver.on(QStringLiteral("fTimePass"), DialogSteps::grant(30, QStringLiteral("secret")));
         startProgram();
         QTRY_COMPARE_WITH_TIMEOUT(driver.handled(), QStringList{"fTimePass"}, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(server->wasRequested("127.0.0.1", "/home"), 20000);

@@ -1,4 +1,5 @@
 // The time-is-up prompt, shown modally and answered as a parent would.
+#include "DialogSteps.h"
 #include "ModalDriver.h"
 #include "NoticeRecorder.h"
 #include "SettableClock.h"
@@ -213,11 +214,7 @@ private slots:
                   ModalDriver::seq(
                       {ModalDriver::setText(QStringLiteral("edPassword"), QStringLiteral("guess")),
                        ModalDriver::click(QStringLiteral("btnContinue"))}));
-        driver.on(QStringLiteral("fTimePass"),
-                  ModalDriver::seq(
-                      {ModalDriver::setText(QStringLiteral("cbTime"), QStringLiteral("30")),
-                       ModalDriver::setText(QStringLiteral("edPassword"), QStringLiteral("secret")),
-                       ModalDriver::click(QStringLiteral("btnContinue"))}));
+        driver.on(QStringLiteral("fTimePass"), DialogSteps::grant(30, QStringLiteral("secret")));
         QCOMPARE(showPrompt(), int(mrOk));
         QCOMPARE(notices->texts(), QStringList{wrongPassword});
         QCOMPARE(fTimePass->AllowedUntil, start.addSecs(30 * 60));
@@ -272,10 +269,7 @@ private slots:
         ModalDriver driver;
         driver.on(QStringLiteral("fTimePass"),
                   [](QWidget *m) { QTest::mouseClick(prompt(m)->lblForgot, Qt::LeftButton); });
-        driver.on(QStringLiteral("fGetHint"),
-                  ModalDriver::seq(
-                      {ModalDriver::setText(QStringLiteral("edHintA"), QStringLiteral(" rex ")),
-                       ModalDriver::click(QStringLiteral("btnOK"))}));
+        driver.on(QStringLiteral("fGetHint"), DialogSteps::answerHint(QStringLiteral(" rex ")));
         driver.on(QStringLiteral("fTimePass"), [&](QWidget *m) {
             openAfterHint = m->isVisible();
             ModalDriver::reject()(m);
