@@ -20,19 +20,6 @@ const QString password = QStringLiteral("Tr0ub4dor&3 x");
 const QString question = QStringLiteral("First pet?");
 const QString answer = QStringLiteral("Fluffy Kitten");
 
-// The store's file as another program would have written it: raw ini text, one line a value.
-// (Writing it with QSettings in this process would let the reader see that object's cached
-// values instead of what the file says.)
-void writeStoreFile(const QString &path, const QList<QPair<QString, QByteArray>> &values)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write("[SOFTWARE]\n");
-    for (const auto &[name, raw] : values)
-        f.write("DWX\\Wisplet\\" + name.toLatin1() + '=' + raw + '\n');
-}
-
 QByteArray quoted(const QString &text)
 {
     return '"' + text.toUtf8() + '"';
@@ -97,8 +84,7 @@ private slots:
 
     void missingValuesReadAsEmpty()
     {
-        writeStoreFile(folder->settingsFile(),
-                       {{QStringLiteral("parentAccessHintQ"), quoted(question)}});
+        folder->writeStore({{QStringLiteral("parentAccessHintQ"), quoted(question)}});
         ParentAccess a;
         a.FParentPassword = QStringLiteral("before");
         a.LoadParentAccess();
@@ -138,7 +124,7 @@ private slots:
         for (auto &v : values)
             if (v.first == name)
                 v.second = raw;
-        writeStoreFile(folder->settingsFile(), values);
+        folder->writeStore(values);
 
         ParentAccess a;
         const QString untouched = QStringLiteral("untouched");
@@ -154,8 +140,8 @@ private slots:
 
     void numberTypedPasswordLeadsToSetUp()
     {
-        writeStoreFile(folder->settingsFile(),
-                       {{QStringLiteral("parentAccess"), "@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x2a)"}});
+        folder->writeStore(
+            {{QStringLiteral("parentAccess"), "@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x2a)"}});
         ParentAccess a;
         a.LoadParentAccess();
         QCOMPARE(notices->texts(), QStringList{QStringLiteral("Exception reading Password")});
@@ -164,7 +150,7 @@ private slots:
 
     void digitsWrittenAsTextAreAPassword()
     {
-        writeStoreFile(folder->settingsFile(), {{QStringLiteral("parentAccess"), "1234"}});
+        folder->writeStore({{QStringLiteral("parentAccess"), "1234"}});
         ParentAccess a;
         a.LoadParentAccess();
         QVERIFY(notices->shown().isEmpty());
@@ -280,10 +266,9 @@ private slots:
     void legacyPlainValuesAreAcceptedAndUpgraded()
     {
         const QString legacy = QStringLiteral("Old Secret");
-        writeStoreFile(folder->settingsFile(),
-                       {{QStringLiteral("parentAccess"), quoted(legacy)},
-                        {QStringLiteral("parentAccessHintQ"), quoted(question)},
-                        {QStringLiteral("parentAccessHintA"), "Rex"}});
+        folder->writeStore({{QStringLiteral("parentAccess"), quoted(legacy)},
+                            {QStringLiteral("parentAccessHintQ"), quoted(question)},
+                            {QStringLiteral("parentAccessHintA"), "Rex"}});
         ParentAccess a;
         a.LoadParentAccess();
         QVERIFY(notices->shown().isEmpty());

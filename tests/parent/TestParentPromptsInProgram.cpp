@@ -10,22 +10,12 @@
 #include "platform/Application.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QTest>
 
 namespace {
 const QString noPassword = QStringLiteral("No Password registered.");
 const QString cannotStart = QStringLiteral("Cannot start Wisplet without registering a password.");
 const QString readFailure = QStringLiteral("Exception reading Password");
-
-void writeRawStore(const QString &path, const QByteArray &lines)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write("[SOFTWARE]\n" + lines);
-}
 } // namespace
 
 class TestParentPromptsInProgram : public QObject, public ProgramFixture {
@@ -36,8 +26,8 @@ class TestParentPromptsInProgram : public QObject, public ProgramFixture {
         if (kind == QLatin1String("empty password"))
             TestSupport::storePassword(QString(), QString(), QString());
         else if (kind == QLatin1String("password of a number type"))
-            writeRawStore(folder->settingsFile(),
-                          "DWX\\Wisplet\\parentAccess=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x7)\n");
+            folder->writeStore(
+                {{QStringLiteral("parentAccess"), "@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x7)"}});
     }
 
 private slots:

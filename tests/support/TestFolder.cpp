@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QTest>
 #include <unistd.h>
 
 TestFolder::TestFolder()
@@ -47,6 +48,16 @@ QByteArray TestFolder::read(const QString &name) const
 {
     QFile f(file(name));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void TestFolder::writeStore(const QList<QPair<QString, QByteArray>> &values) const
+{
+    QDir().mkpath(QFileInfo(settingsFile()).absolutePath());
+    QFile f(settingsFile());
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("[SOFTWARE]\n");
+    for (const auto &[name, raw] : values)
+        f.write("DWX\\Wisplet\\" + name.toLatin1() + '=' + raw + '\n');
 }
 
 namespace TestSupport {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -19,6 +21,10 @@ public:
 
     void write(const QString &name, const QByteArray &bytes) const;
     QByteArray read(const QString &name) const;
+    // The per-machine store as another program would have written it: raw ini text, one line a
+    // value under DWX\Wisplet. (Writing it with QSettings in this process would let the reader
+    // see that object's cached values instead of what the file says.)
+    void writeStore(const QList<QPair<QString, QByteArray>> &values) const;
 
 private:
     QTemporaryDir m_dir;
