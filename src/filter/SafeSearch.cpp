@@ -1,7 +1,7 @@
 #include "filter/SafeSearch.h"
 
-#include "filter/SiteCoverage.h"
 #include "filter/UrlView.h"
+#include "platform/Text.h"
 
 #include <QStringList>
 #include <QUrl>
@@ -66,7 +66,7 @@ Parameter parameter(QStringView text)
 
 bool isSafeName(const QString &name)
 {
-    return SiteCoverage::equalsIgnoringAsciiCase(name, u"safe");
+    return Text::equalsIgnoreAsciiCase(name, u"safe");
 }
 
 } // namespace
@@ -75,8 +75,8 @@ bool IsGoogleSearch(const QString &address)
 {
     const QString text = UrlView::withSlashes(address);
     const UrlView v = UrlView::split(text);
-    if (!SiteCoverage::equalsIgnoringAsciiCase(v.protocol, u"http") &&
-        !SiteCoverage::equalsIgnoringAsciiCase(v.protocol, u"https"))
+    if (!Text::equalsIgnoreAsciiCase(v.protocol, u"http") &&
+        !Text::equalsIgnoreAsciiCase(v.protocol, u"https"))
         return false;
     const QString host = QLatin1Char('.') + v.host.toString();
     return host.contains(QLatin1String(".google."), Qt::CaseInsensitive) && !v.document.isEmpty();

@@ -1,6 +1,7 @@
 #include "filter/SafeSitesIndex.h"
 
 #include "filter/SiteCoverage.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 
@@ -12,11 +13,6 @@ size_t roundUpToPowerOfTwo(size_t n)
     while (c < n)
         c <<= 1;
     return c;
-}
-
-char16_t upperAscii(char16_t c)
-{
-    return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
 }
 
 constexpr quint64 kFnvBasis = 14695981039346656037ull;
@@ -36,7 +32,7 @@ quint64 prefixHash(QStringView text)
 {
     quint64 h = kFnvBasis;
     for (QChar c : text) {
-        h ^= upperAscii(c.unicode());
+        h ^= Text::upperAsciiChar(c.unicode());
         h *= kFnvPrime;
     }
     return prefixKey(h, text.size());
@@ -134,7 +130,7 @@ void SafeSitesIndex::chain(Table &table, quint64 key, quint32 index)
 
 void SafeSitesIndex::add(const QStringList &entries, quint32 index)
 {
-    const QStringView e = SiteCoverage::trimmed(entries.at(index));
+    const QStringView e = Text::trimmed(entries.at(index));
     switch (SiteCoverage::kindOf(e)) {
     case SiteCoverage::Kind::Blank:
         return;
@@ -178,7 +174,7 @@ qsizetype SafeSitesIndex::firstCovering(const QStringList &entries,
         quint64 h = kFnvBasis;
         auto length = m_prefixLengths.begin();
         for (qsizetype i = 0; i < text.size() && length != m_prefixLengths.end(); ++i) {
-            h ^= upperAscii(text[i].unicode());
+            h ^= Text::upperAsciiChar(text[i].unicode());
             h *= kFnvPrime;
             if (i + 1 != *length)
                 continue;

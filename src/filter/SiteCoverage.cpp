@@ -1,15 +1,12 @@
 #include "filter/SiteCoverage.h"
 
+#include "platform/Text.h"
+
 #include <QUrl>
 
 namespace SiteCoverage {
 
 namespace {
-
-char16_t foldAscii(char16_t c)
-{
-    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
-}
 
 bool isSlash(QChar c)
 {
@@ -39,7 +36,7 @@ QString hostKey(QStringView host)
     if (isAscii(host)) {
         QString s = host.toString();
         for (QChar &c : s)
-            c = QChar(foldAscii(c.unicode()));
+            c = QChar(Text::lowerAsciiChar(c.unicode()));
         return s;
     }
     const QByteArray ace = QUrl::toAce(host.toString());
@@ -52,22 +49,24 @@ QStringView effectivePort(const UrlView &v)
 {
     if (!v.port.isEmpty())
         return v.port;
-    if (equalsIgnoringAsciiCase(v.protocol, u"http") || equalsIgnoringAsciiCase(v.protocol, u"ws"))
+    if (Text::equalsIgnoreAsciiCase(v.protocol, u"http") ||
+        Text::equalsIgnoreAsciiCase(v.protocol, u"ws"))
         return u"80";
-    if (equalsIgnoringAsciiCase(v.protocol, u"https") ||
-        equalsIgnoringAsciiCase(v.protocol, u"wss"))
+    if (Text::equalsIgnoreAsciiCase(v.protocol, u"https") ||
+        Text::equalsIgnoreAsciiCase(v.protocol, u"wss"))
         return u"443";
-    if (equalsIgnoringAsciiCase(v.protocol, u"ftp"))
+    if (Text::equalsIgnoreAsciiCase(v.protocol, u"ftp"))
         return u"21";
     return {};
 }
 
 bool sameProtocol(QStringView address, QStringView entry)
 {
-    if (equalsIgnoringAsciiCase(address, entry))
+    if (Text::equalsIgnoreAsciiCase(address, entry))
         return true;
     // Sites move from http to https; an http entry follows them, an https one never goes back.
-    return equalsIgnoringAsciiCase(entry, u"http") && equalsIgnoringAsciiCase(address, u"https");
+    return Text::equalsIgnoreAsciiCase(entry, u"http") &&
+           Text::equalsIgnoreAsciiCase(address, u"https");
 }
 
 // Path, document and parameters of the entry, joined, begin the address's joined the same way.
@@ -85,7 +84,7 @@ bool pathCovers(const UrlView &address, const UrlView &entry)
             }
             if (ai == 3)
                 return false;
-            if (foldAscii(a[ai][ap].unicode()) != foldAscii(c.unicode()))
+            if (Text::lowerAsciiChar(a[ai][ap].unicode()) != Text::lowerAsciiChar(c.unicode()))
                 return false;
             ++ap;
         }
@@ -103,7 +102,7 @@ bool urlCovers(const UrlView &a, const UrlView &e)
         return false;
     if (a.hasUserInfo != e.hasUserInfo)
         return false;
-    if (a.hasUserInfo && !equalsIgnoringAsciiCase(a.userInfo, e.userInfo))
+    if (a.hasUserInfo && !Text::equalsIgnoreAsciiCase(a.userInfo, e.userInfo))
         return false;
     if (!e.port.isEmpty() && e.port != effectivePort(a))
         return false;
@@ -116,19 +115,8 @@ Address::Address(const QString &address)
     : m_raw(address)
     , m_slashed(UrlView::withSlashes(address))
 {
-    m_trimmed = SiteCoverage::trimmed(m_raw);
-    m_parts = UrlView::split(SiteCoverage::trimmed(m_slashed));
-}
-
-QStringView trimmed(QStringView text)
-{
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && text[b].unicode() <= 32)
-        ++b;
-    while (e > b && text[e - 1].unicode() <= 32)
-        --e;
-    return text.sliced(b, e - b);
+    m_trimmed = Text::trimmed(m_raw);
+    m_parts = UrlView::split(Text::trimmed(m_slashed));
 }
 
 Kind kindOf(QStringView trimmedEntry)
@@ -140,12 +128,12 @@ Kind kindOf(QStringView trimmedEntry)
 
 bool covers(const Address &address, const QString &entry)
 {
-    const QStringView e = trimmed(entry);
+    const QStringView e = Text::trimmed(entry);
     switch (kindOf(e)) {
     case Kind::Blank:
         return false;
     case Kind::Plain:
-        return startsWithIgnoringAsciiCase(address.trimmed(), e);
+        return Text::startsWithIgnoreAsciiCase(address.trimmed(), e);
     case Kind::Url:
         break;
     }
@@ -158,7 +146,7 @@ bool covers(const Address &address, const QString &entry)
 bool sameHost(QStringView a, QStringView b)
 {
     if (isAscii(a) && isAscii(b))
-        return equalsIgnoringAsciiCase(a, b);
+        return Text::equalsIgnoreAsciiCase(a, b);
     return hostKey(a) == hostKey(b);
 }
 
@@ -171,7 +159,7 @@ quint64 hostHash(QStringView host)
     };
     if (isAscii(host)) {
         for (QChar c : host)
-            add(foldAscii(c.unicode()));
+            add(Text::lowerAsciiChar(c.unicode()));
     } else {
         for (QChar c : hostKey(host))
             add(c.unicode());
@@ -200,21 +188,6 @@ QStringView hostOf(QStringView text)
         authority = authority.sliced(at + 1);
     const qsizetype colon = authority.indexOf(u':');
     return colon >= 0 ? authority.left(colon) : authority;
-}
-
-bool startsWithIgnoringAsciiCase(QStringView text, QStringView prefix)
-{
-    if (text.size() < prefix.size())
-        return false;
-    for (qsizetype i = 0; i < prefix.size(); ++i)
-        if (foldAscii(text[i].unicode()) != foldAscii(prefix[i].unicode()))
-            return false;
-    return true;
-}
-
-bool equalsIgnoringAsciiCase(QStringView a, QStringView b)
-{
-    return a.size() == b.size() && startsWithIgnoringAsciiCase(a, b);
 }
 
 } // namespace SiteCoverage

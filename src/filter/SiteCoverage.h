@@ -35,9 +35,6 @@ private:
     UrlView m_parts;
 };
 
-// Removes every character of code 32 or less from both ends.
-QStringView trimmed(QStringView text);
-
 // How a trimmed entry is compared.
 Kind kindOf(QStringView trimmedEntry);
 
@@ -50,10 +47,6 @@ bool sameHost(QStringView a, QStringView b);
 quint64 hostHash(QStringView host);
 // The host part of a trimmed entry or address that holds "://", backslashes read as slashes.
 QStringView hostOf(QStringView trimmedText);
-
-// ASCII case-insensitive: the letters a to z match A to Z, every other character only itself.
-bool startsWithIgnoringAsciiCase(QStringView text, QStringView prefix);
-bool equalsIgnoringAsciiCase(QStringView a, QStringView b);
 
 } // namespace SiteCoverage
 
