@@ -12,6 +12,7 @@
 #include "platform/Notices.h"
 #include "platform/Text.h"
 #include "platform/ui/CenterOnScreen.h"
+#include "platform/ui/FillBackground.h"
 #include "platform/ui/ShowModal.h"
 #include "platform/ui/WebBrowserControl.h"
 #include "schedule/ui/TfSettings.h"
@@ -129,10 +130,7 @@ Toolbar::Toolbar(TfMain &window, QWidget *parent)
     setFixedHeight(60);
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(2);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(220, 239, 59));
-    setPalette(pal);
+    FillBackground(this, QColor(220, 239, 59));
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));

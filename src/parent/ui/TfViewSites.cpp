@@ -1,9 +1,11 @@
 #include "parent/ui/TfViewSites.h"
 
 #include "parent/TdmMain.h"
+#include "parent/ui/PromptLook.h"
 #include "platform/Clock.h"
 #include "platform/HandlerGuard.h"
 #include "platform/ModalResult.h"
+#include "platform/ui/FillBackground.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -97,10 +99,7 @@ TfViewSites::TfViewSites(QWidget *parent)
     setSizeGripEnabled(true);
     resize(605, 700);
     setFont(windowsFont(QStringLiteral("QuadraatSans"), 16, true));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(253, 235, 149));
-    setPalette(pal);
+    FillBackground(this, PromptLook::background());
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));

@@ -1,5 +1,8 @@
 #include "schedule/ui/TfHelpSched.h"
 
+#include "parent/ui/PromptLook.h"
+#include "platform/ui/FillBackground.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
@@ -31,10 +34,7 @@ TfHelpSched::TfHelpSched(QWidget *parent)
     setObjectName(QStringLiteral("fHelpSched"));
     setWindowTitle(QStringLiteral("How to Set the Schedule"));
     setFixedSize(424, 302);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(253, 235, 149));
-    setPalette(pal);
+    FillBackground(this, PromptLook::background());
     QFont verdana(QStringLiteral("Verdana"));
     verdana.setPixelSize(12);
     setFont(verdana);

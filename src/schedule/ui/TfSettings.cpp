@@ -2,11 +2,13 @@
 
 #include "parent/ParentAccess.h"
 #include "parent/TdmMain.h"
+#include "parent/ui/PromptLook.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/HandlerGuard.h"
 #include "platform/ModalResult.h"
 #include "platform/ui/CenterOnScreen.h"
+#include "platform/ui/FillBackground.h"
 #include "platform/ui/ShowModal.h"
 #include "schedule/PasswordChange.h"
 #include "schedule/ui/PageControl.h"
@@ -85,14 +87,6 @@ QPlainTextEdit *memo(QWidget *parent, const char *name, const QString &accessibl
     m->setPlainText(lines.join(QLatin1Char('\n')));
     m->setStyleSheet(QStringLiteral("background-color: rgb(233, 218, 150);"));
     return m;
-}
-
-void setBackground(QWidget *w, const QColor &colour)
-{
-    w->setAutoFillBackground(true);
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, colour);
-    w->setPalette(pal);
 }
 
 // Every handler runs through the guard, so a failure shows the error box and goes no further.
@@ -494,7 +488,7 @@ void TfSettings::btnSavePasswordClick()
 void TfSettings::buildWindow()
 {
     setFixedSize(882, 497);
-    setBackground(this, QColor(255, 245, 197));
+    FillBackground(this, QColor(255, 245, 197));
     QFont base(QStringLiteral("Verdana"));
     base.setPixelSize(12);
     setFont(base);
@@ -523,7 +517,7 @@ void TfSettings::buildWindow()
     pnlMain = new QFrame(this);
     pnlMain->setObjectName(QStringLiteral("pnlMain"));
     pnlMain->setAccessibleName(QStringLiteral("Settings"));
-    setBackground(pnlMain, QColor(253, 235, 149));
+    FillBackground(pnlMain, PromptLook::background());
     pnlMain->setGeometry(8, 70, 866, 419);
 
     PageControl1 = new PageControl(pnlMain);
@@ -542,7 +536,7 @@ void TfSettings::buildWindow()
     tsPassword = new QWidget;
     tsPassword->setObjectName(QStringLiteral("tsPassword"));
     for (QWidget *page : {tsSched, tsSites, tsPassword})
-        setBackground(page, QColor(253, 235, 149));
+        FillBackground(page, PromptLook::background());
     PageControl1->addTab(tsSched, QStringLiteral("Schedule"));
     PageControl1->addTab(tsSites, QStringLiteral("Allowed Sites"));
     PageControl1->addTab(tsPassword, QStringLiteral("Set Password"));

@@ -2,11 +2,13 @@
 
 #include "parent/ParentAccess.h"
 #include "parent/ui/ParentPrompts.h"
+#include "parent/ui/PromptLook.h"
 #include "platform/Clock.h"
 #include "platform/HandlerGuard.h"
 #include "platform/ModalResult.h"
 #include "platform/Notices.h"
 #include "platform/Trace.h"
+#include "platform/ui/FillBackground.h"
 #include "schedule/ScheduleEnforcement.h"
 #include "schedule/ui/ScheduleArt.h"
 
@@ -38,10 +40,7 @@ TfTimePass::TfTimePass(QWidget *parent)
     setObjectName(QStringLiteral("fTimePass"));
     setWindowTitle(QStringLiteral("Time is Up!"));
     setFixedSize(421, 292);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(253, 235, 149));
-    setPalette(pal);
+    FillBackground(this, PromptLook::background());
 
     QFont bold(QStringLiteral("Verdana"));
     bold.setPixelSize(13);

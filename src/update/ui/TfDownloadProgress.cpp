@@ -1,6 +1,7 @@
 #include "update/ui/TfDownloadProgress.h"
 
 #include "platform/HandlerGuard.h"
+#include "platform/ui/FillBackground.h"
 
 #include <QFontDatabase>
 #include <QLabel>
@@ -32,10 +33,7 @@ TfDownloadProgress::TfDownloadProgress(QWidget *parent)
     setWindowTitle(QStringLiteral("Update Safe Site List"));
     setAccessibleName(windowTitle());
     setFont(verdana(16, true));
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(220, 239, 59));
-    setPalette(p);
-    setAutoFillBackground(true);
+    FillBackground(this, QColor(220, 239, 59));
 
     lblTitle = new QLabel(QStringLiteral("Downloading Safe Site List from Pellwick"), this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));

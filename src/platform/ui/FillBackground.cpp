@@ -1,0 +1,11 @@
+#include "platform/ui/FillBackground.h"
+
+#include <QWidget>
+
+void FillBackground(QWidget *widget, const QColor &colour)
+{
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::Window, colour);
+    widget->setPalette(pal);
+    widget->setAutoFillBackground(true);
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+class QColor;
+class QWidget;
+
+// Paints a window or panel in one colour behind its controls; the boxes inside keep their own.
+void FillBackground(QWidget *widget, const QColor &colour);
