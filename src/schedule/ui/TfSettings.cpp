@@ -75,6 +75,28 @@ QLineEdit *passwordEdit(QWidget *parent, const char *name, const QString &label)
     return e;
 }
 
+// A label with the box it names below it, at the left of a panel; the box's accessible name is
+// the label's text.
+QLineEdit *labelledBox(QWidget *panel, const char *labelName, const char *boxName,
+                       const QString &text, int top, bool password)
+{
+    label(panel, labelName, text)->setGeometry(12, top, 200, 18);
+    QLineEdit *box = password ? passwordEdit(panel, boxName, text) : edit(panel, boxName, text);
+    box->setGeometry(12, top + 18, 350, 24);
+    return box;
+}
+
+QFrame *panel(QWidget *parent, const char *name, const QString &accessibleName,
+              const QRect &geometry)
+{
+    auto *f = new QFrame(parent);
+    f->setObjectName(QLatin1String(name));
+    f->setAccessibleName(accessibleName);
+    f->setFrameShape(QFrame::StyledPanel);
+    f->setGeometry(geometry);
+    return f;
+}
+
 QPlainTextEdit *memo(QWidget *parent, const char *name, const QString &accessibleName,
                      const QStringList &lines)
 {
@@ -725,30 +747,18 @@ void TfSettings::buildSitesTab()
 void TfSettings::buildPasswordTab()
 {
     QWidget *t = tsPassword;
-    auto *pnlPasswords = new QFrame(t);
-    pnlPasswords->setObjectName(QStringLiteral("pnlPasswords"));
-    pnlPasswords->setAccessibleName(QStringLiteral("Password"));
-    pnlPasswords->setFrameShape(QFrame::StyledPanel);
-    pnlPasswords->setGeometry(16, 14, 380, 130);
-    label(pnlPasswords, "lblPassword", QStringLiteral("Password"))->setGeometry(12, 10, 200, 18);
-    edPassword = passwordEdit(pnlPasswords, "edPassword", QStringLiteral("Password"));
-    edPassword->setGeometry(12, 28, 350, 24);
-    label(pnlPasswords, "lblPassword2", QStringLiteral("Re-enter Password"))
-        ->setGeometry(12, 66, 200, 18);
-    edPassword2 = passwordEdit(pnlPasswords, "edPassword2", QStringLiteral("Re-enter Password"));
-    edPassword2->setGeometry(12, 84, 350, 24);
+    QFrame *pnlPasswords =
+        panel(t, "pnlPasswords", QStringLiteral("Password"), QRect(16, 14, 380, 130));
+    edPassword = labelledBox(pnlPasswords, "lblPassword", "edPassword", QStringLiteral("Password"),
+                             10, true);
+    edPassword2 = labelledBox(pnlPasswords, "lblPassword2", "edPassword2",
+                              QStringLiteral("Re-enter Password"), 66, true);
 
-    auto *pnlHint = new QFrame(t);
-    pnlHint->setObjectName(QStringLiteral("pnlHint"));
-    pnlHint->setAccessibleName(QStringLiteral("Security Question"));
-    pnlHint->setFrameShape(QFrame::StyledPanel);
-    pnlHint->setGeometry(16, 158, 380, 130);
-    label(pnlHint, "lblHintQ", QStringLiteral("Security Question"))->setGeometry(12, 10, 200, 18);
-    edHintQ = edit(pnlHint, "edHintQ", QStringLiteral("Security Question"));
-    edHintQ->setGeometry(12, 28, 350, 24);
-    label(pnlHint, "lblHintA", QStringLiteral("Answer"))->setGeometry(12, 66, 200, 18);
-    edHintA = passwordEdit(pnlHint, "edHintA", QStringLiteral("Answer"));
-    edHintA->setGeometry(12, 84, 350, 24);
+    QFrame *pnlHint =
+        panel(t, "pnlHint", QStringLiteral("Security Question"), QRect(16, 158, 380, 130));
+    edHintQ =
+        labelledBox(pnlHint, "lblHintQ", "edHintQ", QStringLiteral("Security Question"), 10, false);
+    edHintA = labelledBox(pnlHint, "lblHintA", "edHintA", QStringLiteral("Answer"), 66, true);
 
     auto *imgPassword = new QLabel(t);
     imgPassword->setObjectName(QStringLiteral("imgPassword"));
