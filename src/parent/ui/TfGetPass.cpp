@@ -5,9 +5,7 @@
 #include "platform/ModalResult.h"
 #include "platform/Notices.h"
 
-#include <QCloseEvent>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -29,12 +27,11 @@ QFrame *sunkenPanel(QWidget *parent, const char *name, const QString &accessible
 } // namespace
 
 TfGetPass::TfGetPass(QWidget *parent)
-    : QDialog(parent)
+    : ButtonsOnlyDialog(parent)
 {
     using namespace PromptLook;
     setObjectName(QStringLiteral("fGetPass"));
     setWindowTitle(QStringLiteral("Set Wisplet Password"));
-    withoutTitleButtons(this);
     setFixedSize(717, 345);
     setFont(makeFont(QStringLiteral("Verdana"), 17));
     fillBackground(this, background());
@@ -100,22 +97,4 @@ void TfGetPass::btnOKClick()
         return;
     }
     done(mrOk);
-}
-
-void TfGetPass::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void TfGetPass::closeEvent(QCloseEvent *event)
-{
-    if (event->spontaneous()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
 }

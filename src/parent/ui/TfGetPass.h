@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "parent/ui/ButtonsOnlyDialog.h"
 
 class QFrame;
 class QLabel;
@@ -10,7 +10,7 @@ class QPushButton;
 
 // The set-password dialog: the new password twice, the security question and its answer. OK
 // closes it only when both passwords agree exactly; it trims nothing.
-class TfGetPass : public QDialog {
+class TfGetPass : public ButtonsOnlyDialog {
     Q_OBJECT
 public:
     explicit TfGetPass(QWidget *parent = nullptr);
@@ -30,11 +30,6 @@ public:
 
     void ClearFields();
     void btnOKClick();
-
-protected:
-    // Without title-bar buttons and without a cancel button, Esc and the title bar do nothing.
-    void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 };
 
 extern TfGetPass *fGetPass;

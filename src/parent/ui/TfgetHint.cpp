@@ -6,9 +6,7 @@
 #include "platform/ModalResult.h"
 #include "platform/Notices.h"
 
-#include <QCloseEvent>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,12 +14,11 @@
 TfgetHint *fGetHint = nullptr;
 
 TfgetHint::TfgetHint(QWidget *parent)
-    : QDialog(parent)
+    : ButtonsOnlyDialog(parent)
 {
     using namespace PromptLook;
     setObjectName(QStringLiteral("fGetHint"));
     setWindowTitle(QStringLiteral("Security Check"));
-    withoutTitleButtons(this);
     setFixedSize(350, 260);
     setFont(makeFont(QStringLiteral("Verdana"), 19, true));
     fillBackground(this, background());
@@ -80,22 +77,4 @@ void TfgetHint::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     btnOK->setFocus();
-}
-
-void TfgetHint::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void TfgetHint::closeEvent(QCloseEvent *event)
-{
-    if (event->spontaneous()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "parent/ui/ButtonsOnlyDialog.h"
+
 #include <optional>
 
 class ParentAccess;
@@ -12,7 +13,7 @@ class QPushButton;
 // "Security Check": shows the security question and takes the answer. The answer is checked
 // against the store it is given (FAccess); on the right one the dialog closes with mrOk and holds
 // the password for its caller.
-class TfgetHint : public QDialog {
+class TfgetHint : public ButtonsOnlyDialog {
     Q_OBJECT
 public:
     explicit TfgetHint(QWidget *parent = nullptr);
@@ -36,9 +37,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    // Without title-bar buttons and without a cancel button, Esc and the title bar do nothing.
-    void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     std::optional<QString> m_revealed;
