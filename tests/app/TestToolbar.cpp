@@ -5,6 +5,7 @@
 #include "ModalDriver.h"
 #include "ProgramFixture.h"
 #include "SettableClock.h"
+#include "TraceRecorder.h"
 
 #include "app/ui/PictureButton.h"
 #include "app/ui/Startup.h"
@@ -12,7 +13,6 @@
 #include "app/ui/Toolbar.h"
 #include "parent/TdmMain.h"
 #include "platform/Brand.h"
-#include "platform/Trace.h"
 #include "platform/ui/WebBrowserControl.h"
 #include "schedule/ui/TfSettings.h"
 
@@ -31,12 +31,6 @@
 #include <QToolButton>
 
 namespace {
-QStringList traced;
-void recordTrace(const QString &line)
-{
-    traced.append(line);
-}
-
 QString search(const QString &encodedWords)
 {
     return QStringLiteral("https://www.google.com/search?&safe=vss&q=") + encodedWords;
@@ -131,11 +125,7 @@ private slots:
         refuseAll = false;
     }
 
-    void cleanup()
-    {
-        Trace::setSink(nullptr);
-        closeProgram();
-    }
+    void cleanup() { closeProgram(); }
 
     void toolbarLooksAsItShould()
     {
@@ -307,14 +297,13 @@ private slots:
     void typingOverThePromptReplacesIt()
     {
         startProgram();
-        Trace::setSink(recordTrace);
-        traced.clear();
+        TraceRecorder trace;
         edURL()->setFocus();
         QTest::keyClick(edURL(), Qt::Key_K);
         QCOMPARE(edURL()->text(), QStringLiteral("k"));
         type(edURL(), QStringLiteral("ite"));
         QCOMPARE(edURL()->text(), QStringLiteral("kite"));
-        QVERIFY(traced.contains(QStringLiteral("----- edURLKeyUp Event saw 75")));
+        QVERIFY(trace.contains(QStringLiteral("----- edURLKeyUp Event saw 75")));
         // The start-up text is not the prompt: typing adds to it.
         edURL()->setText(Toolbar::initialText());
         edURL()->end(false);
@@ -324,10 +313,10 @@ private slots:
         edURL()->setText(Toolbar::searchPrompt());
         QTest::keyClick(edURL(), Qt::Key_Backspace);
         QCOMPARE(edURL()->text(), QString());
-        QVERIFY(traced.contains(QStringLiteral("----- edURLKeyUp Event saw 8")));
+        QVERIFY(trace.contains(QStringLiteral("----- edURLKeyUp Event saw 8")));
         refuseAll = true;
         QTest::keyClick(edURL(), Qt::Key_Return);
-        QVERIFY(traced.contains(QStringLiteral("----- edURLKeyUp Event saw RETURN")));
+        QVERIFY(trace.contains(QStringLiteral("----- edURLKeyUp Event saw RETURN")));
     }
 
     void backAndForwardFollowTheHistory()

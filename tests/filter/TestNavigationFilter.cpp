@@ -3,6 +3,7 @@
 #include "DialogSteps.h"
 #include "ModalDriver.h"
 #include "ProgramFixture.h"
+#include "TraceRecorder.h"
 
 #include "app/ui/TfMain.h"
 #include "filter/SafeListFile.h"
@@ -10,7 +11,6 @@
 #include "filter/ui/NavigationFilter.h"
 #include "parent/TdmMain.h"
 #include "platform/Application.h"
-#include "platform/Trace.h"
 #include "platform/ui/WebBrowserControl.h"
 
 #include <QFile>
@@ -20,12 +20,6 @@
 #include <memory>
 
 namespace {
-QStringList traced;
-void recordTrace(const QString &line)
-{
-    traced << line;
-}
-
 const int kLoad = 20000;
 const QString kCancelled = QStringLiteral("Navigate cancelled : URL = ");
 } // namespace
@@ -34,6 +28,7 @@ class TestNavigationFilter : public QObject, public ProgramFixture {
     Q_OBJECT
 
     std::unique_ptr<ModalDriver> driver;
+    std::unique_ptr<TraceRecorder> trace;
 
     QString at(const char *host, const char *path) const
     {
@@ -43,9 +38,9 @@ class TestNavigationFilter : public QObject, public ProgramFixture {
     QString refused(const char *path) const { return at("refused.localhost", path); }
     bool refusedHostAsked() const { return server->anyRequestTo("refused.localhost"); }
 
-    static bool cancelled(const QString &address)
+    bool cancelled(const QString &address) const
     {
-        return traced.contains(QStringLiteral("Navigate cancelled : URL = ") + address);
+        return trace->contains(QStringLiteral("Navigate cancelled : URL = ") + address);
     }
 
     void startProgram()
@@ -86,8 +81,7 @@ class TestNavigationFilter : public QObject, public ProgramFixture {
 private slots:
     void init()
     {
-        traced.clear();
-        Trace::setSink(recordTrace);
+        trace = std::make_unique<TraceRecorder>();
         openProgram();
         driver = std::make_unique<ModalDriver>();
         server->page("/page", LoopbackServer::html("Page"));
@@ -99,7 +93,7 @@ private slots:
     void cleanup()
     {
         closeProgram();
-        Trace::setSink(nullptr);
+        trace.reset();
         driver.reset();
     }
 
@@ -110,9 +104,9 @@ private slots:
         waitForLoad(fMain, allowed("/page"));
         QVERIFY(server->wasRequested("allowed.localhost", "/page"));
         QVERIFY(driver->unexpected().isEmpty());
-        QTRY_VERIFY(traced.contains(QStringLiteral("Download complete: ") + allowed("/page")));
-        QVERIFY(traced.contains(QStringLiteral("Navigate Complete: ") + allowed("/page")));
-        QVERIFY(traced.contains(QStringLiteral("Complete document was loaded")));
+        QTRY_VERIFY(trace->contains(QStringLiteral("Download complete: ") + allowed("/page")));
+        QVERIFY(trace->contains(QStringLiteral("Navigate Complete: ") + allowed("/page")));
+        QVERIFY(trace->contains(QStringLiteral("Complete document was loaded")));
     }
 
     void parentsListAllowsAndItsCursorFollows()
@@ -156,7 +150,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(cancelled(refused("/target")), kLoad);
         QVERIFY(server->wasRequested("allowed.localhost", "/jump"));
         QVERIFY(!refusedHostAsked());
-        QVERIFY(traced.contains(QStringLiteral("Navigate URL:") + refused("/target") +
+        QVERIFY(trace->contains(QStringLiteral("Navigate URL:") + refused("/target") +
                                 QStringLiteral(" >>> TargetFrameName:")));
     }
 
@@ -183,7 +177,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(server->wasRequested("allowed.localhost", "/page"), kLoad);
         QCOMPARE(fMain->wb1->LocationURL(), allowed("/framed"));
         QVERIFY(!refusedHostAsked());
-        QVERIFY(traced.contains(QStringLiteral("Navigate URL:") + refused("/ad") +
+        QVERIFY(trace->contains(QStringLiteral("Navigate URL:") + refused("/ad") +
                                 QStringLiteral(" >>> TargetFrameName:frame")));
     }
 
@@ -242,7 +236,7 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(driver->unexpected(),
                                       QStringList{QStringLiteral("fParentPass")}, kLoad);
             QTRY_VERIFY_WITH_TIMEOUT(
-                std::any_of(traced.cbegin(), traced.cend(),
+                std::any_of(trace->lines().cbegin(), trace->lines().cend(),
                             [](const QString &l) {
                                 return l.startsWith(kCancelled) &&
                                        UrlParts::split(l.mid(kCancelled.size())).host ==
@@ -369,7 +363,7 @@ private slots:
         // The page moves itself to an address no list covers, without a navigation.
         runScript(fMain, QStringLiteral("history.pushState(null, '', '/outside');"));
         QTRY_VERIFY_WITH_TIMEOUT(
-            traced.contains(QStringLiteral("Go Back. Navigate Completed with unsafe URL = ") +
+            trace->contains(QStringLiteral("Go Back. Navigate Completed with unsafe URL = ") +
                             allowed("/outside")),
             kLoad);
         // Back in the history; the engine skips the entry that a script added without a click.
@@ -394,7 +388,7 @@ private slots:
         ignoreNext();
         runScript(fMain, QStringLiteral("history.replaceState(null, '', '/outside');"));
         QTRY_VERIFY_WITH_TIMEOUT(
-            traced.contains(QStringLiteral("  Unsafe URL = ") + allowed("/outside")), kLoad);
+            trace->contains(QStringLiteral("  Unsafe URL = ") + allowed("/outside")), kLoad);
         QTRY_COMPARE_WITH_TIMEOUT(server->requestCount("/home", "127.0.0.1"), 2, kLoad);
         waitForLoad(fMain, server->url(QStringLiteral("/home")));
     }
@@ -415,7 +409,7 @@ private slots:
         QVERIFY(popup->FIsPopup);
         QVERIFY(popup->isVisible());
         QVERIFY(!popup->findChild<QWidget *>(QStringLiteral("pnlToolbar"))->isVisible());
-        QVERIFY(traced.contains(QStringLiteral("NEW window ")));
+        QVERIFY(trace->contains(QStringLiteral("NEW window ")));
         QCOMPARE(fMain->wb1->LocationURL(), allowed("/links"));
 
         // The popup's navigations go by the popup's own list.
@@ -465,7 +459,7 @@ private slots:
         waitForLoad(popup, allowed("/page"));
         runScript(popup, QStringLiteral("window.close();"));
         QTRY_VERIFY_WITH_TIMEOUT(popup.isNull(), kLoad);
-        QVERIFY(traced.contains(QStringLiteral("WB1.CloseQuery")));
+        QVERIFY(trace->contains(QStringLiteral("WB1.CloseQuery")));
         QVERIFY(!App::TerminateRequested());
         QVERIFY(fMain->isVisible());
         QCOMPARE(fMain->wb1->LocationURL(), server->url(QStringLiteral("/home")));
@@ -503,7 +497,7 @@ private slots:
         });
         popup->wb1->Navigate(at("unknown.localhost", "/page"));
         QTRY_VERIFY_WITH_TIMEOUT(popup.isNull(), kLoad);
-        QVERIFY(traced.contains(QStringLiteral("WB1.CloseQuery")));
+        QVERIFY(trace->contains(QStringLiteral("WB1.CloseQuery")));
         QVERIFY(!closedWhileAsking);
         QVERIFY(!server->anyRequestTo("unknown.localhost"));
         QVERIFY(fMain->isVisible());
@@ -537,7 +531,7 @@ private slots:
         QCOMPARE(popup->parent(), fMain);
         QVERIFY(!popup->findChild<QWidget *>(QStringLiteral("pnlToolbar"))->isVisible());
         QCOMPARE(fMain->wb1->LocationURL(), server->url(QStringLiteral("/home")));
-        QVERIFY(std::any_of(traced.cbegin(), traced.cend(), [](const QString &l) {
+        QVERIFY(std::any_of(trace->lines().cbegin(), trace->lines().cend(), [](const QString &l) {
             return l.startsWith(
                 QStringLiteral("Create popup form, and redirect navigation there. URL:"));
         }));

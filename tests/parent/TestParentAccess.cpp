@@ -1,11 +1,11 @@
 // The password store against a real settings file in the test's folder.
 #include "NoticeRecorder.h"
 #include "TestFolder.h"
+#include "TraceRecorder.h"
 
 #include "parent/ParentAccess.h"
 #include "parent/PasswordCrypto.h"
 #include "platform/MachineSettings.h"
-#include "platform/Trace.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,12 +23,6 @@ const QString answer = QStringLiteral("Fluffy Kitten");
 QByteArray quoted(const QString &text)
 {
     return '"' + text.toUtf8() + '"';
-}
-
-QStringList traceLines;
-void collectTrace(const QString &line)
-{
-    traceLines.append(line);
 }
 } // namespace
 
@@ -192,14 +186,16 @@ private slots:
 
     void storedFileHoldsNoSecret()
     {
-        Trace::setSink(&collectTrace);
-        traceLines.clear();
-        ParentAccess a = stored;
-        QVERIFY(a.SaveParentAccess());
-        ParentAccess b;
-        b.LoadParentAccess();
-        QVERIFY(b.passwordForAnswer(answer));
-        Trace::setSink(nullptr);
+        QStringList traceLines;
+        {
+            TraceRecorder trace;
+            ParentAccess a = stored;
+            QVERIFY(a.SaveParentAccess());
+            ParentAccess b;
+            b.LoadParentAccess();
+            QVERIFY(b.passwordForAnswer(answer));
+            traceLines = trace.lines();
+        }
 
         const QByteArray file = settingsBytes();
         QVERIFY(file.contains("parentAccess"));

@@ -5,12 +5,12 @@
 #include "NoticeRecorder.h"
 #include "TabOrder.h"
 #include "TestFolder.h"
+#include "TraceRecorder.h"
 
 #include "parent/ParentAccess.h"
 #include "parent/ui/ParentPrompts.h"
 #include "parent/ui/TfGetPass.h"
 #include "parent/ui/TfgetHint.h"
-#include "platform/Trace.h"
 
 #include <QApplication>
 #include <QFile>
@@ -28,12 +28,6 @@ QString text(QWidget *window, const char *control)
 {
     return ModalDriver::control(window, QLatin1String(control))->property("text").toString();
 }
-
-QStringList traceLines;
-void collectTrace(const QString &line)
-{
-    traceLines.append(line);
-}
 } // namespace
 
 class TestParentPrompts : public QObject {
@@ -41,6 +35,7 @@ class TestParentPrompts : public QObject {
 
     std::unique_ptr<TestFolder> folder;
     std::unique_ptr<NoticeRecorder> notices;
+    std::unique_ptr<TraceRecorder> trace;
 
 private slots:
     void initTestCase()
@@ -57,12 +52,11 @@ private slots:
     {
         folder = std::make_unique<TestFolder>();
         notices = std::make_unique<NoticeRecorder>();
-        traceLines.clear();
-        Trace::setSink(&collectTrace);
+        trace = std::make_unique<TraceRecorder>();
     }
     void cleanup()
     {
-        Trace::setSink(nullptr);
+        trace.reset();
         ParentAccess::setMain(nullptr);
         notices.reset();
         folder.reset();
@@ -105,7 +99,7 @@ private slots:
         QVERIFY(next.CheckParentPassword(QStringLiteral("Blue Moon")));
         QVERIFY(!next.CheckParentPassword(QStringLiteral("  Blue Moon ")));
         QCOMPARE(next.passwordForAnswer(QStringLiteral("rex")), QStringLiteral("Blue Moon"));
-        for (const QString &line : std::as_const(traceLines))
+        for (const QString &line : trace->lines())
             QVERIFY(!line.contains(QStringLiteral("Blue Moon")));
     }
 
@@ -259,7 +253,7 @@ private slots:
         QCOMPARE(focused, QStringLiteral("btnOK"));
         QCOMPARE(notices->texts(), QStringList{QStringLiteral(" Your password is: Blue Moon")});
         QVERIFY(fGetHint->edHintA->text().isEmpty());
-        for (const QString &line : std::as_const(traceLines))
+        for (const QString &line : trace->lines())
             QVERIFY(!line.contains(QStringLiteral("Blue Moon")));
     }
 

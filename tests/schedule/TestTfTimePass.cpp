@@ -4,12 +4,12 @@
 #include "NoticeRecorder.h"
 #include "SettableClock.h"
 #include "TestFolder.h"
+#include "TraceRecorder.h"
 
 #include "parent/ParentAccess.h"
 #include "parent/ui/TfgetHint.h"
 #include "platform/Application.h"
 #include "platform/ModalResult.h"
-#include "platform/Trace.h"
 #include "platform/ui/ShowModal.h"
 #include "schedule/ui/TfTimePass.h"
 
@@ -26,12 +26,6 @@ const QString notValid = QStringLiteral("Not a valid number of minutes");
 const QString wrongPassword = QStringLiteral("Sorry that's not the right password.");
 // Monday 20:50.
 const QDateTime start(QDate(2024, 1, 1), QTime(20, 50));
-
-QStringList traced;
-void traceSink(const QString &line)
-{
-    traced.append(line);
-}
 } // namespace
 
 class TestTfTimePass : public QObject {
@@ -70,8 +64,6 @@ private slots:
         delete fGetHint;
         fGetHint = nullptr;
         ParentAccess::setMain(nullptr);
-        Trace::setSink(nullptr);
-        traced.clear();
         access.reset();
         clock.reset();
         notices.reset();
@@ -222,7 +214,7 @@ private slots:
 
     void enterInThePasswordBoxPressesContinue()
     {
-        Trace::setSink(traceSink);
+        TraceRecorder trace;
         ModalDriver driver;
         driver.on(QStringLiteral("fTimePass"), [](QWidget *m) {
             prompt(m)->edPassword->setText(QStringLiteral("guess"));
@@ -234,7 +226,7 @@ private slots:
         });
         QCOMPARE(showPrompt(), int(mrOk));
         QCOMPARE(notices->texts(), QStringList{wrongPassword});
-        QVERIFY(traced.contains(QStringLiteral("------edPasswordKeyUp event")));
+        QVERIFY(trace.contains(QStringLiteral("------edPasswordKeyUp event")));
         QCOMPARE(fTimePass->AllowedUntil, start.addSecs(15 * 60));
     }
 
