@@ -1,8 +1,7 @@
 // The favourites viewer on the real site list: its look, the incremental search on the settable
 // clock, its keys and its choice. No web engine is involved.
-#include "NoticeRecorder.h"
+#include "FolderFixture.h"
 #include "SettableClock.h"
-#include "TestFolder.h"
 
 #include "parent/TdmMain.h"
 #include "parent/ui/TfViewSites.h"
@@ -18,11 +17,9 @@
 
 Q_DECLARE_METATYPE(QList<int>)
 
-class TestTfViewSites : public QObject {
+class TestTfViewSites : public QObject, public FolderFixture {
     Q_OBJECT
 
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<NoticeRecorder> notices;
     std::unique_ptr<SettableClock> clock;
 
     TfViewSites *view() const { return fViewSites; }
@@ -80,8 +77,7 @@ private slots:
 
     void init()
     {
-        folder = std::make_unique<TestFolder>();
-        notices = std::make_unique<NoticeRecorder>();
+        openFolder();
         clock = std::make_unique<SettableClock>(QDateTime(QDate(2024, 5, 6), QTime(10, 0)));
         dmMain = new TdmMain;
         fViewSites = new TfViewSites;
@@ -94,8 +90,7 @@ private slots:
         delete dmMain;
         dmMain = nullptr;
         clock.reset();
-        notices.reset();
-        folder.reset();
+        closeFolder();
     }
 
     void looksAsItShould()

@@ -1,6 +1,5 @@
 // The password store against a real settings file in the test's folder.
-#include "NoticeRecorder.h"
-#include "TestFolder.h"
+#include "FolderFixture.h"
 #include "TraceRecorder.h"
 
 #include "parent/ParentAccess.h"
@@ -26,11 +25,9 @@ QByteArray quoted(const QString &text)
 }
 } // namespace
 
-class TestParentAccess : public QObject {
+class TestParentAccess : public QObject, public FolderFixture {
     Q_OBJECT
 
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<NoticeRecorder> notices;
     // Stored forms made once: each Argon2id call takes tens of milliseconds.
     ParentAccess stored;
 
@@ -42,16 +39,8 @@ class TestParentAccess : public QObject {
 
 private slots:
     void initTestCase() { stored.setFromPlain(password, question, answer); }
-    void init()
-    {
-        folder = std::make_unique<TestFolder>();
-        notices = std::make_unique<NoticeRecorder>();
-    }
-    void cleanup()
-    {
-        notices.reset();
-        folder.reset();
-    }
+    void init() { openFolder(); }
+    void cleanup() { closeFolder(); }
 
     void firstRunWithoutStore()
     {

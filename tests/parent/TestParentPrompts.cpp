@@ -1,10 +1,9 @@
 // The first-run set-up and the forgotten-password flow, through their dialogs as a parent
 // would use them, against the real store in the test's folder.
 #include "DialogSteps.h"
+#include "FolderFixture.h"
 #include "ModalDriver.h"
-#include "NoticeRecorder.h"
 #include "TabOrder.h"
-#include "TestFolder.h"
 #include "TraceRecorder.h"
 
 #include "parent/ParentAccess.h"
@@ -30,11 +29,9 @@ QString text(QWidget *window, const char *control)
 }
 } // namespace
 
-class TestParentPrompts : public QObject {
+class TestParentPrompts : public QObject, public FolderFixture {
     Q_OBJECT
 
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<NoticeRecorder> notices;
     std::unique_ptr<TraceRecorder> trace;
 
 private slots:
@@ -50,16 +47,14 @@ private slots:
     }
     void init()
     {
-        folder = std::make_unique<TestFolder>();
-        notices = std::make_unique<NoticeRecorder>();
+        openFolder();
         trace = std::make_unique<TraceRecorder>();
     }
     void cleanup()
     {
         trace.reset();
         ParentAccess::setMain(nullptr);
-        notices.reset();
-        folder.reset();
+        closeFolder();
     }
 
     void setPasswordDialogLooksAsItShould()

@@ -1,7 +1,6 @@
 // The parent's site list: its model, indexes and shared cursor, and its file over a run.
-#include "NoticeRecorder.h"
+#include "FolderFixture.h"
 #include "SitesBytes.h"
-#include "TestFolder.h"
 
 #include "parent/SiteTable.h"
 #include "parent/SitesFile.h"
@@ -39,11 +38,8 @@ QByteArray olderFile()
 }
 } // namespace
 
-class TestTdmMain : public QObject {
+class TestTdmMain : public QObject, public FolderFixture {
     Q_OBJECT
-
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<NoticeRecorder> notices;
 
     std::optional<QList<SiteRecord>> fileRecords() const
     {
@@ -51,16 +47,8 @@ class TestTdmMain : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        folder = std::make_unique<TestFolder>();
-        notices = std::make_unique<NoticeRecorder>();
-    }
-    void cleanup()
-    {
-        notices.reset();
-        folder.reset();
-    }
+    void init() { openFolder(); }
+    void cleanup() { closeFolder(); }
 
     void firstRunWithoutFileWritesEmptyListAtEnd()
     {

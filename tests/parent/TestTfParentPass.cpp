@@ -1,9 +1,8 @@
 // The unknown-page window and the approval dialog as a child and a parent use them.
 #include "DialogSteps.h"
+#include "FolderFixture.h"
 #include "ModalDriver.h"
-#include "NoticeRecorder.h"
 #include "TabOrder.h"
-#include "TestFolder.h"
 
 #include "parent/ParentAccess.h"
 #include "parent/ui/TfApproveDlg.h"
@@ -35,11 +34,9 @@ int ask(const QString &address)
 }
 } // namespace
 
-class TestTfParentPass : public QObject {
+class TestTfParentPass : public QObject, public FolderFixture {
     Q_OBJECT
 
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<NoticeRecorder> notices;
     ParentAccess access;
 
 private slots:
@@ -51,8 +48,7 @@ private slots:
     void cleanupTestCase() { ParentAccess::setMain(nullptr); }
     void init()
     {
-        folder = std::make_unique<TestFolder>();
-        notices = std::make_unique<NoticeRecorder>();
+        openFolder();
         // Created once at start-up, so every case starts from a fresh run.
         fApproveDlg = new TfApproveDlg;
     }
@@ -60,8 +56,7 @@ private slots:
     {
         delete fApproveDlg;
         fApproveDlg = nullptr;
-        notices.reset();
-        folder.reset();
+        closeFolder();
     }
 
     void windowsLookAsTheyShould()

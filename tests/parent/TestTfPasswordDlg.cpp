@@ -1,9 +1,8 @@
 // "Safety Check" as the parent uses it: typing, OK, Cancel and the forgotten-password link.
 #include "DialogSteps.h"
+#include "FolderFixture.h"
 #include "ModalDriver.h"
-#include "NoticeRecorder.h"
 #include "TabOrder.h"
-#include "TestFolder.h"
 
 #include "parent/ParentAccess.h"
 #include "parent/ui/ClickLabel.h"
@@ -22,11 +21,9 @@ namespace {
 const QString password = QStringLiteral("Sun flower");
 } // namespace
 
-class TestTfPasswordDlg : public QObject {
+class TestTfPasswordDlg : public QObject, public FolderFixture {
     Q_OBJECT
 
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<NoticeRecorder> notices;
     ParentAccess access;
 
 private slots:
@@ -43,16 +40,8 @@ private slots:
         delete fPasswordDlg;
         ParentAccess::setMain(nullptr);
     }
-    void init()
-    {
-        folder = std::make_unique<TestFolder>();
-        notices = std::make_unique<NoticeRecorder>();
-    }
-    void cleanup()
-    {
-        notices.reset();
-        folder.reset();
-    }
+    void init() { openFolder(); }
+    void cleanup() { closeFolder(); }
 
     void looksAsItShould()
     {

@@ -1,9 +1,8 @@
 // The Allowed Sites tab: adding, deleting, editing in place and sorting the parent's site list,
 // through the editor and through the settings window as a parent would use it, on the real list
 // and its file Sites.cds in a temporary working folder.
+#include "FolderFixture.h"
 #include "ModalDriver.h"
-#include "NoticeRecorder.h"
-#include "TestFolder.h"
 
 #include "parent/ParentAccess.h"
 #include "parent/TdmMain.h"
@@ -46,11 +45,8 @@ QList<Site> sitesOnFile()
 }
 } // namespace
 
-class TestAllowedSitesEditor : public QObject {
+class TestAllowedSitesEditor : public QObject, public FolderFixture {
     Q_OBJECT
-
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<NoticeRecorder> notices;
 
     void addSites(const QList<Site> &list)
     {
@@ -93,8 +89,7 @@ class TestAllowedSitesEditor : public QObject {
 private slots:
     void init()
     {
-        folder = std::make_unique<TestFolder>();
-        notices = std::make_unique<NoticeRecorder>();
+        openFolder();
         App::ResetTerminateForTests();
         dmMain = new TdmMain;
     }
@@ -104,8 +99,7 @@ private slots:
         fSettings = nullptr;
         delete dmMain;
         dmMain = nullptr;
-        notices.reset();
-        folder.reset();
+        closeFolder();
     }
 
     // ---- The editor

@@ -1,7 +1,6 @@
 // The Set Password tab's save, on the real password store in the test folder's per-machine
 // settings.
-#include "NoticeRecorder.h"
-#include "TestFolder.h"
+#include "FolderFixture.h"
 
 #include "parent/ParentAccess.h"
 #include "platform/MachineSettings.h"
@@ -67,11 +66,8 @@ private:
 };
 } // namespace
 
-class TestPasswordChange : public QObject {
+class TestPasswordChange : public QObject, public FolderFixture {
     Q_OBJECT
-
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<NoticeRecorder> notices;
 
     static ParentAccess stored()
     {
@@ -83,16 +79,11 @@ class TestPasswordChange : public QObject {
 private slots:
     void init()
     {
-        folder = std::make_unique<TestFolder>();
-        notices = std::make_unique<NoticeRecorder>();
+        openFolder();
         TestSupport::storePassword(QStringLiteral("old"), QStringLiteral("Pet?"),
                                    QStringLiteral("Rex"));
     }
-    void cleanup()
-    {
-        notices.reset();
-        folder.reset();
-    }
+    void cleanup() { closeFolder(); }
 
     void boxesThatDifferChangeNothing_data()
     {

@@ -1,10 +1,9 @@
 // The settings window driven as a parent would, and the schedule's enforcement through it, with
 // a settable clock and real files in a temporary working folder.
 #include "DialogSteps.h"
+#include "FolderFixture.h"
 #include "ModalDriver.h"
-#include "NoticeRecorder.h"
 #include "SettableClock.h"
-#include "TestFolder.h"
 
 #include "parent/ParentAccess.h"
 #include "parent/TdmMain.h"
@@ -66,11 +65,9 @@ ModalDriver::Step grant(int minutes)
 }
 } // namespace
 
-class TestTfSettings : public QObject {
+class TestTfSettings : public QObject, public FolderFixture {
     Q_OBJECT
 
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<NoticeRecorder> notices;
     std::unique_ptr<SettableClock> clock;
     std::unique_ptr<ParentAccess> access;
 
@@ -120,8 +117,7 @@ class TestTfSettings : public QObject {
 private slots:
     void init()
     {
-        folder = std::make_unique<TestFolder>();
-        notices = std::make_unique<NoticeRecorder>();
+        openFolder();
         clock = std::make_unique<SettableClock>(at(1, 10, 0));
         access = std::make_unique<ParentAccess>();
         access->setFromPlain(QStringLiteral("secret"), QStringLiteral("Pet?"),
@@ -145,8 +141,7 @@ private slots:
         ParentAccess::setMain(nullptr);
         access.reset();
         clock.reset();
-        notices.reset();
-        folder.reset();
+        closeFolder();
         forgetTermination();
     }
 

@@ -1,9 +1,8 @@
 // The time-is-up prompt, shown modally and answered as a parent would.
 #include "DialogSteps.h"
+#include "FolderFixture.h"
 #include "ModalDriver.h"
-#include "NoticeRecorder.h"
 #include "SettableClock.h"
-#include "TestFolder.h"
 #include "TraceRecorder.h"
 
 #include "parent/ParentAccess.h"
@@ -28,11 +27,9 @@ const QString wrongPassword = QStringLiteral("Sorry that's not the right passwor
 const QDateTime start(QDate(2024, 1, 1), QTime(20, 50));
 } // namespace
 
-class TestTfTimePass : public QObject {
+class TestTfTimePass : public QObject, public FolderFixture {
     Q_OBJECT
 
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<NoticeRecorder> notices;
     std::unique_ptr<SettableClock> clock;
     std::unique_ptr<ParentAccess> access;
 
@@ -47,8 +44,7 @@ class TestTfTimePass : public QObject {
 private slots:
     void init()
     {
-        folder = std::make_unique<TestFolder>();
-        notices = std::make_unique<NoticeRecorder>();
+        openFolder();
         clock = std::make_unique<SettableClock>(start);
         access = std::make_unique<ParentAccess>();
         access->setFromPlain(QStringLiteral("secret"), QStringLiteral("Pet?"),
@@ -66,8 +62,7 @@ private slots:
         ParentAccess::setMain(nullptr);
         access.reset();
         clock.reset();
-        notices.reset();
-        folder.reset();
+        closeFolder();
     }
 
     void looksAsItShould()

@@ -10,8 +10,7 @@
 
 void ProgramFixture::openProgram(Password password)
 {
-    folder = std::make_unique<TestFolder>();
-    notices = std::make_unique<NoticeRecorder>();
+    openFolder();
     server = std::make_unique<LoopbackServer>();
     server->page("/home", LoopbackServer::html("Home"));
     Brand::setHomeUrlForTests(server->url(QStringLiteral("/home")));
@@ -25,8 +24,7 @@ void ProgramFixture::closeProgram()
     Startup::DestroyForms();
     App::ResetTerminateForTests();
     server.reset();
-    notices.reset();
-    folder.reset();
+    closeFolder();
 }
 
 void ProgramFixture::startProgram()

@@ -1,16 +1,15 @@
 #pragma once
 
+#include "FolderFixture.h"
 #include "LoopbackServer.h"
-#include "NoticeRecorder.h"
-#include "TestFolder.h"
 
 #include <memory>
 
 // The whole program for an end-to-end test on the real engine: each case gets its own working
-// folder, a notice recorder, and a loopback server whose "/home" is the home page. A test object
-// derives from it beside QObject, calls openProgram() from init() and closeProgram() from
-// cleanup().
-class ProgramFixture {
+// folder and notice recorder (FolderFixture), and a loopback server whose "/home" is the home
+// page. A test object derives from it beside QObject, calls openProgram() from init() and
+// closeProgram() from cleanup().
+class ProgramFixture : public FolderFixture {
 protected:
     enum class Password { Stored, None };
     // With Password::Stored the parent password "secret" is in the store, so the windows start
@@ -26,7 +25,5 @@ protected:
     // Fails the test unless the main window arrives at the home page.
     void waitForHome() const;
 
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<NoticeRecorder> notices;
     std::unique_ptr<LoopbackServer> server;
 };

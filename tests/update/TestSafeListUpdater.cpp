@@ -2,11 +2,10 @@
 // list over https from the loopback server, with real files in a test folder, the notices
 // answered by the recorder, the clock and the network state set by the test.
 #include "FileSizeLimit.h"
+#include "FolderFixture.h"
 #include "LoopbackServer.h"
-#include "NoticeRecorder.h"
 #include "SettableClock.h"
 #include "SettableNetwork.h"
-#include "TestFolder.h"
 
 #include "filter/ui/BrowserWindow.h"
 #include "platform/Brand.h"
@@ -64,11 +63,9 @@ const QStringList newEntries{QStringLiteral("about:blank"), QStringLiteral("http
 
 } // namespace
 
-class TestSafeListUpdater : public QObject {
+class TestSafeListUpdater : public QObject, public FolderFixture {
     Q_OBJECT
 
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<NoticeRecorder> notices;
     std::unique_ptr<SettableClock> clock;
     std::unique_ptr<SettableNetwork> network;
     std::unique_ptr<LoopbackServer> server;
@@ -109,8 +106,7 @@ class TestSafeListUpdater : public QObject {
 private slots:
     void init()
     {
-        folder = std::make_unique<TestFolder>();
-        notices = std::make_unique<NoticeRecorder>();
+        openFolder();
         clock = std::make_unique<SettableClock>();
         network = std::make_unique<SettableNetwork>();
         server = std::make_unique<LoopbackServer>();
@@ -134,8 +130,7 @@ private slots:
         server.reset();
         network.reset();
         clock.reset();
-        notices.reset();
-        folder.reset();
+        closeFolder();
     }
 
     void listAgeDecidesTheQuestion_data()

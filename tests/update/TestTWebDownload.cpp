@@ -1,9 +1,8 @@
 // The download component against real HTTP on 127.0.0.1: every progress report and the one
 // completion of each transfer, for the replies a server can give.
+#include "FolderFixture.h"
 #include "LoopbackServer.h"
-#include "NoticeRecorder.h"
 #include "SettableClock.h"
-#include "TestFolder.h"
 
 #include "platform/HttpBinding.h"
 #include "update/TWebDownload.h"
@@ -178,11 +177,9 @@ private:
 
 } // namespace
 
-class TestTWebDownload : public QObject {
+class TestTWebDownload : public QObject, public FolderFixture {
     Q_OBJECT
 
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<NoticeRecorder> notices;
     std::unique_ptr<LoopbackServer> server;
 
     static QStringList withPlaces(QStringList texts, const QString &url)
@@ -195,8 +192,7 @@ class TestTWebDownload : public QObject {
 private slots:
     void init()
     {
-        folder = std::make_unique<TestFolder>();
-        notices = std::make_unique<NoticeRecorder>();
+        openFolder();
         server = std::make_unique<LoopbackServer>();
     }
 
@@ -204,8 +200,7 @@ private slots:
     {
         HttpBinding::clearTrustedCertificates();
         server.reset();
-        notices.reset();
-        folder.reset();
+        closeFolder();
     }
 
     void reportsAgainstTheServer_data()
