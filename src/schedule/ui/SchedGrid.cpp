@@ -3,10 +3,43 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <numeric>
 
 namespace {
 constexpr int lineGrip = 3; // pixels either side of a header line that start a resize
 constexpr int minCellSize = 4;
+
+// Columns and rows alike: the sizes of the bands along one axis.
+
+// Where the band begins.
+int offsetOf(const QVector<int> &sizes, int band)
+{
+    return std::accumulate(sizes.cbegin(), sizes.cbegin() + band, 0);
+}
+
+// The band that holds the coordinate; the count of bands when none does.
+int bandAt(const QVector<int> &sizes, int at)
+{
+    int edge = 0;
+    for (int i = 0; i < sizes.size(); ++i) {
+        if (at >= edge && at < edge + sizes.at(i))
+            return i;
+        edge += sizes.at(i);
+    }
+    return int(sizes.size());
+}
+
+// The band whose far line lies within the grip of the coordinate; -1 when none does.
+int lineAt(const QVector<int> &sizes, int at)
+{
+    int edge = 0;
+    for (int i = 0; i < sizes.size(); ++i) {
+        edge += sizes.at(i);
+        if (qAbs(at - edge) <= lineGrip)
+            return i;
+    }
+    return -1;
+}
 } // namespace
 
 SchedGrid::SchedGrid(QWidget *parent)
@@ -24,13 +57,8 @@ SchedGrid::SchedGrid(QWidget *parent)
 
 QSize SchedGrid::sizeHint() const
 {
-    int w = 0;
-    int h = 0;
-    for (int v : m_colWidths)
-        w += v;
-    for (int v : m_rowHeights)
-        h += v;
-    return {w, h};
+    return {offsetOf(m_colWidths, int(m_colWidths.size())),
+            offsetOf(m_rowHeights, int(m_rowHeights.size()))};
 }
 
 void SchedGrid::setColWidth(int col, int width)
@@ -47,31 +75,14 @@ void SchedGrid::setRowHeight(int row, int height)
 
 QRect SchedGrid::cellRect(int col, int row) const
 {
-    int x = 0;
-    for (int c = 0; c < col; ++c)
-        x += m_colWidths.at(c);
-    int y = 0;
-    for (int r = 0; r < row; ++r)
-        y += m_rowHeights.at(r);
-    return {x, y, m_colWidths.at(col), m_rowHeights.at(row)};
+    return {offsetOf(m_colWidths, col), offsetOf(m_rowHeights, row), m_colWidths.at(col),
+            m_rowHeights.at(row)};
 }
 
 bool SchedGrid::cellAt(const QPoint &pos, int *col, int *row) const
 {
-    int x = 0;
-    int c = 0;
-    for (; c < SchedGridMap::ColCount; ++c) {
-        if (pos.x() >= x && pos.x() < x + m_colWidths.at(c))
-            break;
-        x += m_colWidths.at(c);
-    }
-    int y = 0;
-    int r = 0;
-    for (; r < SchedGridMap::RowCount; ++r) {
-        if (pos.y() >= y && pos.y() < y + m_rowHeights.at(r))
-            break;
-        y += m_rowHeights.at(r);
-    }
+    const int c = bandAt(m_colWidths, pos.x());
+    const int r = bandAt(m_rowHeights, pos.y());
     if (pos.x() < 0 || pos.y() < 0 || c == SchedGridMap::ColCount || r == SchedGridMap::RowCount)
         return false;
     *col = c;
@@ -116,26 +127,14 @@ int SchedGrid::colLineAt(const QPoint &pos) const
 {
     if (pos.y() < 0 || pos.y() >= m_rowHeights.at(0))
         return -1;
-    int x = 0;
-    for (int c = 0; c < SchedGridMap::ColCount; ++c) {
-        x += m_colWidths.at(c);
-        if (qAbs(pos.x() - x) <= lineGrip)
-            return c;
-    }
-    return -1;
+    return lineAt(m_colWidths, pos.x());
 }
 
 int SchedGrid::rowLineAt(const QPoint &pos) const
 {
     if (pos.x() < 0 || pos.x() >= m_colWidths.at(0))
         return -1;
-    int y = 0;
-    for (int r = 0; r < SchedGridMap::RowCount; ++r) {
-        y += m_rowHeights.at(r);
-        if (qAbs(pos.y() - y) <= lineGrip)
-            return r;
-    }
-    return -1;
+    return lineAt(m_rowHeights, pos.y());
 }
 
 void SchedGrid::selectFromAnchor(int col, int row)
