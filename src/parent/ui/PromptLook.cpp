@@ -83,6 +83,20 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text, cons
     return b;
 }
 
+QStringList passwordNote()
+{
+    return {QStringLiteral("The password you create "), QStringLiteral("here is required for "),
+            QStringLiteral("features in Wisplet that "), QStringLiteral("require adult approval.")};
+}
+
+QStringList questionNote()
+{
+    return {QStringLiteral("Create your security "),      QStringLiteral("question and answer. "),
+            QString(),                                    QStringLiteral("If you forget the "),
+            QStringLiteral("password, Wisplet will "),    QStringLiteral("show it to you only if you "),
+            QStringLiteral("answer this question.")};
+}
+
 QPlainTextEdit *noteBox(QWidget *parent, const char *name, const QStringList &lines,
                         const QRect &geometry)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -39,6 +41,10 @@ QLineEdit *edit(QWidget *parent, const char *name, const QString &accessibleName
 QLineEdit *labelledEdit(QWidget *parent, const char *name, const QString &label, int left, int top,
                         int width, bool password);
 QPushButton *button(QWidget *parent, const char *name, const QString &text, const QRect &geometry);
+// The notes beside the password boxes and beside the security question, as the set-password
+// dialog and the settings window's password tab both show them.
+QStringList passwordNote();
+QStringList questionNote();
 // A read-only note of fixed lines, skipped by the keyboard.
 QPlainTextEdit *noteBox(QWidget *parent, const char *name, const QStringList &lines,
                         const QRect &geometry);

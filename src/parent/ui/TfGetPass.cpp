@@ -48,23 +48,14 @@ TfGetPass::TfGetPass(QWidget *parent)
         labelledEdit(pnlPasswords, "edPassword", QStringLiteral("Password"), 12, 8, 266, true);
     edPassword2 = labelledEdit(pnlPasswords, "edPassword2", QStringLiteral("Re-enter Password"), 12,
                                58, 266, true);
-    Memo2 = noteBox(
-        this, "Memo2",
-        {QStringLiteral("The password you create "), QStringLiteral("here is required for "),
-         QStringLiteral("features in Wisplet that "), QStringLiteral("require adult approval.")},
-        QRect(488, 60, 213, 110));
+    Memo2 = noteBox(this, "Memo2", passwordNote(), QRect(488, 60, 213, 110));
 
     pnlQandA = sunkenPanel(this, "pnlQandA", QStringLiteral("Security question"),
                            QRect(184, 184, 290, 110));
     edHintQ =
         labelledEdit(pnlQandA, "edHintQ", QStringLiteral("Security Question"), 12, 8, 266, false);
     edHintA = labelledEdit(pnlQandA, "edHintA", QStringLiteral("Answer"), 12, 58, 266, false);
-    Memo1 = noteBox(
-        this, "Memo1",
-        {QStringLiteral("Create your security "), QStringLiteral("question and answer. "),
-         QString(), QStringLiteral("If you forget the "), QStringLiteral("password, Wisplet will "),
-         QStringLiteral("show it to you only if you "), QStringLiteral("answer this question.")},
-        QRect(488, 184, 213, 150));
+    Memo1 = noteBox(this, "Memo1", questionNote(), QRect(488, 184, 213, 150));
 
     btnOK = button(this, "btnOK", QStringLiteral("OK"), QRect(184, 304, 130, 32));
     btnOK->setDefault(true);

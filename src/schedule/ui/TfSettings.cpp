@@ -766,16 +766,11 @@ void TfSettings::buildPasswordTab()
     imgPassword->setPixmap(ScheduleArt::pixmap(QStringLiteral("passwordKey"), QSize(96, 96)));
     imgPassword->setGeometry(410, 100, 96, 96);
 
-    memoPwdHelp = memo(
-        t, "memoPwdHelp", QStringLiteral("About the password"),
-        {QStringLiteral("The password you create "), QStringLiteral("here is required for "),
-         QStringLiteral("features in Wisplet that "), QStringLiteral("require adult approval.")});
+    memoPwdHelp = memo(t, "memoPwdHelp", QStringLiteral("About the password"),
+                       PromptLook::passwordNote());
     memoPwdHelp->setGeometry(520, 14, 230, 80);
-    memoQhelp = memo(
-        t, "memoQhelp", QStringLiteral("About the security question"),
-        {QStringLiteral("Create your security "), QStringLiteral("question and answer. "),
-         QString(), QStringLiteral("If you forget the "), QStringLiteral("password, Wisplet will "),
-         QStringLiteral("show it to you only if you "), QStringLiteral("answer this question.")});
+    memoQhelp = memo(t, "memoQhelp", QStringLiteral("About the security question"),
+                     PromptLook::questionNote());
     memoQhelp->setGeometry(520, 158, 230, 130);
 
     btnSavePassword = button(t, "btnSavePassword", QStringLiteral("Save"),
