@@ -3,9 +3,9 @@
 #include "StartupProbe.h"
 
 #include "app/ui/Startup.h"
-#include "app/ui/TfMain.h"
+#include "app/ui/BrowserWindow.h"
 #include "platform/Brand.h"
-#include "platform/ui/WebBrowserControl.h"
+#include "platform/ui/WebView.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -16,7 +16,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     Brand::setHomeUrlForTests(QString::fromLocal8Bit(argv[1]));
     Startup::CreateForms();
-    QObject::connect(fMain->wb1, &WebBrowserControl::DocumentComplete, &app,
+    QObject::connect(fMain->wb1, &WebView::DocumentComplete, &app,
                      [&](const QString &, bool) {
                          QTimer::singleShot(500, &app, [] {
                              StartupProbe::report();

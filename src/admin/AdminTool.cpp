@@ -8,14 +8,14 @@
 #include "filter/SiteClassifier.h"
 #include "parent/ParentAccess.h"
 #include "parent/SiteAddress.h"
-#include "parent/SiteTable.h"
+#include "parent/ParentSiteModel.h"
 #include "parent/SitesFile.h"
-#include "parent/TdmMain.h"
+#include "parent/ParentSiteList.h"
 #include "platform/Brand.h"
 #include "platform/Failure.h"
 #include "platform/MachineSettings.h"
 #include "platform/Text.h"
-#include "schedule/TSchedMatrix.h"
+#include "schedule/WeeklySchedule.h"
 
 #include <QDir>
 #include <QFile>
@@ -118,7 +118,7 @@ void keepReadableByAll(const QString &path)
 // The parent's list as the browser reads it, without the store's moving a damaged file aside.
 QList<SiteRecord> readSitesFile()
 {
-    const QString name = TdmMain::fileName();
+    const QString name = ParentSiteList::fileName();
     if (!QFileInfo::exists(name))
         return {};
     QFile f(name);
@@ -133,9 +133,9 @@ QList<SiteRecord> readSitesFile()
     return *records;
 }
 
-TSchedMatrix readSchedule()
+WeeklySchedule readSchedule()
 {
-    TSchedMatrix matrix;
+    WeeklySchedule matrix;
     if (QFileInfo::exists(scheduleFile)) {
         QFile f(scheduleFile);
         if (!QFileInfo(scheduleFile).isFile() || !f.open(QIODevice::ReadOnly))
@@ -363,7 +363,7 @@ int AdminTool::sites(const QStringList &args)
 
 int AdminTool::sitesList()
 {
-    SiteTable table;
+    ParentSiteModel table;
     table.setRecords(readSitesFile());
     for (int row = 0; row < table.rowCount(); ++row)
         m_out << table.at(row).url << '\t' << table.at(row).title << '\n';
@@ -377,7 +377,7 @@ int AdminTool::sitesAdd(const QString &address, const QString &title)
         throw badInput(QStringLiteral("the address is empty; nothing was added."));
     const QString url = AddHttpPrefix(address);
     readSitesFile();
-    TdmMain store;
+    ParentSiteList store;
     store.AddSite(url, Text::trim(title));
     m_out << "Added " << store.currentURL();
     if (!store.currentTitle().isEmpty())
@@ -399,7 +399,7 @@ int AdminTool::sitesRemove(const QString &address)
     {
         // The store writes a changed list when it closes, as at the end of the browser's run,
         // and reports a failure through the notices.
-        TdmMain store;
+        ParentSiteList store;
         for (int row = store.count() - 1; row >= 0; --row)
             if (store.url(row) == url) {
                 store.setCurrent(row);
@@ -425,7 +425,7 @@ int AdminTool::schedule(const QStringList &args)
 
 int AdminTool::scheduleShow()
 {
-    const TSchedMatrix matrix = readSchedule();
+    const WeeklySchedule matrix = readSchedule();
     m_out << "    ";
     for (int hour = 0; hour < 24; ++hour)
         m_out << QString::number(hour).rightJustified(3);
@@ -453,7 +453,7 @@ int AdminTool::scheduleSet(const QString &days, const QString &hours, bool allow
     if (hourList.isEmpty())
         throw badInput(error + QStringLiteral("; use an hour (7), a range (20-23) or a list "
                                               "(0-6,20-23). Nothing was changed."));
-    TSchedMatrix matrix = readSchedule();
+    WeeklySchedule matrix = readSchedule();
     for (int day : dayList)
         for (int hour : hourList)
             matrix.SetSlot(day, slotOfHour(hour), allow ? slotAllowed : slotDisallowed);
@@ -466,7 +466,7 @@ int AdminTool::check(const QStringList &args)
     if (args.size() != 1 || Text::trim(args.at(0)).isEmpty())
         throw badInput(QStringLiteral("use check URL."));
     const QString address = args.at(0);
-    SiteTable parentList;
+    ParentSiteModel parentList;
     parentList.setRecords(readSitesFile());
     QStringList parentUrls;
     for (int row = 0; row < parentList.rowCount(); ++row)

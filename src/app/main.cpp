@@ -1,5 +1,5 @@
 #include "app/ui/Startup.h"
-#include "app/ui/TfMain.h"
+#include "app/ui/BrowserWindow.h"
 #include "platform/Application.h"
 #include "platform/Brand.h"
 #include "platform/Notices.h"

@@ -1,7 +1,7 @@
 #include "schedule/AllowedSitesEditor.h"
 
 #include "parent/SiteAddress.h"
-#include "parent/TdmMain.h"
+#include "parent/ParentSiteList.h"
 #include "platform/Notices.h"
 #include "platform/Text.h"
 
@@ -42,13 +42,13 @@ void AllowedSitesEditor::ConfirmedDelete()
 bool AllowedSitesEditor::SortBy(const QString &fieldName)
 {
     if (fieldName == fieldTitle) {
-        m_list.setActiveIndex(TdmMain::SiteIndex::Title);
+        m_list.setActiveIndex(ParentSiteList::SiteIndex::Title);
         m_titleCaption = QStringLiteral("^ Title ^");
         m_urlCaption = QStringLiteral("Web Address");
         return true;
     }
     if (fieldName == fieldURL) {
-        m_list.setActiveIndex(TdmMain::SiteIndex::URL);
+        m_list.setActiveIndex(ParentSiteList::SiteIndex::URL);
         m_urlCaption = QStringLiteral("^ Web Address ^");
         m_titleCaption = QStringLiteral("Title");
         return true;

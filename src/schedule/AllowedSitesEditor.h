@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class TdmMain;
+class ParentSiteList;
 
 // What the settings window's Allowed Sites tab does to the parent's site list: add with the
 // title check and the address normalisation, the two deletions, and sorting by a column with
@@ -12,7 +12,7 @@ public:
     static const QString fieldTitle; // "cdsSitesTitle"
     static const QString fieldURL;   // "cdsSitesURL"
 
-    explicit AllowedSitesEditor(TdmMain &list)
+    explicit AllowedSitesEditor(ParentSiteList &list)
         : m_list(list)
     {}
 
@@ -37,7 +37,7 @@ public:
     static int columnOfField(const QString &fieldName);
 
 private:
-    TdmMain &m_list;
+    ParentSiteList &m_list;
     QString m_titleCaption = QStringLiteral("Title");
     QString m_urlCaption = QStringLiteral("Web Address");
 };

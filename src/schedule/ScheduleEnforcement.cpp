@@ -1,7 +1,7 @@
 #include "schedule/ScheduleEnforcement.h"
 
 #include "platform/Failure.h"
-#include "schedule/TSchedMatrix.h"
+#include "schedule/WeeklySchedule.h"
 
 QDateTime ScheduleEnforcement::zeroDateTime()
 {

@@ -4,16 +4,16 @@
 #include <QString>
 #include <optional>
 
-class TSchedMatrix;
+class WeeklySchedule;
 
 // The rules of schedule enforcement, free of timers and windows: whether a moment is locked,
 // whether time is up, the end of a grant and what the extension box shows.
 class ScheduleEnforcement {
 public:
-    explicit ScheduleEnforcement(const TSchedMatrix *matrix = nullptr)
+    explicit ScheduleEnforcement(const WeeklySchedule *matrix = nullptr)
         : m_matrix(matrix)
     {}
-    void setMatrix(const TSchedMatrix *matrix) { m_matrix = matrix; }
+    void setMatrix(const WeeklySchedule *matrix) { m_matrix = matrix; }
 
     // The zero date-time, 30 December 1899 00:00: no extension has been granted.
     static QDateTime zeroDateTime();
@@ -42,5 +42,5 @@ public:
     QDateTime FAllowedUntil = zeroDateTime();
 
 private:
-    const TSchedMatrix *m_matrix;
+    const WeeklySchedule *m_matrix;
 };

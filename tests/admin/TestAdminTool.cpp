@@ -6,10 +6,10 @@
 #include "filter/SiteClassifier.h"
 #include "parent/ParentAccess.h"
 #include "parent/SitesFile.h"
-#include "parent/TdmMain.h"
+#include "parent/ParentSiteList.h"
 #include "platform/Brand.h"
 #include "schedule/ScheduleEnforcement.h"
-#include "schedule/TSchedMatrix.h"
+#include "schedule/WeeklySchedule.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -70,7 +70,7 @@ QMap<QString, QByteArray> snapshot(const QString &root)
 
 QByteArray scheduleBytes(std::initializer_list<std::pair<int, quint8>> cells)
 {
-    QByteArray bytes(TSchedMatrix::FileSize, '\0');
+    QByteArray bytes(WeeklySchedule::FileSize, '\0');
     for (auto [offset, value] : cells)
         bytes[offset] = char(value);
     return bytes;
@@ -94,7 +94,7 @@ QString marksOf(const QString &row)
 
 SiteClassifier::Coverage classifyInBrowser(const QString &address)
 {
-    TdmMain store;
+    ParentSiteList store;
     QStringList urls;
     for (int row = 0; row < store.count(); ++row)
         urls.append(store.url(row));
@@ -279,7 +279,7 @@ private slots:
         const auto c = classifyInBrowser(QStringLiteral("http://www.zoo.example/lions.html"));
         QCOMPARE(c.source, SiteClassifier::Source::ParentList);
         QCOMPARE(c.entry, QStringLiteral("http://www.zoo.example"));
-        TdmMain store;
+        ParentSiteList store;
         QCOMPARE(store.count(), 1);
         QCOMPARE(store.title(0), QStringLiteral("Zoo"));
     }
@@ -296,10 +296,10 @@ private slots:
     {
         // Monday 00:00 is slot 24, the last byte of Monday; Sunday 23:00 is offset 166.
         folder->write(QStringLiteral("schedule.dat"),
-                      scheduleBytes({{TSchedMatrix::offset(1, 24), slotDisallowed},
-                                     {TSchedMatrix::offset(1, 7), slotDisallowed},
-                                     {TSchedMatrix::offset(3, 12), slotTempAllowed},
-                                     {TSchedMatrix::offset(7, 23), slotDisallowed}}));
+                      scheduleBytes({{WeeklySchedule::offset(1, 24), slotDisallowed},
+                                     {WeeklySchedule::offset(1, 7), slotDisallowed},
+                                     {WeeklySchedule::offset(3, 12), slotTempAllowed},
+                                     {WeeklySchedule::offset(7, 23), slotDisallowed}}));
         const Result r = runAdmin({QStringLiteral("schedule"), QStringLiteral("show")});
         QCOMPARE(r.code, 0);
         const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -334,7 +334,7 @@ private slots:
             << QList<int>{143, 125, 126, 167, 149, 150};
         QTest::newRow("allow lifts a lock")
             << QStringList{QStringLiteral("allow"), QStringLiteral("all"), QStringLiteral("9")}
-            << QList<int>{TSchedMatrix::offset(2, 10)};
+            << QList<int>{WeeklySchedule::offset(2, 10)};
     }
 
     void scheduleChanges()
@@ -343,15 +343,15 @@ private slots:
         QFETCH(QList<int>, offsets);
         // Two locks beforehand: Tuesday 9:00 and 10:00.
         folder->write(QStringLiteral("schedule.dat"),
-                      scheduleBytes({{TSchedMatrix::offset(2, 9), slotDisallowed},
-                                     {TSchedMatrix::offset(2, 10), slotDisallowed}}));
+                      scheduleBytes({{WeeklySchedule::offset(2, 9), slotDisallowed},
+                                     {WeeklySchedule::offset(2, 10), slotDisallowed}}));
         if (!args.contains(QLatin1String("allow")))
-            offsets << TSchedMatrix::offset(2, 9) << TSchedMatrix::offset(2, 10);
+            offsets << WeeklySchedule::offset(2, 9) << WeeklySchedule::offset(2, 10);
         const Result r = runAdmin(QStringList{QStringLiteral("schedule")} + args);
         QCOMPARE(r.code, 0);
         QVERIFY2(r.out.contains(QLatin1String("Mon")), qPrintable(r.out));
         const QByteArray bytes = folder->read(QStringLiteral("schedule.dat"));
-        QCOMPARE(bytes.size(), TSchedMatrix::FileSize);
+        QCOMPARE(bytes.size(), WeeklySchedule::FileSize);
         for (int i = 0; i < bytes.size(); ++i)
             QVERIFY2(quint8(bytes.at(i)) == (offsets.contains(i) ? 1 : 0),
                      qPrintable(QStringLiteral("offset %1").arg(i)));
@@ -362,7 +362,7 @@ private slots:
         const Result r = runAdmin({QStringLiteral("schedule"), QStringLiteral("disallow"),
                                    QStringLiteral("sat"), QStringLiteral("0-1")});
         QCOMPARE(r.code, 0);
-        TSchedMatrix matrix;
+        WeeklySchedule matrix;
         matrix.LoadSchedule(QStringLiteral("schedule.dat"));
         const ScheduleEnforcement rules(&matrix);
         const QDate saturday(2026, 12, 26);
@@ -386,10 +386,10 @@ private slots:
                                    QStringLiteral("tue"), QStringLiteral("3")});
         QCOMPARE(r.code, 0);
         const QByteArray after = folder->read(QStringLiteral("schedule.dat"));
-        QCOMPARE(after.size(), TSchedMatrix::FileSize + 4);
+        QCOMPARE(after.size(), WeeklySchedule::FileSize + 4);
         QCOMPARE(int(after.at(0)), 7);
         QCOMPARE(int(after.at(1)), int(slotDisallowed));
-        QCOMPARE(int(after.at(TSchedMatrix::offset(2, 3))), int(slotDisallowed));
+        QCOMPARE(int(after.at(WeeklySchedule::offset(2, 3))), int(slotDisallowed));
         QVERIFY(after.endsWith("tail"));
     }
 

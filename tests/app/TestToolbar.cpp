@@ -9,12 +9,12 @@
 
 #include "app/ui/PictureButton.h"
 #include "app/ui/Startup.h"
-#include "app/ui/TfMain.h"
+#include "app/ui/BrowserWindow.h"
 #include "app/ui/Toolbar.h"
-#include "parent/TdmMain.h"
+#include "parent/ParentSiteList.h"
 #include "platform/Brand.h"
-#include "platform/ui/WebBrowserControl.h"
-#include "schedule/ui/TfSettings.h"
+#include "platform/ui/WebView.h"
+#include "schedule/ui/SettingsDialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -75,7 +75,7 @@ class TestToolbar : public QObject, public ProgramFixture {
         Startup::CreateForms();
         // Every main-frame navigation is recorded after the filter has seen it; the tests that
         // only look at addresses refuse them, so nothing leaves the machine.
-        connect(fMain->wb1, &WebBrowserControl::BeforeNavigate2, this,
+        connect(fMain->wb1, &WebView::BeforeNavigate2, this,
                 [this](NavigationRequest &r) {
                     if (!r.isMainFrame)
                         return;
@@ -362,7 +362,7 @@ private slots:
         QTRY_COMPARE(pageTitle(), QStringLiteral("Home"));
 
         // Stop while a slow page is on its way: the page on screen stays.
-        QSignalSpy done(fMain->wb1, &WebBrowserControl::DocumentComplete);
+        QSignalSpy done(fMain->wb1, &WebView::DocumentComplete);
         fMain->wb1->Navigate(server->url("/slow"));
         QTRY_VERIFY_WITH_TIMEOUT(server->wasRequested("127.0.0.1", "/slow"), 10000);
         QTest::mouseClick(toolbar()->sbtnCancel, Qt::LeftButton);

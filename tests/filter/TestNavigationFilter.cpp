@@ -5,13 +5,13 @@
 #include "ProgramFixture.h"
 #include "TraceRecorder.h"
 
-#include "app/ui/TfMain.h"
+#include "app/ui/BrowserWindow.h"
 #include "filter/SafeListFile.h"
 #include "filter/UrlParts.h"
 #include "filter/ui/NavigationFilter.h"
-#include "parent/TdmMain.h"
+#include "parent/ParentSiteList.h"
 #include "platform/Application.h"
-#include "platform/ui/WebBrowserControl.h"
+#include "platform/ui/WebView.h"
 
 #include <QFile>
 #include <QLabel>
@@ -49,21 +49,21 @@ class TestNavigationFilter : public QObject, public ProgramFixture {
         waitForHome();
     }
 
-    static void runScript(TfMain *window, const QString &script)
+    static void runScript(BrowserWindow *window, const QString &script)
     {
         window->wb1->page()->runJavaScript(script);
     }
 
-    static void waitForLoad(TfMain *window, const QString &url)
+    static void waitForLoad(BrowserWindow *window, const QString &url)
     {
         QTRY_COMPARE_WITH_TIMEOUT(window->wb1->LocationURL(), url, kLoad);
     }
 
-    static TfMain *waitForPopup()
+    static BrowserWindow *waitForPopup()
     {
-        if (!QTest::qWaitFor([] { return TfMain::popups().size() == 1; }, kLoad))
+        if (!QTest::qWaitFor([] { return BrowserWindow::popups().size() == 1; }, kLoad))
             return nullptr;
-        return TfMain::popups().value(0);
+        return BrowserWindow::popups().value(0);
     }
 
     // Answers the unknown-page window with an approval of the given kind and the right password.
@@ -297,11 +297,11 @@ private slots:
             QCOMPARE(fMain->FSafeSites.entries().last(), windowEntry);
         if (parentRecord.isEmpty()) {
             QCOMPARE(dmMain->count(), 0);
-            QVERIFY(!QFile::exists(folder->file(TdmMain::fileName())));
+            QVERIFY(!QFile::exists(folder->file(ParentSiteList::fileName())));
         } else {
             QCOMPARE(dmMain->count(), 1);
             QCOMPARE(dmMain->url(0) + QLatin1Char('|') + dmMain->title(0), parentRecord);
-            QVERIFY(QFile::exists(folder->file(TdmMain::fileName())));
+            QVERIFY(QFile::exists(folder->file(ParentSiteList::fileName())));
         }
 
         if (loads && windowEntry != page) {
@@ -403,7 +403,7 @@ private slots:
         fMain->wb1->Navigate(allowed("/links"));
         waitForLoad(fMain, allowed("/links"));
         runScript(fMain, QStringLiteral("document.getElementById('l').click();"));
-        TfMain *popup = waitForPopup();
+        BrowserWindow *popup = waitForPopup();
         QVERIFY(popup);
         waitForLoad(popup, allowed("/page"));
         QVERIFY(popup->FIsPopup);
@@ -429,7 +429,7 @@ private slots:
 
         ignoreNext();
         runScript(fMain, QStringLiteral("window.open('") + refused("/popup") + "');");
-        TfMain *popup = waitForPopup();
+        BrowserWindow *popup = waitForPopup();
         QVERIFY(popup);
         QTRY_VERIFY_WITH_TIMEOUT(cancelled(refused("/popup")), kLoad);
         QVERIFY(!refusedHostAsked());
@@ -454,7 +454,7 @@ private slots:
     {
         startProgram();
         runScript(fMain, QStringLiteral("window.open('") + allowed("/page") + "');");
-        QPointer<TfMain> popup = waitForPopup();
+        QPointer<BrowserWindow> popup = waitForPopup();
         QVERIFY(popup);
         waitForLoad(popup, allowed("/page"));
         runScript(popup, QStringLiteral("window.close();"));
@@ -482,7 +482,7 @@ private slots:
     {
         startProgram();
         runScript(fMain, QStringLiteral("window.open('") + allowed("/page") + "');");
-        QPointer<TfMain> popup = waitForPopup();
+        QPointer<BrowserWindow> popup = waitForPopup();
         QVERIFY(popup);
         waitForLoad(popup, allowed("/page"));
         bool closedWhileAsking = false;
@@ -511,7 +511,7 @@ private slots:
                       "about:blank\r\nhttp://allowed.localhost/games/\r\n");
         startProgram();
         runScript(fMain, QStringLiteral("window.open('") + allowed("/games/") + "');");
-        TfMain *popup = waitForPopup();
+        BrowserWindow *popup = waitForPopup();
         QVERIFY(popup);
         waitForLoad(popup, allowed("/games/"));
         ignoreNext();
@@ -524,7 +524,7 @@ private slots:
     {
         startProgram();
         fMain->wb1->Navigate(allowed("/page"), 1, QString(), QByteArray(), QString());
-        TfMain *popup = waitForPopup();
+        BrowserWindow *popup = waitForPopup();
         QVERIFY(popup);
         waitForLoad(popup, allowed("/page"));
         QVERIFY(popup->isVisible());

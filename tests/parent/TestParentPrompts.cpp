@@ -8,8 +8,8 @@
 
 #include "parent/ParentAccess.h"
 #include "parent/ui/ParentPrompts.h"
-#include "parent/ui/TfGetPass.h"
-#include "parent/ui/TfgetHint.h"
+#include "parent/ui/SetPasswordDialog.h"
+#include "parent/ui/SecurityQuestionDialog.h"
 
 #include <QApplication>
 #include <QFile>
@@ -37,8 +37,8 @@ class TestParentPrompts : public QObject, public FolderFixture {
 private slots:
     void initTestCase()
     {
-        fGetPass = new TfGetPass;
-        fGetHint = new TfgetHint;
+        fGetPass = new SetPasswordDialog;
+        fGetHint = new SecurityQuestionDialog;
     }
     void cleanupTestCase()
     {

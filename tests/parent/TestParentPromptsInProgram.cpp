@@ -5,7 +5,7 @@
 #include "ProgramFixture.h"
 
 #include "app/ui/Startup.h"
-#include "app/ui/TfMain.h"
+#include "app/ui/BrowserWindow.h"
 #include "parent/ParentAccess.h"
 #include "platform/Application.h"
 

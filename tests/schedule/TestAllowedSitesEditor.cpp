@@ -5,12 +5,12 @@
 #include "ModalDriver.h"
 
 #include "parent/ParentAccess.h"
-#include "parent/TdmMain.h"
+#include "parent/ParentSiteList.h"
 #include "platform/Application.h"
 #include "platform/ui/ShowModal.h"
 #include "schedule/AllowedSitesEditor.h"
 #include "schedule/ui/PageControl.h"
-#include "schedule/ui/TfSettings.h"
+#include "schedule/ui/SettingsDialog.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -35,8 +35,8 @@ QList<Site> sites()
 
 QList<Site> sitesOnFile()
 {
-    TdmMain reread;
-    TdmMain *keep = dmMain;
+    ParentSiteList reread;
+    ParentSiteList *keep = dmMain;
     dmMain = &reread;
     QList<Site> r = sites();
     dmMain = keep;
@@ -56,7 +56,7 @@ class TestAllowedSitesEditor : public QObject, public FolderFixture {
 
     void showSitesTab()
     {
-        fSettings = new TfSettings;
+        fSettings = new SettingsDialog;
         fSettings->show();
         QVERIFY(QTest::qWaitForWindowExposed(fSettings));
         fSettings->PageControl1->setCurrentIndex(1);
@@ -91,7 +91,7 @@ private slots:
     {
         openFolder();
         App::ResetTerminateForTests();
-        dmMain = new TdmMain;
+        dmMain = new ParentSiteList;
     }
     void cleanup()
     {
@@ -163,21 +163,21 @@ private slots:
         QTest::addColumn<QStringList>("clicks");
         QTest::addColumn<QString>("titleCaption");
         QTest::addColumn<QString>("urlCaption");
-        QTest::addColumn<int>("index"); // TdmMain::SiteIndex
+        QTest::addColumn<int>("index"); // ParentSiteList::SiteIndex
         QTest::newRow("before any click") << QStringList() << "Title"
-                                          << "Web Address" << int(TdmMain::SiteIndex::Title);
+                                          << "Web Address" << int(ParentSiteList::SiteIndex::Title);
         QTest::newRow("Title") << QStringList{"cdsSitesTitle"} << "^ Title ^"
-                               << "Web Address" << int(TdmMain::SiteIndex::Title);
+                               << "Web Address" << int(ParentSiteList::SiteIndex::Title);
         QTest::newRow("Title twice") << QStringList{"cdsSitesTitle", "cdsSitesTitle"} << "^ Title ^"
-                                     << "Web Address" << int(TdmMain::SiteIndex::Title);
+                                     << "Web Address" << int(ParentSiteList::SiteIndex::Title);
         QTest::newRow("Web Address") << QStringList{"cdsSitesURL"} << "Title"
-                                     << "^ Web Address ^" << int(TdmMain::SiteIndex::URL);
+                                     << "^ Web Address ^" << int(ParentSiteList::SiteIndex::URL);
         QTest::newRow("Web Address, then Title")
             << QStringList{"cdsSitesURL", "cdsSitesTitle"} << "^ Title ^"
-            << "Web Address" << int(TdmMain::SiteIndex::Title);
+            << "Web Address" << int(ParentSiteList::SiteIndex::Title);
         QTest::newRow("another field changes nothing")
             << QStringList{"cdsSitesURL", "other"} << "Title"
-            << "^ Web Address ^" << int(TdmMain::SiteIndex::URL);
+            << "^ Web Address ^" << int(ParentSiteList::SiteIndex::URL);
     }
     void sortCaptions()
     {
@@ -353,8 +353,8 @@ private slots:
     {
         addSites({{"http://a.example", "Alpha"}});
         delete dmMain;
-        dmMain = new TdmMain;
-        fSettings = new TfSettings;
+        dmMain = new ParentSiteList;
+        fSettings = new SettingsDialog;
         QCOMPARE(sites(), (QList<Site>{{"http://a.example", "Alpha"}}));
         QCOMPARE(fSettings->dbgSites->model()->rowCount(), 1);
         QCOMPARE(QDir(folder->path()).entryList(QDir::Files), QStringList{"Sites.cds"});

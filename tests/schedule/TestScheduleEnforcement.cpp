@@ -4,7 +4,7 @@
 
 #include "platform/Failure.h"
 #include "schedule/ScheduleEnforcement.h"
-#include "schedule/TSchedMatrix.h"
+#include "schedule/WeeklySchedule.h"
 
 #include <QApplication>
 #include <QTest>
@@ -52,7 +52,7 @@ private slots:
         QFETCH(int, value);
         QFETCH(QDateTime, moment);
         QFETCH(bool, locked);
-        TSchedMatrix m;
+        WeeklySchedule m;
         m.SetSlot(cellDay, cellSlot, quint8(value));
         ScheduleEnforcement e(&m);
         QCOMPARE(e.IsLockedAt(moment), locked);
@@ -60,7 +60,7 @@ private slots:
 
     void noScheduleLocksNothing()
     {
-        TSchedMatrix m;
+        WeeklySchedule m;
         ScheduleEnforcement e(&m);
         for (int day = 1; day <= 7; ++day)
             for (int hour = 0; hour < 24; ++hour)
@@ -86,7 +86,7 @@ private slots:
         QFETCH(bool, nineLocked);
         QFETCH(QDateTime, moment);
         QFETCH(bool, timeIsUp);
-        TSchedMatrix m;
+        WeeklySchedule m;
         m.SetSlot(1, 20, slotDisallowed);
         m.SetSlot(1, 21, nineLocked ? slotDisallowed : slotAllowed);
         ScheduleEnforcement e(&m);
@@ -151,7 +151,7 @@ private slots:
         QFETCH(QDateTime, until);
         QFETCH(bool, changes);
         QFETCH(bool, visible);
-        TSchedMatrix m;
+        WeeklySchedule m;
         m.SetSlot(1, 20, slotDisallowed);
         m.SetSlot(1, 21, slotDisallowed);
         ScheduleEnforcement e(&m);

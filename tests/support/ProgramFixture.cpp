@@ -1,10 +1,10 @@
 #include "ProgramFixture.h"
 
 #include "app/ui/Startup.h"
-#include "app/ui/TfMain.h"
+#include "app/ui/BrowserWindow.h"
 #include "platform/Application.h"
 #include "platform/Brand.h"
-#include "platform/ui/WebBrowserControl.h"
+#include "platform/ui/WebView.h"
 
 #include <QTest>
 

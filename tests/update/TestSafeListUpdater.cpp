@@ -7,15 +7,15 @@
 #include "SettableClock.h"
 #include "SettableNetwork.h"
 
-#include "filter/ui/BrowserWindow.h"
+#include "filter/ui/FilteredWindow.h"
 #include "platform/Brand.h"
 #include "platform/Failure.h"
 #include "platform/FileTimes.h"
 #include "platform/HttpBinding.h"
 #include "update/SafeListAge.h"
-#include "update/TWebTransfer.h"
+#include "update/Download.h"
 #include "update/ui/SafeListUpdater.h"
-#include "update/ui/TfDownloadProgress.h"
+#include "update/ui/DownloadProgressWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,15 +30,15 @@ Q_DECLARE_METATYPE(LoopbackServer::Reply)
 namespace {
 
 // A browser window as the updater sees it: its list, its two flags and its trace.
-class ListWindow : public BrowserWindow {
+class ListWindow : public FilteredWindow {
 public:
     QWidget widget;
     QStringList log;
 
-    WebBrowserControl *browser() override { return nullptr; }
+    WebView *browser() override { return nullptr; }
     QWidget *windowWidget() override { return &widget; }
     QWidget *mainWindowWidget() { return &widget; }
-    BrowserWindow *NewPopup(bool) override { return nullptr; }
+    FilteredWindow *NewPopup(bool) override { return nullptr; }
     void ShowPopup() override {}
     void CloseWindow() override {}
     void LogEvent(const QString &text) override { log.append(text); }
@@ -92,7 +92,7 @@ class TestSafeListUpdater : public QObject, public FolderFixture {
 
     // Waits until the update has ended, then a little longer: a wait is the point here, since
     // nothing may be reported twice.
-    bool updateEnded(SafeListUpdater &u, BrowserWindow &w)
+    bool updateEnded(SafeListUpdater &u, FilteredWindow &w)
     {
         const bool ended = QTest::qWaitFor(
             [&] { return !w.updateInProgress && u.ListDownloader.transfers().isEmpty(); }, 15000);
@@ -114,7 +114,7 @@ private slots:
         // The test's own authority, trusted by this test alone (cleanup withdraws it).
         HttpBinding::addTrustedCertificates(LoopbackServer::testAuthority());
         useServer(server.get());
-        fDownloadProgress = new TfDownloadProgress;
+        fDownloadProgress = new DownloadProgressWindow;
         window = std::make_unique<ListWindow>();
         updater = std::make_unique<SafeListUpdater>(*window);
     }
@@ -187,7 +187,7 @@ private slots:
         serveList(LoopbackServer::textReply(newList));
         bool progressShown = false;
         const auto original = updater->ListDownloader.OnProgress;
-        updater->ListDownloader.OnProgress = [&](TWebTransfer *s, quint32 p, quint32 m, quint32 c,
+        updater->ListDownloader.OnProgress = [&](Download *s, quint32 p, quint32 m, quint32 c,
                                                  const QString &t, const QString &e,
                                                  const QString &sp, const QString &est) {
             original(s, p, m, c, t, e, sp, est);
@@ -370,7 +370,7 @@ private slots:
         notices->answerNext(Notices::Answer::Yes);
         updater->CheckSafeListUpdate();
         QCOMPARE(updater->ListDownloader.transfers().size(), 1);
-        TWebTransfer *transfer = updater->ListDownloader.transfers().first();
+        Download *transfer = updater->ListDownloader.transfers().first();
         fDownloadProgress->btnCancel->click();
 
         // Equal counts do not show the window; the wish still reaches the transfer.

@@ -3,7 +3,7 @@
 #include "ProgramFixture.h"
 #include "SettableNetwork.h"
 
-#include "app/ui/TfMain.h"
+#include "app/ui/BrowserWindow.h"
 #include "platform/Brand.h"
 #include "platform/Clock.h"
 #include "platform/FileTimes.h"

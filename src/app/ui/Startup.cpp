@@ -1,19 +1,19 @@
 #include "app/ui/Startup.h"
 
-#include "app/ui/TfDebugWindow.h"
-#include "app/ui/TfMain.h"
-#include "parent/TdmMain.h"
-#include "parent/ui/TdlgGetTitle.h"
-#include "parent/ui/TfApproveDlg.h"
-#include "parent/ui/TfGetPass.h"
-#include "parent/ui/TfParentPass.h"
-#include "parent/ui/TfPasswordDlg.h"
-#include "parent/ui/TfViewSites.h"
-#include "parent/ui/TfgetHint.h"
-#include "schedule/ui/TfHelpSched.h"
-#include "schedule/ui/TfSettings.h"
-#include "schedule/ui/TfTimePass.h"
-#include "update/ui/TfDownloadProgress.h"
+#include "app/ui/TraceWindow.h"
+#include "app/ui/BrowserWindow.h"
+#include "parent/ParentSiteList.h"
+#include "parent/ui/SiteTitleDialog.h"
+#include "parent/ui/ApprovalDialog.h"
+#include "parent/ui/SetPasswordDialog.h"
+#include "parent/ui/UnknownPageDialog.h"
+#include "parent/ui/PasswordDialog.h"
+#include "parent/ui/FavouritesDialog.h"
+#include "parent/ui/SecurityQuestionDialog.h"
+#include "schedule/ui/ScheduleHelpDialog.h"
+#include "schedule/ui/SettingsDialog.h"
+#include "schedule/ui/TimeUpDialog.h"
+#include "update/ui/DownloadProgressWindow.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -34,22 +34,22 @@ void CreateForms()
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/wisplet/wisplet.svg")));
     // fMain first: its creation reads only the password store; everything that needs the other
     // windows runs later, from its showing and activation.
-    fMain = new TfMain;
+    fMain = new BrowserWindow;
     fMain->setWindowState(Qt::WindowMaximized);
     ParentAccess::setMain(&fMain->access);
-    dmMain = new TdmMain;
-    fParentPass = new TfParentPass;
-    fTimePass = new TfTimePass;
-    fPasswordDlg = new TfPasswordDlg;
-    fViewSites = new TfViewSites;
-    fSettings = new TfSettings;
-    dlgGetTitle = new TdlgGetTitle;
-    fDownloadProgress = new TfDownloadProgress;
-    fGetPass = new TfGetPass;
-    fGetHint = new TfgetHint;
-    fDebugWindow = new TfDebugWindow;
-    fHelpSched = new TfHelpSched;
-    fApproveDlg = new TfApproveDlg;
+    dmMain = new ParentSiteList;
+    fParentPass = new UnknownPageDialog;
+    fTimePass = new TimeUpDialog;
+    fPasswordDlg = new PasswordDialog;
+    fViewSites = new FavouritesDialog;
+    fSettings = new SettingsDialog;
+    dlgGetTitle = new SiteTitleDialog;
+    fDownloadProgress = new DownloadProgressWindow;
+    fGetPass = new SetPasswordDialog;
+    fGetHint = new SecurityQuestionDialog;
+    fDebugWindow = new TraceWindow;
+    fHelpSched = new ScheduleHelpDialog;
+    fApproveDlg = new ApprovalDialog;
 }
 
 namespace {
@@ -62,7 +62,7 @@ template <typename T> void destroy(T *&p)
 
 void DestroyForms()
 {
-    for (TfMain *p : TfMain::popups())
+    for (BrowserWindow *p : BrowserWindow::popups())
         if (!p->parent())
             delete p;
     destroy(fMain);

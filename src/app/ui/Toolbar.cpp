@@ -2,10 +2,10 @@
 
 #include "app/AddressTarget.h"
 #include "app/ui/PictureButton.h"
-#include "app/ui/TfMain.h"
-#include "parent/TdmMain.h"
-#include "parent/ui/TfPasswordDlg.h"
-#include "parent/ui/TfViewSites.h"
+#include "app/ui/BrowserWindow.h"
+#include "parent/ParentSiteList.h"
+#include "parent/ui/PasswordDialog.h"
+#include "parent/ui/FavouritesDialog.h"
 #include "platform/Brand.h"
 #include "platform/HandlerGuard.h"
 #include "platform/ModalResult.h"
@@ -14,8 +14,8 @@
 #include "platform/ui/CenterOnScreen.h"
 #include "platform/ui/FillBackground.h"
 #include "platform/ui/ShowModal.h"
-#include "platform/ui/WebBrowserControl.h"
-#include "schedule/ui/TfSettings.h"
+#include "platform/ui/WebView.h"
+#include "schedule/ui/SettingsDialog.h"
 
 #include <QIcon>
 #include <QKeyEvent>
@@ -121,7 +121,7 @@ QString Toolbar::initialText()
     return QStringLiteral(" Enter search words or a website here");
 }
 
-Toolbar::Toolbar(TfMain &window, QWidget *parent)
+Toolbar::Toolbar(BrowserWindow &window, QWidget *parent)
     : QFrame(parent)
     , m_window(window)
 {

@@ -7,14 +7,14 @@ class QLabel;
 class QLineEdit;
 class QPrinter;
 class QToolButton;
-class TfMain;
+class BrowserWindow;
 
 // The child's toolbar strip pnlToolbar of a browser window: picture buttons, the logo and the
 // address box, with their handlers.
 class Toolbar : public QFrame {
     Q_OBJECT
 public:
-    Toolbar(TfMain &window, QWidget *parent);
+    Toolbar(BrowserWindow &window, QWidget *parent);
     ~Toolbar() override;
 
     // The search prompt that the program puts into the address box and recognises in it.
@@ -56,7 +56,7 @@ private:
     void showLogo();
     void printFinished(bool ok);
 
-    TfMain &m_window;
+    BrowserWindow &m_window;
     // The printer of the print on its way; the engine paints on it until it reports the end.
     std::unique_ptr<QPrinter> m_printer;
     bool m_printing = false;

@@ -5,16 +5,16 @@
 #include "filter/SiteClassifier.h"
 #include "filter/SiteCoverage.h"
 #include "filter/UrlParts.h"
-#include "filter/ui/BrowserWindow.h"
-#include "parent/TdmMain.h"
-#include "parent/ui/TdlgGetTitle.h"
-#include "parent/ui/TfParentPass.h"
+#include "filter/ui/FilteredWindow.h"
+#include "parent/ParentSiteList.h"
+#include "parent/ui/SiteTitleDialog.h"
+#include "parent/ui/UnknownPageDialog.h"
 #include "platform/Application.h"
 #include "platform/ModalResult.h"
 #include "platform/Notices.h"
 #include "platform/ui/CenterOnScreen.h"
 #include "platform/ui/ShowModal.h"
-#include "platform/ui/WebBrowserControl.h"
+#include "platform/ui/WebView.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -29,7 +29,7 @@ QString cancelled(const QString &address)
 }
 } // namespace
 
-NavigationFilter::NavigationFilter(BrowserWindow &window)
+NavigationFilter::NavigationFilter(FilteredWindow &window)
     : m_window(window)
 {}
 
@@ -60,7 +60,7 @@ bool NavigationFilter::OpenInPopup(NavigationRequest &request)
         return false;
     m_window.LogEvent(QStringLiteral("Create popup form, and redirect navigation there. URL:") +
                       request.address + QStringLiteral(" Frame:") + request.targetFrame);
-    BrowserWindow *popup = m_window.NewPopup(true);
+    FilteredWindow *popup = m_window.NewPopup(true);
     request.flags &= ~1;
     popup->ShowPopup();
     popup->browser()->Navigate(request.address, request.flags, request.targetFrame,
@@ -68,10 +68,10 @@ bool NavigationFilter::OpenInPopup(NavigationRequest &request)
     return true;
 }
 
-BrowserWindow *NavigationFilter::wb1NewWindow2()
+FilteredWindow *NavigationFilter::wb1NewWindow2()
 {
     m_window.LogEvent(QStringLiteral("NEW window "));
-    BrowserWindow *popup = m_window.NewPopup(false);
+    FilteredWindow *popup = m_window.NewPopup(false);
     popup->ShowPopup();
     return popup;
 }
@@ -104,7 +104,7 @@ void NavigationFilter::wb1NavigateComplete2(const QString &address)
 
 void NavigationFilter::leavePage()
 {
-    WebBrowserControl *wb = m_window.browser();
+    WebView *wb = m_window.browser();
     wb->Stop();
     if (wb->CanGoBack())
         wb->GoBack();
@@ -197,7 +197,7 @@ bool NavigationFilter::AskParentApproval(const QString &address)
     const QString shown = parts.rebuild();
     const QString site = parts.protocol + QStringLiteral("://") + parts.host;
 
-    QPointer<TfParentPass> ask = new TfParentPass(m_window.mainWindowWidget());
+    QPointer<UnknownPageDialog> ask = new UnknownPageDialog(m_window.mainWindowWidget());
     ask->lblURL->setText(shown);
     CenterOnScreen(ask);
     ++m_asking;

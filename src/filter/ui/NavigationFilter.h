@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class BrowserWindow;
+class FilteredWindow;
 struct NavigationRequest;
 
 // The gate between the child and the web, for one browser window: the handlers of its control's
@@ -12,7 +12,7 @@ struct NavigationRequest;
 // navigation.
 class NavigationFilter {
 public:
-    explicit NavigationFilter(BrowserWindow &window);
+    explicit NavigationFilter(FilteredWindow &window);
 
     void wb1BeforeNavigate2(NavigationRequest &request);
     void wb1NavigateComplete2(const QString &address);
@@ -22,7 +22,7 @@ public:
     void wb1Quit();
     void wb1CloseQuery(bool &mayClose);
     // Returns the window's control for a page that asks for a window of its own.
-    BrowserWindow *wb1NewWindow2();
+    FilteredWindow *wb1NewWindow2();
     // Hands a navigation that asks for a new window to a new popup window; true when it did.
     bool OpenInPopup(NavigationRequest &request);
 
@@ -41,6 +41,6 @@ private:
     // Takes the control away from a page that may not be shown.
     void leavePage();
 
-    BrowserWindow &m_window;
+    FilteredWindow &m_window;
     int m_asking = 0;
 };

@@ -1,8 +1,8 @@
 #include "parent/ui/ParentPrompts.h"
 
 #include "parent/ParentAccess.h"
-#include "parent/ui/TfGetPass.h"
-#include "parent/ui/TfgetHint.h"
+#include "parent/ui/SetPasswordDialog.h"
+#include "parent/ui/SecurityQuestionDialog.h"
 #include "platform/ModalResult.h"
 #include "platform/Notices.h"
 #include "platform/Text.h"

@@ -1,7 +1,7 @@
 #include "update/ui/SafeListUpdater.h"
 
 #include "filter/SafeListFile.h"
-#include "filter/ui/BrowserWindow.h"
+#include "filter/ui/FilteredWindow.h"
 #include "platform/Brand.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
@@ -12,36 +12,36 @@
 #include "update/DownloadedList.h"
 #include "update/ListLines.h"
 #include "update/SafeListAge.h"
-#include "update/TWebTransfer.h"
-#include "update/ui/TfDownloadProgress.h"
+#include "update/Download.h"
+#include "update/ui/DownloadProgressWindow.h"
 
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScopeGuard>
 
-SafeListUpdater::SafeListUpdater(BrowserWindow &window)
+SafeListUpdater::SafeListUpdater(FilteredWindow &window)
     : m_window(window)
 {
     ListDownloader.TimeOut = 0;
-    ListDownloader.Codepage = TWebDownload::TCodePageOption::Ansi;
-    ListDownloader.Method = TWebDownload::TBindVerbOption::Get;
-    ListDownloader.Options = TWebDownload::Asynchronous | TWebDownload::AsyncStorage |
-                             TWebDownload::NoWriteCache | TWebDownload::Pragma_No_Cache;
+    ListDownloader.Codepage = Downloader::TCodePageOption::Ansi;
+    ListDownloader.Method = Downloader::TBindVerbOption::Get;
+    ListDownloader.Options = Downloader::Asynchronous | Downloader::AsyncStorage |
+                             Downloader::NoWriteCache | Downloader::Pragma_No_Cache;
     ListDownloader.UrlEncode = {};
     ListDownloader.Security = {};
     ListDownloader.Range = {};
     ListDownloader.AdditionalHeader = {
         QStringLiteral("Content-Type: application/x-www-form-urlencoded")};
     ListDownloader.UserAgent = QStringLiteral("Mozilla/4.0 (compatible; MSIE 6.0; Win32)");
-    ListDownloader.OnProgress = [this](TWebTransfer *Sender, quint32 ulProgress,
+    ListDownloader.OnProgress = [this](Download *Sender, quint32 ulProgress,
                                        quint32 ulProgressMax, quint32 ulStatusCode,
                                        const QString &szStatusText, const QString &ElapsedTime,
                                        const QString &Speed, const QString &EstimatedTime) {
         ListDownloaderProgress(Sender, ulProgress, ulProgressMax, ulStatusCode, szStatusText,
                                ElapsedTime, Speed, EstimatedTime);
     };
-    ListDownloader.OnComplete = [this](TWebTransfer *Sender, QIODevice *Stream, qint32 Result) {
+    ListDownloader.OnComplete = [this](Download *Sender, QIODevice *Stream, qint32 Result) {
         ListDownloaderComplete(Sender, Stream, Result);
     };
 }
@@ -91,7 +91,7 @@ void SafeListUpdater::StartSafeListUpdate()
     }
     m_window.updateInProgress = true;
     CopyListFile(listFile(), backupFile());
-    ListDownloader.Download(Brand::safeListUrl());
+    ListDownloader.start(Brand::safeListUrl());
 }
 
 void SafeListUpdater::CopyListFile(const QString &Source, const QString &Destination)
@@ -122,13 +122,13 @@ void SafeListUpdater::downloadFailed()
     ShowMessage(QStringLiteral(" Unable to download the dwxSafeSiteList at this time."));
 }
 
-void SafeListUpdater::ListDownloaderProgress(TWebTransfer *Sender, quint32 ulProgress,
+void SafeListUpdater::ListDownloaderProgress(Download *Sender, quint32 ulProgress,
                                              quint32 ulProgressMax, quint32 ulStatusCode,
                                              const QString &, const QString &ElapsedTime,
                                              const QString &Speed, const QString &EstimatedTime)
 {
-    const QString status = TWebDownload::BindStatusText(ulStatusCode);
-    if (TfDownloadProgress *w = fDownloadProgress) {
+    const QString status = Downloader::BindStatusText(ulStatusCode);
+    if (DownloadProgressWindow *w = fDownloadProgress) {
         CenterOnScreen(w);
         if (ulProgress != ulProgressMax)
             w->show();
@@ -144,10 +144,10 @@ void SafeListUpdater::ListDownloaderProgress(TWebTransfer *Sender, quint32 ulPro
         ListDownloader.Cancel(Sender);
 }
 
-void SafeListUpdater::ListDownloaderComplete(TWebTransfer *Sender, QIODevice *Stream, qint32 Result)
+void SafeListUpdater::ListDownloaderComplete(Download *Sender, QIODevice *Stream, qint32 Result)
 {
     m_window.LogEvent(QStringLiteral("File Download Complete with result: ") +
-                      TWebDownload::ResultText(Result));
+                      Downloader::ResultText(Result));
     if (fDownloadProgress)
         fDownloadProgress->hide();
     if (Result != 0) {

@@ -1,34 +1,34 @@
 #pragma once
 
-#include "update/TWebDownload.h"
+#include "update/Downloader.h"
 
 #include <QDateTime>
 #include <QString>
 
-class BrowserWindow;
+class FilteredWindow;
 class QIODevice;
-class TWebTransfer;
+class Download;
 
 // Keeps a browser window's copy of the maker's safe site list fresh, at most once a day: the
 // check at activation, the question, the backup, the download by the window's own component
 // with the shared progress window, and the replacement or the restore.
 class SafeListUpdater {
 public:
-    explicit SafeListUpdater(BrowserWindow &window);
+    explicit SafeListUpdater(FilteredWindow &window);
 
     // The window's download component, configured for the list.
-    TWebDownload ListDownloader;
+    Downloader ListDownloader;
 
     void CheckSafeListUpdate();
     bool IsOnline();
     void StartSafeListUpdate();
     void CopyListFile(const QString &Source, const QString &Destination);
     void SafeListDownloadFailed();
-    void ListDownloaderProgress(TWebTransfer *Sender, quint32 ulProgress, quint32 ulProgressMax,
+    void ListDownloaderProgress(Download *Sender, quint32 ulProgress, quint32 ulProgressMax,
                                 quint32 ulStatusCode, const QString &szStatusText,
                                 const QString &ElapsedTime, const QString &Speed,
                                 const QString &EstimatedTime);
-    void ListDownloaderComplete(TWebTransfer *Sender, QIODevice *Stream, qint32 Result);
+    void ListDownloaderComplete(Download *Sender, QIODevice *Stream, qint32 Result);
 
     // The hidden maintenance buttons.
     void btnAgeFileClick();
@@ -45,7 +45,7 @@ public:
 private:
     void downloadFailed();
 
-    BrowserWindow &m_window;
+    FilteredWindow &m_window;
     bool m_offlineNoticeShown = false;
     bool m_checking = false;
 };

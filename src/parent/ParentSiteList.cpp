@@ -1,0 +1,175 @@
+#include "parent/ParentSiteList.h"
+
+#include "parent/ParentSiteModel.h"
+#include "platform/AtomicFile.h"
+#include "platform/Failure.h"
+#include "platform/Notices.h"
+#include "platform/Trace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+ParentSiteList *dmMain = nullptr;
+
+ParentSiteList::ParentSiteList(QObject *parent)
+    : QObject(parent)
+    , m_table(new ParentSiteModel(this))
+{
+    setObjectName(QStringLiteral("dmMain"));
+    m_table->setObjectName(QStringLiteral("cdsSites"));
+    connect(m_table, &ParentSiteModel::currentChanged, this, &ParentSiteList::currentChanged);
+    connect(m_table, &ParentSiteModel::modified, this, [this] { m_changed = true; });
+    m_path = QDir::current().absoluteFilePath(fileName());
+    readFile();
+    m_changed = false;
+}
+
+ParentSiteList::~ParentSiteList()
+{
+    if (!m_changed && QFileInfo::exists(m_path))
+        return;
+    try {
+        writeFile();
+    } catch (const Failure &f) {
+        ShowMessage(f.message());
+    }
+}
+
+QAbstractItemModel *ParentSiteList::cdsSites() const
+{
+    return m_table;
+}
+
+int ParentSiteList::count() const
+{
+    return m_table->rowCount();
+}
+
+QString ParentSiteList::url(int row) const
+{
+    return row >= 0 && row < count() ? m_table->at(row).url : QString();
+}
+
+QString ParentSiteList::title(int row) const
+{
+    return row >= 0 && row < count() ? m_table->at(row).title : QString();
+}
+
+int ParentSiteList::current() const
+{
+    return m_table->current();
+}
+
+void ParentSiteList::setCurrent(int row)
+{
+    m_table->setCurrent(row);
+}
+
+QString ParentSiteList::currentURL() const
+{
+    return url(current());
+}
+
+QString ParentSiteList::currentTitle() const
+{
+    return title(current());
+}
+
+void ParentSiteList::AddSite(const QString &address, const QString &title)
+{
+    Insert(address, title);
+    writeFile();
+}
+
+void ParentSiteList::Insert(const QString &address, const QString &title)
+{
+    m_table->insert({address, title});
+}
+
+void ParentSiteList::DeleteCurrent()
+{
+    const int row = current();
+    if (row >= 0 && row < count())
+        m_table->remove(row);
+}
+
+void ParentSiteList::Load()
+{
+    m_path = QDir::current().absoluteFilePath(fileName());
+    readFile();
+    m_changed = false;
+}
+
+void ParentSiteList::setActiveIndex(SiteIndex index)
+{
+    m_table->setSortColumn(index == SiteIndex::URL ? ParentSiteModel::URLColumn : ParentSiteModel::TitleColumn);
+}
+
+ParentSiteList::SiteIndex ParentSiteList::activeIndex() const
+{
+    return m_table->sortColumn() == ParentSiteModel::URLColumn ? SiteIndex::URL : SiteIndex::Title;
+}
+
+void ParentSiteList::FindNearest(const QString &text)
+{
+    if (isEmpty())
+        return;
+    setCurrent(std::min(m_table->lowerBound(text), count() - 1));
+}
+
+void ParentSiteList::readFile()
+{
+    QFile file(m_path);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        setAside(file.errorString());
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        setAside(file.errorString());
+        return;
+    }
+    file.close();
+    QString why;
+    const auto records = SitesFile::read(bytes, &why);
+    if (!records) {
+        setAside(why);
+        return;
+    }
+    m_table->setRecords(*records);
+}
+
+void ParentSiteList::setAside(const QString &reason)
+{
+    LogEvent(QStringLiteral("Sites.cds not readable: ") + reason);
+    m_table->setRecords({});
+    const QString bad = m_path + QStringLiteral(".bad");
+    QFile::remove(bad);
+    if (QFile::rename(m_path, bad)) {
+        ShowMessage(
+            QStringLiteral("The allowed sites could not be read from Sites.cds. The file was "
+                           "kept as ") +
+            QDir::toNativeSeparators(bad) +
+            QStringLiteral(" and Wisplet goes on with an empty list."));
+        return;
+    }
+    m_writeBlocked = true;
+    ShowMessage(QStringLiteral("The allowed sites could not be read from Sites.cds, and the file "
+                               "could not be moved aside. It is left as it is at ") +
+                QDir::toNativeSeparators(m_path) +
+                QStringLiteral("; Wisplet goes on with an empty list and will not save it."));
+}
+
+void ParentSiteList::writeFile()
+{
+    if (m_writeBlocked)
+        throw Failure(QStringLiteral("The allowed sites were not saved: Sites.cds could not be "
+                                     "read and is kept as it is."));
+    QString why;
+    if (!AtomicFile::write(m_path, SitesFile::write(m_table->records()), &why))
+        throw Failure(QStringLiteral("Could not save the allowed sites to Sites.cds: ") + why);
+    m_changed = false;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QAbstractItemModel;
+class ParentSiteModel;
+
+// The data module holding the parent's site list and its file Sites.cds.
+class ParentSiteList : public QObject {
+    Q_OBJECT
+public:
+    // Opens the list from Sites.cds in the current folder when it exists, else empty.
+    explicit ParentSiteList(QObject *parent = nullptr);
+    // Writes the list when it changed during the run or the file does not exist.
+    ~ParentSiteList() override;
+
+    enum class SiteIndex { Title, URL };
+
+    static QString fileName() { return QStringLiteral("Sites.cds"); }
+
+    // The table as a model: column 0 cdsSitesURL ("Web Address"), column 1 cdsSitesTitle
+    // ("Title"); rows in the order of the active index. Editable in place.
+    QAbstractItemModel *cdsSites() const;
+
+    int count() const;
+    bool isEmpty() const { return count() == 0; }
+    QString url(int row) const;
+    QString title(int row) const;
+
+    // The shared current record; -1 before the first, count() past the last. currentChanged
+    // follows every move of the cursor and every change of the record under it.
+    int current() const;
+    void setCurrent(int row);
+    QString currentURL() const;
+    QString currentTitle() const;
+
+    // Inserts a record and writes the whole table to Sites.cds at once; a failed write throws
+    // Failure, and the record stays in the table.
+    void AddSite(const QString &address, const QString &title);
+    // Inserts a record without writing the file.
+    void Insert(const QString &address, const QString &title);
+    void DeleteCurrent();
+    // Loads Sites.cds if it exists (the start-up load).
+    void Load();
+
+    // The order in which every view and scan sees the records.
+    void setActiveIndex(SiteIndex index);
+    SiteIndex activeIndex() const;
+    // Places the cursor on the first record whose value in the active index's column equals text
+    // or sorts after it; on the last record when none does.
+    void FindNearest(const QString &text);
+
+    // Whether the table changed since it was loaded or last written.
+    bool changed() const { return m_changed; }
+
+signals:
+    void currentChanged(int row);
+
+private:
+    void readFile();
+    void setAside(const QString &reason);
+    void writeFile();
+
+    ParentSiteModel *m_table;
+    QString m_path;
+    bool m_changed = false;
+    // An unreadable file that could not be moved aside must never be overwritten.
+    bool m_writeBlocked = false;
+};
+
+extern ParentSiteList *dmMain;

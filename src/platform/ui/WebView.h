@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+class QWebEngineProfile;
+class WebView;
+
+// One navigation as the browser window's handler sees it before it happens.
+struct NavigationRequest {
+    QString address;      // the address in the form the engine will load
+    int flags = 0;        // 1: open in a new window
+    QString targetFrame;  // "" for the top page
+    QByteArray postData;
+    QString headers;
+    bool isMainFrame = true;
+    bool isRedirect = false;
+    bool cancel = false;  // set by the handler to refuse the navigation
+};
+
+// The engine's page: hands each navigation and new-window request to its control in one call.
+class WebPage : public QWebEnginePage {
+    Q_OBJECT
+public:
+    WebPage(QWebEngineProfile *profile, WebView *control);
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
+    QWebEnginePage *createWindow(WebWindowType type) override;
+
+private:
+    WebView *m_control;
+};
+
+// The web-browser control of a window: the engine's view and page, the operations the program
+// calls and the events it handles. Handlers connect with direct connections; a handler may set
+// the request's cancel flag and may start a new navigation.
+class WebView : public QWebEngineView {
+    Q_OBJECT
+public:
+    explicit WebView(QWidget *parent = nullptr);
+    ~WebView() override;
+
+    // The one named profile shared by every window.
+    static QWebEngineProfile *sharedProfile();
+    // The user agent the profile sends: the engine's own followed by " Wisplet from: " and the
+    // maker's address.
+    static QString userAgent();
+
+    void Navigate(const QString &address);
+    void Navigate(const QString &address, int flags, const QString &targetFrame,
+                  const QByteArray &postData, const QString &headers);
+    void Navigate2(const QString &address);
+    // Both throw Failure at an end of the history.
+    void GoBack();
+    void GoForward();
+    bool CanGoBack() const;
+    void Stop();
+    // Address of the current page; empty before the first page.
+    QString LocationURL() const;
+    WebPage *browserPage() const { return m_page; }
+
+signals:
+    void BeforeNavigate2(NavigationRequest &request);
+    // A page asks for a window of its own; the handler sets target to the control that gets it,
+    // or leaves it null to refuse.
+    void NewWindow2(WebView *&target);
+    void NavigateComplete2(const QString &address);
+    void DocumentComplete(const QString &address, bool ok);
+    void DownloadBegin();
+    void DownloadComplete();
+    void CommandStateChange(int command, bool enable);
+    void OnQuit();
+    // The page asked to close its window; the handler may set mayClose to false.
+    void CloseQuery(bool &mayClose);
+    void TitleChange(const QString &title);
+
+private:
+    friend class WebPage;
+    bool beforeNavigate(const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame);
+    void reportCommandState();
+    void loadWith(const QUrl &url, int flags, const QString &targetFrame, const QByteArray &postData,
+                  const QString &headers);
+
+    WebPage *m_page;
+    int m_pendingFlags = 0;
+    QString m_pendingTargetFrame;
+    QByteArray m_pendingPostData;
+    QString m_pendingHeaders;
+    bool m_canBack = false;
+    bool m_canForward = false;
+    bool m_reportedOnce = false;
+};

@@ -1,0 +1,517 @@
+#include "update/Download.h"
+
+#include "platform/Clock.h"
+#include "platform/HandlerGuard.h"
+#include "platform/HttpBinding.h"
+#include "update/TransferTiming.h"
+
+#include <QAuthenticator>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QSslError>
+
+namespace {
+// The certificate problems as the moniker platform numbered them for OnSecurityProblem.
+constexpr quint32 ERROR_INTERNET_SEC_CERT_DATE_INVALID = 12037;
+constexpr quint32 ERROR_INTERNET_SEC_CERT_CN_INVALID = 12038;
+constexpr quint32 ERROR_INTERNET_INVALID_CA = 12045;
+constexpr quint32 ERROR_INTERNET_SEC_CERT_ERRORS = 12055;
+constexpr quint32 ERROR_INTERNET_SEC_CERT_REVOKED = 12170;
+
+quint32 problemCode(const QSslError &e)
+{
+    switch (e.error()) {
+    case QSslError::CertificateNotYetValid:
+    case QSslError::CertificateExpired:
+        return ERROR_INTERNET_SEC_CERT_DATE_INVALID;
+    case QSslError::HostNameMismatch:
+        return ERROR_INTERNET_SEC_CERT_CN_INVALID;
+    case QSslError::UnableToGetIssuerCertificate:
+    case QSslError::UnableToGetLocalIssuerCertificate:
+    case QSslError::SelfSignedCertificate:
+    case QSslError::SelfSignedCertificateInChain:
+    case QSslError::CertificateUntrusted:
+    case QSslError::InvalidCaCertificate:
+        return ERROR_INTERNET_INVALID_CA;
+    case QSslError::CertificateRevoked:
+        return ERROR_INTERNET_SEC_CERT_REVOKED;
+    default:
+        return ERROR_INTERNET_SEC_CERT_ERRORS;
+    }
+}
+
+bool isRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+QString headerText(const QList<QNetworkReply::RawHeaderPair> &headers)
+{
+    QByteArray text;
+    for (const auto &h : headers)
+        text += h.first + ": " + h.second + "\r\n";
+    return QString::fromLatin1(text);
+}
+} // namespace
+
+Download::Download(Downloader *owner, const QString &url)
+    : m_owner(owner)
+    , m_url(url)
+    , m_timeOut(owner->TimeOut)
+    , m_postData(owner->PostData)
+    , m_putFileName(owner->PutFileName)
+    , m_headerLines(owner->AdditionalHeader)
+    , m_password(owner->Password)
+    , m_userName(owner->Username)
+    , m_customVerb(owner->CustomVerb)
+    , m_extraInfo(owner->ExtraInfo)
+    , m_securityDescriptor(owner->Security.Descriptor)
+    , m_userAgent(owner->UserAgent)
+    , m_rangeBegin(owner->Range.RangeBegin)
+    , m_rangeEnd(owner->Range.RangeEnd)
+    , m_inheritHandle(owner->Security.InheritHandle)
+    , m_bindVerb(owner->bindVerb())
+    , m_bindFlags(owner->bindFlags())
+    , m_codePage(owner->codePage())
+    , m_options(owner->Options)
+{
+    m_stream.setBuffer(&m_data);
+    m_stream.open(QIODevice::ReadWrite);
+}
+
+Download::~Download()
+{
+    m_done = true;
+    dropReply();
+}
+
+quint32 Download::withRange(quint32 value) const
+{
+    return value + quint32(m_rangeBegin);
+}
+
+void Download::startBinding()
+{
+    if (m_done)
+        return;
+    if (m_cancel) {
+        complete(nullptr, BindResult::E_ABORT);
+        return;
+    }
+    if (!progress(BindStatus::FindingResource, 0, 0, m_current.host()))
+        return;
+    beginningTransaction();
+}
+
+void Download::beginningTransaction()
+{
+    if (m_done)
+        return;
+    if (m_cancel) {
+        complete(nullptr, BindResult::E_ABORT);
+        return;
+    }
+    QByteArray block;
+    if (!m_userAgent.isEmpty())
+        block += "User-agent: " + m_userAgent.toUtf8() + "\r\n";
+    if (m_rangeBegin != 0 || m_rangeEnd != 0) {
+        block += "Range: bytes=" + QByteArray::number(m_rangeBegin) + '-';
+        if (m_rangeEnd != 0)
+            block += QByteArray::number(m_rangeEnd);
+        block += "\r\n";
+    }
+    // An empty first line stands for "no extra headers", whatever follows it.
+    if (!m_headerLines.isEmpty() && !m_headerLines.first().isEmpty())
+        block += m_headerLines.join(QStringLiteral("\r\n")).toUtf8();
+
+    if (m_owner && m_owner->OnBeginningTransaction) {
+        const auto handler = m_owner->OnBeginningTransaction;
+        QString additional = QString::fromUtf8(block);
+        qint32 answer = BindResult::S_OK;
+        QPointer<Download> self(this);
+        if (!HandlerGuard::run([&] { answer = handler(this, m_url, QString(), 0, additional); }))
+            answer = BindResult::E_ABORT;
+        if (!self || m_done)
+            return;
+        if (answer != BindResult::S_OK) {
+            complete(nullptr, answer);
+            return;
+        }
+        block = additional.toUtf8();
+    }
+    m_headerBlock = block;
+
+    if (m_bindVerb == quint32(Downloader::TBindVerbOption::Put)) {
+        QFile f(m_putFileName);
+        if (!f.open(QIODevice::ReadOnly)) {
+            complete(nullptr, BindResult::STG_E_ACCESSDENIED);
+            return;
+        }
+        m_body = f.readAll();
+    } else if (m_bindVerb == quint32(Downloader::TBindVerbOption::Post)) {
+        m_body = m_postData;
+    }
+    if (m_bindVerb == quint32(Downloader::TBindVerbOption::Custom) && m_customVerb.isEmpty()) {
+        complete(nullptr, BindResult::E_INVALIDARG);
+        return;
+    }
+
+    m_inactivity = new QTimer(this);
+    m_inactivity->setSingleShot(true);
+    connect(m_inactivity, &QTimer::timeout, this, [this] {
+        m_timedOut = true;
+        abortBinding();
+    });
+    m_timedOut = false;
+    if (m_timeOut > 0) {
+        m_inactivity->setInterval(m_timeOut);
+        m_inactivity->start();
+    }
+    connect(&HttpBinding::manager(), &QNetworkAccessManager::authenticationRequired, this,
+            [this](QNetworkReply *reply, QAuthenticator *authenticator) {
+                if (reply == m_reply)
+                    authenticate(reply, authenticator);
+            });
+    sendRequest();
+}
+
+void Download::sendRequest()
+{
+    QNetworkRequest request(m_current);
+    // Redirects are followed here, so every hop is reported and checked.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+    if (m_options.testFlag(Downloader::NoWriteCache))
+        request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    if (m_options.testFlag(Downloader::OfflineOperation))
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                             QNetworkRequest::AlwaysCache);
+    else if (m_options.testFlag(Downloader::Pragma_No_Cache) ||
+             m_options.testFlag(Downloader::Resynchronize))
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                             QNetworkRequest::AlwaysNetwork);
+    if (m_options.testFlag(Downloader::Pragma_No_Cache)) {
+        // Caches and proxies on the way must not answer from a stored copy either.
+        request.setRawHeader("Pragma", "no-cache");
+        request.setRawHeader("Cache-Control", "no-cache");
+    }
+    for (const QByteArray &line : m_headerBlock.split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0)
+            continue;
+        request.setRawHeader(line.left(colon).trimmed(), line.mid(colon + 1).trimmed());
+    }
+
+    QByteArray verb = "GET";
+    QByteArray body;
+    // A redirect is always followed with GET, whatever the first request was.
+    if (!m_inRedirect) {
+        switch (Downloader::TBindVerbOption(m_bindVerb)) {
+        case Downloader::TBindVerbOption::Get:
+            break;
+        case Downloader::TBindVerbOption::Post:
+            verb = "POST";
+            body = m_body;
+            break;
+        case Downloader::TBindVerbOption::Put:
+            verb = "PUT";
+            body = m_body;
+            break;
+        case Downloader::TBindVerbOption::Custom:
+            verb = m_customVerb.toUtf8();
+            body = m_body;
+            break;
+        }
+    }
+
+    m_responded = false;
+    m_redirecting = false;
+    m_reply = HttpBinding::start(request, verb, body);
+    QNetworkReply *reply = m_reply;
+    connect(reply, &QNetworkReply::requestSent, this,
+            [this] { progress(BindStatus::SendingRequest, 0, 0, QString()); });
+    connect(reply, &QNetworkReply::metaDataChanged, this, &Download::response);
+    connect(reply, &QNetworkReply::readyRead, this, &Download::dataAvailable);
+    connect(reply, &QNetworkReply::finished, this, &Download::stopBinding);
+    connect(reply, &QNetworkReply::sslErrors, this, &Download::securityProblem);
+    progress(BindStatus::Connecting, 0, 0, m_current.host());
+}
+
+void Download::authenticate(QNetworkReply *, QAuthenticator *authenticator)
+{
+    // Asked again means the server refused what we gave; the refusal then ends the transfer.
+    if (m_askedForCredentials)
+        return;
+    m_askedForCredentials = true;
+    QString user = m_userName;
+    QString password = m_password;
+    if (m_owner && m_owner->OnAuthenticate) {
+        const auto handler = m_owner->OnAuthenticate;
+        qint32 answer = BindResult::E_ABORT;
+        QPointer<Download> self(this);
+        HandlerGuard::run([&] { answer = handler(this, user, password); });
+        if (!self || m_done || answer != BindResult::S_OK)
+            return;
+    }
+    if (user.isEmpty())
+        return;
+    authenticator->setUser(user);
+    authenticator->setPassword(password);
+}
+
+void Download::securityProblem(const QList<QSslError> &errors)
+{
+    m_securityFailed = true;
+    if (errors.isEmpty() || !m_owner || !m_owner->OnSecurityProblem)
+        return;
+    const auto handler = m_owner->OnSecurityProblem;
+    // The answer cannot waive the check: a peer that fails it never supplies data.
+    HandlerGuard::run([&] { handler(this, problemCode(errors.first())); });
+}
+
+void Download::response()
+{
+    if (m_done || !m_reply || m_responded)
+        return;
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status == 0)
+        return;
+    m_responded = true;
+    m_responseCode = quint32(status);
+    if (isRedirect(status) && m_reply->hasRawHeader("Location")) {
+        m_redirecting = true;
+        return;
+    }
+    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && length.toLongLong() == 0) {
+        complete(nullptr, BindResult::S_OK);
+        return;
+    }
+    if ((status >= 400 && status <= 499) || m_cancel) {
+        complete(nullptr, BindResult::E_ABORT);
+        return;
+    }
+    if (m_owner && m_owner->OnResponse) {
+        const auto handler = m_owner->OnResponse;
+        const QString responseHeaders = headerText(m_reply->rawHeaderPairs());
+        QString requestHeaders;
+        const QNetworkRequest request = m_reply->request();
+        for (const QByteArray &name : request.rawHeaderList())
+            requestHeaders += QString::fromLatin1(name + ": " + request.rawHeader(name) + "\r\n");
+        QString additional;
+        qint32 answer = BindResult::S_OK;
+        QPointer<Download> self(this);
+        if (!HandlerGuard::run([&] {
+                answer =
+                    handler(this, quint32(status), responseHeaders, requestHeaders, additional);
+            }))
+            answer = BindResult::E_ABORT;
+        if (!self || m_done)
+            return;
+        if (answer != BindResult::S_OK) {
+            complete(nullptr, answer);
+            return;
+        }
+    }
+    if (length.isValid())
+        m_contentLength = quint32(qBound<qint64>(0, length.toLongLong(), 0xFFFFFFFF));
+    const QString type = m_reply->header(QNetworkRequest::ContentTypeHeader).toString();
+    if (!type.isEmpty() && !progress(BindStatus::MimeTypeAvailable, 0, 0, type))
+        return;
+    progress(BindStatus::BeginDownloadData, 0, m_contentLength, m_current.toString());
+}
+
+void Download::dataAvailable()
+{
+    if (m_done || !m_reply)
+        return;
+    if (m_redirecting) {
+        m_reply->readAll();
+        return;
+    }
+    if (!m_startTime.isValid())
+        m_startTime = Clock::instance().now();
+    if (m_cancel) {
+        abortBinding();
+        return;
+    }
+    if (m_timeOut > 0)
+        m_inactivity->start();
+    QByteArray chunk = m_reply->readAll();
+    if (chunk.isEmpty())
+        return;
+    const quint32 count = quint32(chunk.size());
+    if (m_owner && m_owner->OnData) {
+        const auto handler = m_owner->OnData;
+        QPointer<Download> self(this);
+        HandlerGuard::run([&] { handler(this, chunk); });
+        if (!self || m_done)
+            return;
+    }
+    m_stream.write(chunk);
+    m_bytesRead += count;
+    progress(BindStatus::DownloadingData, m_bytesRead, m_contentLength, m_current.toString());
+}
+
+void Download::stopBinding()
+{
+    if (m_done || !m_reply)
+        return;
+    QNetworkReply *reply = m_reply;
+    if (reply->bytesAvailable() > 0) {
+        dataAvailable();
+        if (m_done)
+            return;
+    }
+    if (m_redirecting && reply->error() == QNetworkReply::NoError) {
+        const QUrl target = reply->url().resolved(QUrl::fromEncoded(reply->rawHeader("Location")));
+        dropReply();
+        redirectTo(target);
+        return;
+    }
+    qint32 result = resultOf(reply->error());
+    if (m_timedOut)
+        result = BindResult::INET_E_CONNECTION_TIMEOUT;
+    else if (m_securityFailed)
+        result = BindResult::INET_E_SECURITY_PROBLEM;
+    if (result == BindResult::S_OK) {
+        const quint32 total = m_contentLength ? m_contentLength : m_bytesRead;
+        if (!progress(BindStatus::EndDownloadData, m_bytesRead, total, m_current.toString()))
+            return;
+    }
+    complete(&m_stream, result);
+}
+
+void Download::redirectTo(const QUrl &target)
+{
+    const QString scheme = target.scheme().toLower();
+    if (--m_redirectsLeft < 0 || !target.isValid() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        complete(&m_stream, BindResult::INET_E_REDIRECT_FAILED);
+        return;
+    }
+    // Never from a checked peer to an unchecked one.
+    if (m_current.scheme().toLower() == QLatin1String("https") && scheme == QLatin1String("http")) {
+        complete(&m_stream, BindResult::INET_E_SECURITY_PROBLEM);
+        return;
+    }
+    m_current = target;
+    m_securityFailed = false;
+    if (!progress(BindStatus::Redirecting, 0, 0, target.toString()))
+        return;
+    sendRequest();
+}
+
+bool Download::progress(quint32 status, quint32 value, quint32 max, const QString &text)
+{
+    if (m_done)
+        return false;
+    if (m_cancel) {
+        abortBinding();
+        return false;
+    }
+    m_inRedirect = status == BindStatus::Redirecting;
+    if (!m_owner || !m_owner->OnProgress)
+        return true;
+    const auto handler = m_owner->OnProgress;
+    TransferTiming timing;
+    if (status == BindStatus::DownloadingData) {
+        const qint64 elapsed =
+            m_startTime.isValid() ? m_startTime.msecsTo(Clock::instance().now()) : 0;
+        timing = TransferTiming::compute(elapsed, value, max);
+    }
+    QPointer<Download> self(this);
+    HandlerGuard::run([&] {
+        handler(this, withRange(value), withRange(max), status, text, timing.ElapsedTime,
+                timing.Speed, timing.EstimatedTime);
+    });
+    return self && !m_done;
+}
+
+void Download::abortBinding()
+{
+    if (m_done)
+        return;
+    if (m_reply && m_reply->isRunning()) {
+        // The platform ends the request at once and reports it through stopBinding.
+        m_reply->abort();
+        return;
+    }
+    complete(&m_stream, m_timedOut ? BindResult::INET_E_CONNECTION_TIMEOUT : BindResult::E_ABORT);
+}
+
+void Download::complete(QIODevice *stream, qint32 result)
+{
+    if (m_done)
+        return;
+    m_done = true;
+    if (m_inactivity)
+        m_inactivity->stop();
+    dropReply();
+    const bool listed = m_owner && m_owner->m_transfers.removeOne(this);
+    if (m_owner && m_owner->OnComplete) {
+        const auto handler = m_owner->OnComplete;
+        HandlerGuard::run([&] { handler(this, stream, result); });
+    }
+    emit ended();
+    if (listed)
+        deleteLater();
+}
+
+void Download::dropReply()
+{
+    if (!m_reply)
+        return;
+    QNetworkReply *reply = m_reply;
+    m_reply = nullptr;
+    reply->disconnect(this);
+    // Deleting a running reply ends its request; aborting it here, inside one of its own
+    // signals, would make it report a second error.
+    reply->deleteLater();
+}
+
+qint32 Download::resultOf(QNetworkReply::NetworkError error) const
+{
+    using E = QNetworkReply::NetworkError;
+    switch (error) {
+    case E::NoError:
+        return BindResult::S_OK;
+    case E::OperationCanceledError:
+        return BindResult::E_ABORT;
+    case E::ConnectionRefusedError:
+        return BindResult::INET_E_CANNOT_CONNECT;
+    case E::RemoteHostClosedError:
+        return BindResult::INET_E_DOWNLOAD_FAILURE;
+    case E::HostNotFoundError:
+    case E::ProxyConnectionRefusedError:
+    case E::ProxyConnectionClosedError:
+    case E::ProxyNotFoundError:
+    case E::UnknownProxyError:
+        return BindResult::INET_E_RESOURCE_NOT_FOUND;
+    case E::TimeoutError:
+    case E::ProxyTimeoutError:
+        return BindResult::INET_E_CONNECTION_TIMEOUT;
+    case E::SslHandshakeFailedError:
+        return BindResult::INET_E_SECURITY_PROBLEM;
+    case E::TemporaryNetworkFailureError:
+    case E::NetworkSessionFailedError:
+    case E::BackgroundRequestNotAllowedError:
+        return BindResult::INET_E_NO_SESSION;
+    case E::TooManyRedirectsError:
+    case E::InsecureRedirectError:
+        return BindResult::INET_E_REDIRECT_FAILED;
+    case E::ProxyAuthenticationRequiredError:
+        return BindResult::INET_E_AUTHENTICATION_REQUIRED;
+    case E::ProtocolUnknownError:
+        return BindResult::INET_E_UNKNOWN_PROTOCOL;
+    case E::ProtocolInvalidOperationError:
+    case E::ProtocolFailure:
+        return BindResult::INET_E_INVALID_REQUEST;
+    default:
+        break;
+    }
+    // An error status of the server: the body arrived whole, and the caller reads the status.
+    if (m_responseCode != 0 && int(error) >= 201 && int(error) <= 499)
+        return BindResult::S_OK;
+    return BindResult::INET_E_DOWNLOAD_FAILURE;
+}

@@ -1,0 +1,130 @@
+// End-to-end tests of the browser window's life cycle on the real engine, offscreen, against a
+// loopback server.
+#include "ProgramFixture.h"
+
+#include "app/ui/BrowserWindow.h"
+#include "app/ui/Toolbar.h"
+#include "platform/Application.h"
+#include "platform/Brand.h"
+#include "platform/Failure.h"
+#include "platform/HandlerGuard.h"
+#include "platform/ui/WebView.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+class TestBrowserWindow : public QObject, public ProgramFixture {
+    Q_OBJECT
+
+    int homeRequests() const { return server->requestCount("/home"); }
+
+private slots:
+    void init()
+    {
+        openProgram();
+        server->page("/other", LoopbackServer::html("Other"));
+    }
+
+    void cleanup() { closeProgram(); }
+
+    void mainWindowLooksAsItShould()
+    {
+        startProgram();
+        QCOMPARE(fMain->windowTitle(), QStringLiteral("Wisplet - Safe Surfing for Kids"));
+        QVERIFY(fMain->windowState().testFlag(Qt::WindowMaximized));
+        QCOMPARE(fMain->font().family(), QStringLiteral("Verdana"));
+        QVERIFY(fMain->font().bold());
+        QCOMPARE(QApplication::applicationDisplayName().isEmpty(), false);
+        QVERIFY(fMain->findChild<QWidget *>(QStringLiteral("wb1")));
+        QVERIFY(fMain->findChild<QWidget *>(QStringLiteral("pnlToolbar")));
+        for (const char *hidden : {"btnAgeFile", "btnDebugLog", "btnDownloadTest"})
+            QVERIFY(!fMain->findChild<QWidget *>(QLatin1String(hidden))->isVisible());
+    }
+
+    void homePageLoadsOnFirstActivationOnly()
+    {
+        startProgram();
+        QTRY_COMPARE_WITH_TIMEOUT(homeRequests(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(fMain->wb1->LocationURL(), server->url("/home"), 10000);
+        auto *edURL = fMain->findChild<QLineEdit *>(QStringLiteral("edURL"));
+        QCOMPARE(edURL->text(), Toolbar::searchPrompt());
+
+        // Leave for a popup and come back: the page on screen stays, the box gets the prompt
+        // again after the child emptied it.
+        edURL->clear();
+        FilteredWindow *popup = fMain->NewPopup(false);
+        popup->ShowPopup();
+        popup->windowWidget()->activateWindow();
+        QTRY_VERIFY(popup->windowWidget()->isActiveWindow());
+        fMain->activateWindow();
+        QTRY_COMPARE(edURL->text(), Toolbar::searchPrompt());
+        QTest::qWait(300);
+        QCOMPARE(homeRequests(), 1);
+    }
+
+    void popupNeitherGoesHomeNorTakesTheFocus()
+    {
+        startProgram();
+        QTRY_COMPARE_WITH_TIMEOUT(homeRequests(), 1, 20000);
+        auto *popup = static_cast<BrowserWindow *>(fMain->NewPopup(false));
+        popup->ShowPopup();
+        popup->activateWindow();
+        QTRY_VERIFY(popup->isActiveWindow());
+        QTest::qWait(300);
+        QCOMPARE(homeRequests(), 1);
+        QVERIFY(popup->wb1->LocationURL().isEmpty());
+        auto *popupBox = popup->findChild<QLineEdit *>(QStringLiteral("edURL"));
+        QVERIFY(!popupBox->hasFocus());
+        QCOMPARE(popupBox->text(), Toolbar::initialText());
+        QVERIFY(!popup->findChild<QWidget *>(QStringLiteral("pnlToolbar"))->isVisible());
+    }
+
+    void closingPopupLeavesMainWindowAlone()
+    {
+        startProgram();
+        QTRY_COMPARE_WITH_TIMEOUT(fMain->wb1->LocationURL(), server->url("/home"), 20000);
+        auto *popup = static_cast<BrowserWindow *>(fMain->NewPopup(false));
+        popup->ShowPopup();
+        QPointer<BrowserWindow> watch(popup);
+        popup->close();
+        QTRY_VERIFY(watch.isNull());
+        QVERIFY(!App::TerminateRequested());
+        QVERIFY(fMain->isVisible());
+        QCOMPARE(fMain->wb1->LocationURL(), server->url("/home"));
+    }
+
+    void closingMainWindowEndsProgramWithPopupsOpen()
+    {
+        startProgram();
+        auto *popup = static_cast<BrowserWindow *>(fMain->NewPopup(false));
+        popup->ShowPopup();
+        QVERIFY(popup->isVisible());
+        fMain->close();
+        QVERIFY(App::TerminateRequested());
+    }
+
+    void failureInNavigationHandlerRefusesNavigation()
+    {
+        WebView control;
+        connect(&control, &WebView::BeforeNavigate2, this, [](NavigationRequest &r) {
+            HandlerGuard::runNavigation(&r.cancel,
+                                        [] { throw Failure(QStringLiteral("Host field is empty")); });
+        });
+        control.show();
+        control.Navigate(server->url("/other"));
+        QTRY_COMPARE(notices->errors(), QStringList{QStringLiteral("Host field is empty")});
+        QTest::qWait(500);
+        QVERIFY(!server->wasRequested("127.0.0.1", "/other"));
+    }
+
+    void userAgentNamesWisplet()
+    {
+        QVERIFY(WebView::userAgent().contains(QStringLiteral("Mozilla/5.0")));
+        QVERIFY(WebView::userAgent().endsWith(QStringLiteral(" Wisplet from: ")
+                                                        + Brand::makerSite()));
+    }
+};
+
+WISPLET_TEST_MAIN(TestBrowserWindow)
+#include "TestBrowserWindow.moc"

@@ -1,0 +1,362 @@
+// The parent's site list: its model, indexes and shared cursor, and its file over a run.
+#include "FolderFixture.h"
+#include "SitesBytes.h"
+
+#include "parent/ParentSiteModel.h"
+#include "parent/SitesFile.h"
+#include "parent/ParentSiteList.h"
+#include "platform/Failure.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+namespace {
+QStringList column(const ParentSiteList &dm, int col)
+{
+    QStringList out;
+    for (int r = 0; r < dm.count(); ++r)
+        out.append(col == 0 ? dm.url(r) : dm.title(r));
+    return out;
+}
+
+// A hand-made valid file from an older version (2.0, with a packet property), so that any
+// rewrite by this program would show in its bytes.
+QByteArray olderFile()
+{
+    SitesBytes p;
+    p.hex("96 19 E0 BD").u16(2).u16(0).u32(24).u16(2).u32(2).u32(3).u16(0);
+    p.textColumn("cdsSitesURL").textColumn("cdsSitesTitle");
+    p.u16(1).u8(4).raw("LCID").u32(0x00020004).u32(1033);
+    p.put16(22, int(p.b.size()));
+    p.record({"http://zoo.example/", "Zoo"}).record({"http://art.example/", "Art"});
+    return p.b;
+}
+} // namespace
+
+class TestParentSiteList : public QObject, public FolderFixture {
+    Q_OBJECT
+
+    std::optional<QList<SiteRecord>> fileRecords() const
+    {
+        return SitesFile::read(folder->read(QStringLiteral("Sites.cds")));
+    }
+
+private slots:
+    void init() { openFolder(); }
+    void cleanup() { closeFolder(); }
+
+    void firstRunWithoutFileWritesEmptyListAtEnd()
+    {
+        {
+            ParentSiteList dm;
+            dm.Load();
+            QVERIFY(dm.isEmpty());
+            QCOMPARE(dm.current(), -1);
+            QVERIFY(!QFile::exists(folder->file(QStringLiteral("Sites.cds"))));
+        }
+        QCOMPARE(folder->read(QStringLiteral("Sites.cds")), SitesFile::write({}));
+        QVERIFY(notices->shown().isEmpty());
+    }
+
+    void modelShowsTwoNamedColumns()
+    {
+        ParentSiteList dm;
+        QAbstractItemModelTester tester(dm.cdsSites(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModel *m = dm.cdsSites();
+        QCOMPARE(m->objectName(), QStringLiteral("cdsSites"));
+        QCOMPARE(m->columnCount(), 2);
+        QCOMPARE(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Web Address"));
+        QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Title"));
+        QCOMPARE(m->headerData(0, Qt::Horizontal, ParentSiteModel::FieldNameRole).toString(),
+                 QStringLiteral("cdsSitesURL"));
+        QCOMPARE(m->headerData(1, Qt::Horizontal, ParentSiteModel::FieldNameRole).toString(),
+                 QStringLiteral("cdsSitesTitle"));
+        dm.Insert(QStringLiteral("http://a.example/"), QStringLiteral("A"));
+        QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("http://a.example/"));
+        QCOMPARE(m->index(0, 1).data().toString(), QStringLiteral("A"));
+        QVERIFY(m->flags(m->index(0, 1)).testFlag(Qt::ItemIsEditable));
+    }
+
+    void rowsFollowTheActiveIndex()
+    {
+        ParentSiteList dm;
+        QAbstractItemModelTester tester(dm.cdsSites(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(dm.activeIndex(), ParentSiteList::SiteIndex::Title);
+        dm.Insert(QStringLiteral("http://c.example/"), QStringLiteral("banana"));
+        dm.Insert(QStringLiteral("http://a.example/"), QStringLiteral("Cherry"));
+        dm.Insert(QStringLiteral("http://d.example/page"), QString());
+        dm.Insert(QStringLiteral("http://b.example/"), QStringLiteral("Apple"));
+        // Case-sensitive: capitals sort before small letters; the empty title comes first.
+        QCOMPARE(column(dm, 1), (QStringList{QString(), QStringLiteral("Apple"),
+                                             QStringLiteral("Cherry"), QStringLiteral("banana")}));
+        dm.setCurrent(2);
+        QCOMPARE(dm.currentTitle(), QStringLiteral("Cherry"));
+
+        QSignalSpy moved(&dm, &ParentSiteList::currentChanged);
+        dm.setActiveIndex(ParentSiteList::SiteIndex::URL);
+        QCOMPARE(dm.activeIndex(), ParentSiteList::SiteIndex::URL);
+        QCOMPARE(column(dm, 0), (QStringList{QStringLiteral("http://a.example/"),
+                                             QStringLiteral("http://b.example/"),
+                                             QStringLiteral("http://c.example/"),
+                                             QStringLiteral("http://d.example/page")}));
+        // The cursor stays on its record across the switch.
+        QCOMPARE(dm.currentTitle(), QStringLiteral("Cherry"));
+        QCOMPARE(dm.current(), 0);
+        QCOMPARE(moved.size(), 1);
+        dm.setActiveIndex(ParentSiteList::SiteIndex::Title);
+        QCOMPARE(dm.currentTitle(), QStringLiteral("Cherry"));
+    }
+
+    void insertPutsCursorOnNewRecordAndCuts()
+    {
+        ParentSiteList dm;
+        QAbstractItemModelTester tester(dm.cdsSites(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        dm.Insert(QStringLiteral("http://m.example/"), QStringLiteral("M"));
+        dm.Insert(QStringLiteral("http://a.example/"), QStringLiteral("A"));
+        QCOMPARE(dm.current(), 0);
+        QCOMPARE(dm.currentURL(), QStringLiteral("http://a.example/"));
+        const QString longAddress =
+            QStringLiteral("http://long.example/") + QString(280, QLatin1Char('p'));
+        QCOMPARE(longAddress.size(), 300);
+        dm.Insert(longAddress, QString(300, QLatin1Char('T')));
+        QCOMPARE(dm.currentURL(), longAddress.left(255));
+        QCOMPARE(dm.currentTitle(), QString(255, QLatin1Char('T')));
+    }
+
+    void addSiteWritesAtOnce()
+    {
+        ParentSiteList dm;
+        dm.Load();
+        const QString longAddress =
+            QStringLiteral("http://long.example/") + QString(280, QLatin1Char('q'));
+        dm.AddSite(longAddress, QString());
+        auto onDisk = fileRecords();
+        QVERIFY(onDisk);
+        QCOMPARE(onDisk->size(), 1);
+        QCOMPARE(onDisk->at(0).url, longAddress.left(255));
+        QCOMPARE(onDisk->at(0).title, QString());
+        dm.AddSite(QStringLiteral("http://same.example/"), QStringLiteral("Same"));
+        dm.AddSite(QStringLiteral("http://same.example/"), QStringLiteral("Same"));
+        onDisk = fileRecords();
+        QCOMPARE(onDisk->size(), 3);
+        QCOMPARE(onDisk->at(1), onDisk->at(2));
+        QCOMPARE(dm.count(), 3);
+    }
+
+    void insertedAndEditedRecordsReachTheNextRun()
+    {
+        {
+            ParentSiteList dm;
+            dm.Load();
+            dm.Insert(QStringLiteral("http://b.example/"), QStringLiteral("Bee"));
+            dm.Insert(QStringLiteral("http://a.example/"), QStringLiteral("Ant"));
+            QVERIFY(!QFile::exists(folder->file(QStringLiteral("Sites.cds"))));
+            // An edit through the model, as the settings grid makes it: the record moves to
+            // its place in the index and the cursor goes with it.
+            QAbstractItemModelTester tester(dm.cdsSites(),
+                                            QAbstractItemModelTester::FailureReportingMode::QtTest);
+            dm.setCurrent(0);
+            QCOMPARE(dm.currentTitle(), QStringLiteral("Ant"));
+            QAbstractItemModel *m = dm.cdsSites();
+            QVERIFY(m->setData(m->index(0, 1),
+                               QString(QStringLiteral("Zebra") + QString(300, QLatin1Char('!')))));
+            QCOMPARE(dm.current(), 1);
+            QCOMPARE(dm.currentTitle(), QStringLiteral("Zebra") + QString(250, QLatin1Char('!')));
+            QCOMPARE(column(dm, 1).first(), QStringLiteral("Bee"));
+            QVERIFY(m->setData(m->index(0, 0), QStringLiteral("http://bee.example/")));
+            QCOMPARE(dm.url(0), QStringLiteral("http://bee.example/"));
+        }
+        ParentSiteList next;
+        next.Load();
+        QCOMPARE(column(next, 0), (QStringList{QStringLiteral("http://bee.example/"),
+                                               QStringLiteral("http://a.example/")}));
+    }
+
+    void unchangedRunLeavesTheFileAlone()
+    {
+        folder->write(QStringLiteral("Sites.cds"), olderFile());
+        {
+            ParentSiteList dm;
+            dm.Load();
+            QCOMPARE(column(dm, 1), (QStringList{QStringLiteral("Art"), QStringLiteral("Zoo")}));
+            QCOMPARE(dm.current(), 0);
+            for (int r = 0; r <= dm.count(); ++r)
+                dm.setCurrent(r);
+            dm.FindNearest(QStringLiteral("Z"));
+            dm.setActiveIndex(ParentSiteList::SiteIndex::URL);
+        }
+        QCOMPARE(folder->read(QStringLiteral("Sites.cds")), olderFile());
+        QVERIFY(notices->shown().isEmpty());
+    }
+
+    void loadReplacesTheTableAndIsNoChange()
+    {
+        ParentSiteList dm;
+        dm.Insert(QStringLiteral("http://gone.example/"), QStringLiteral("Gone"));
+        folder->write(QStringLiteral("Sites.cds"), olderFile());
+        dm.Load();
+        QCOMPARE(dm.count(), 2);
+        QVERIFY(!dm.changed());
+        dm.DeleteCurrent();
+        QVERIFY(dm.changed());
+    }
+
+    void deleteMovesCursorToNextRecord()
+    {
+        ParentSiteList dm;
+        QAbstractItemModelTester tester(dm.cdsSites(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        for (const char *t : {"A", "B", "C"})
+            dm.Insert(QStringLiteral("http://x/"), QLatin1String(t));
+        dm.setCurrent(1);
+        QSignalSpy changed(&dm, &ParentSiteList::currentChanged);
+        dm.DeleteCurrent();
+        QCOMPARE(column(dm, 1), (QStringList{QStringLiteral("A"), QStringLiteral("C")}));
+        QCOMPARE(dm.currentTitle(), QStringLiteral("C"));
+        QCOMPARE(changed.size(), 1);
+        dm.DeleteCurrent();
+        QCOMPARE(dm.currentTitle(), QStringLiteral("A"));
+        dm.DeleteCurrent();
+        QVERIFY(dm.isEmpty());
+        QCOMPARE(dm.current(), -1);
+        dm.DeleteCurrent();
+        QVERIFY(dm.isEmpty());
+    }
+
+    void scanWalksEveryRecordInIndexOrder()
+    {
+        ParentSiteList dm;
+        dm.Insert(QStringLiteral("http://two.example/"), QStringLiteral("2"));
+        dm.Insert(QStringLiteral("http://one.example/"), QStringLiteral("1"));
+        QStringList seen;
+        for (dm.setCurrent(0); dm.current() < dm.count(); dm.setCurrent(dm.current() + 1))
+            seen.append(dm.currentURL());
+        QCOMPARE(seen, (QStringList{QStringLiteral("http://one.example/"),
+                                    QStringLiteral("http://two.example/")}));
+        QCOMPARE(dm.current(), dm.count());
+        QCOMPARE(dm.currentURL(), QString());
+        dm.setCurrent(99);
+        QCOMPARE(dm.current(), dm.count());
+        dm.setCurrent(-7);
+        QCOMPARE(dm.current(), -1);
+    }
+
+    void findNearest_data()
+    {
+        QTest::addColumn<bool>("byURL");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expectedTitle");
+        QTest::newRow("equal title") << false << QStringLiteral("Sun") << QStringLiteral("Sun");
+        QTest::newRow("first letters") << false << QStringLiteral("Su") << QStringLiteral("Sun");
+        QTest::newRow("between two titles")
+            << false << QStringLiteral("Sx") << QStringLiteral("Tree");
+        QTest::newRow("small letter sorts after every capital")
+            << false << QStringLiteral("s") << QStringLiteral("sea");
+        QTest::newRow("after every title: the last")
+            << false << QStringLiteral("zzz") << QStringLiteral("sea");
+        QTest::newRow("empty text: the first") << false << QString() << QStringLiteral("Moon");
+        QTest::newRow("address index")
+            << true << QStringLiteral("http://t") << QStringLiteral("Tree");
+    }
+    void findNearest()
+    {
+        QFETCH(bool, byURL);
+        QFETCH(QString, text);
+        QFETCH(QString, expectedTitle);
+        ParentSiteList dm;
+        dm.Insert(QStringLiteral("http://tree.example/"), QStringLiteral("Tree"));
+        dm.Insert(QStringLiteral("http://sun.example/"), QStringLiteral("Sun"));
+        dm.Insert(QStringLiteral("http://moon.example/"), QStringLiteral("Moon"));
+        dm.Insert(QStringLiteral("http://sea.example/"), QStringLiteral("sea"));
+        dm.Insert(QStringLiteral("http://sun.example/2"), QStringLiteral("Sunflower"));
+        if (byURL)
+            dm.setActiveIndex(ParentSiteList::SiteIndex::URL);
+        dm.FindNearest(text);
+        QCOMPARE(dm.currentTitle(), expectedTitle);
+    }
+
+    void damagedFileIsMovedAsideAndKept_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray good = olderFile();
+        QTest::newRow("wrong magic") << QByteArray("not a packet at all");
+        QTest::newRow("version above 3") << SitesBytes{good}.put16(4, 4).b;
+        QTest::newRow("cut short") << good.left(good.size() - 3);
+        QTest::newRow("record count runs past the end") << SitesBytes{good}.put32(14, 500).b;
+        QTest::newRow("value length runs past the end")
+            << SitesBytes{good}.put16(int(good.size()) - 26, 999).b;
+    }
+    void damagedFileIsMovedAsideAndKept()
+    {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(!SitesFile::read(bytes));
+        folder->write(QStringLiteral("Sites.cds.bad"), "an older damaged file");
+        folder->write(QStringLiteral("Sites.cds"), bytes);
+        const QString bad = QDir::toNativeSeparators(folder->file(QStringLiteral("Sites.cds.bad")));
+        {
+            ParentSiteList dm;
+            dm.Load(); // the settings window's start-up load comes after the creation
+            QVERIFY(dm.isEmpty());
+            QCOMPARE(notices->shown().size(), 1);
+            QCOMPARE(notices->shown().first().kind, NoticeRecorder::Shown::Info);
+            QCOMPARE(notices->texts().first(),
+                     QStringLiteral("The allowed sites could not be read from Sites.cds. The file "
+                                    "was kept as ") +
+                         bad + QStringLiteral(" and Wisplet goes on with an empty list."));
+            QCOMPARE(folder->read(QStringLiteral("Sites.cds.bad")), bytes);
+            dm.AddSite(QStringLiteral("http://new.example/"), QString());
+        }
+        QCOMPARE(folder->read(QStringLiteral("Sites.cds.bad")), bytes);
+        const auto now = fileRecords();
+        QVERIFY(now);
+        QCOMPARE(now->size(), 1);
+        QCOMPARE(notices->shown().size(), 1);
+    }
+
+    void damagedFileThatCannotBeMovedIsNeverOverwritten()
+    {
+        const QByteArray damaged = olderFile().left(50);
+        folder->write(QStringLiteral("Sites.cds"), damaged);
+        // A folder in the way of the .bad name stops the move, whoever runs the test.
+        QDir(folder->path()).mkpath(QStringLiteral("Sites.cds.bad/inside"));
+        {
+            ParentSiteList dm;
+            QCOMPARE(notices->shown().size(), 1);
+            QVERIFY(notices->texts().first().contains(QStringLiteral("could not be moved aside")));
+            QVERIFY_THROWS_EXCEPTION(Failure,
+                                     dm.AddSite(QStringLiteral("http://x.example/"), QString()));
+            QCOMPARE(dm.count(), 1);
+        }
+        QCOMPARE(folder->read(QStringLiteral("Sites.cds")), damaged);
+    }
+
+    void failedWriteGoesToTheCallerAndKeepsTheRecord()
+    {
+        QDir(folder->path()).mkpath(QStringLiteral("gone"));
+        QDir::setCurrent(folder->file(QStringLiteral("gone")));
+        auto dm = std::make_unique<ParentSiteList>();
+        dm->Load();
+        QVERIFY(QDir(folder->file(QStringLiteral("gone"))).removeRecursively());
+        QVERIFY_THROWS_EXCEPTION(Failure,
+                                 dm->AddSite(QStringLiteral("http://x.example/"), QString()));
+        QCOMPARE(dm->count(), 1);
+        QVERIFY(dm->changed());
+        // The end-of-run write fails the same way and says so.
+        dm.reset();
+        QCOMPARE(notices->shown().size(), 1);
+        QVERIFY(notices->texts().first().startsWith(
+            QStringLiteral("Could not save the allowed sites to Sites.cds")));
+        QDir::setCurrent(folder->path());
+    }
+};
+
+WISPLET_TEST_MAIN(TestParentSiteList)
+#include "TestParentSiteList.moc"

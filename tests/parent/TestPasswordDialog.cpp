@@ -1,0 +1,133 @@
+// "Safety Check" as the parent uses it: typing, OK, Cancel and the forgotten-password link.
+#include "DialogSteps.h"
+#include "FolderFixture.h"
+#include "ModalDriver.h"
+#include "TabOrder.h"
+
+#include "parent/ParentAccess.h"
+#include "parent/ui/ClickLabel.h"
+#include "parent/ui/PasswordDialog.h"
+#include "parent/ui/SecurityQuestionDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/ui/ShowModal.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+namespace {
+const QString password = QStringLiteral("Sun flower");
+} // namespace
+
+class TestPasswordDialog : public QObject, public FolderFixture {
+    Q_OBJECT
+
+    ParentAccess access;
+
+private slots:
+    void initTestCase()
+    {
+        access.setFromPlain(password, QStringLiteral("Pet?"), QStringLiteral("Rex"));
+        ParentAccess::setMain(&access);
+        fPasswordDlg = new PasswordDialog;
+        fGetHint = new SecurityQuestionDialog;
+    }
+    void cleanupTestCase()
+    {
+        delete fGetHint;
+        delete fPasswordDlg;
+        ParentAccess::setMain(nullptr);
+    }
+    void init() { openFolder(); }
+    void cleanup() { closeFolder(); }
+
+    void looksAsItShould()
+    {
+        QCOMPARE(fPasswordDlg->objectName(), QStringLiteral("fPasswordDlg"));
+        QCOMPARE(fPasswordDlg->windowTitle(), QStringLiteral("Safety Check"));
+        QCOMPARE(fPasswordDlg->size(), QSize(253, 140));
+        QCOMPARE(fPasswordDlg->edPassword->echoMode(), QLineEdit::Password);
+        QVERIFY(fPasswordDlg->OKBtn->isDefault());
+        QCOMPARE(fPasswordDlg->lblForgot->text(),
+                 QStringLiteral("Click here if you forgot your password"));
+        QCOMPARE(tabOrder(fPasswordDlg, QStringLiteral("edPassword")),
+                 (QStringList{QStringLiteral("edPassword"), QStringLiteral("OKBtn"),
+                              QStringLiteral("CancelBtn")}));
+        for (const char *name : {"Label1", "edPassword", "lblForgot", "OKBtn", "CancelBtn"}) {
+            auto *w = fPasswordDlg->findChild<QWidget *>(QLatin1String(name));
+            QVERIFY2(w, name);
+            QVERIFY2(!w->accessibleName().isEmpty(), name);
+        }
+    }
+
+    void wrongThenRightPassword()
+    {
+        QString keptAfterWrongTry;
+        ModalDriver driver;
+        driver.on(QStringLiteral("fPasswordDlg"),
+                  DialogSteps::typePassword(QStringLiteral("wrong")));
+        driver.on(QStringLiteral("fPasswordDlg"), [&](QWidget *w) {
+            keptAfterWrongTry =
+                ModalDriver::control(w, QStringLiteral("edPassword"))->property("text").toString();
+            DialogSteps::typePassword(password)(w);
+        });
+        QCOMPARE(ShowModal(fPasswordDlg), int(mrOk));
+        QCOMPARE(notices->texts(),
+                 QStringList{QStringLiteral("Sorry that's not the right password.")});
+        QCOMPARE(keptAfterWrongTry, QStringLiteral("wrong"));
+        QVERIFY(fPasswordDlg->edPassword->text().isEmpty());
+        QVERIFY(driver.unexpected().isEmpty());
+    }
+
+    void nearMissesAreRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("an extra blank at the end") << password + QLatin1Char(' ');
+        QTest::newRow("a letter in another case") << QStringLiteral("sun flower");
+        QTest::newRow("empty box") << QString();
+    }
+    void nearMissesAreRefused()
+    {
+        QFETCH(QString, typed);
+        ModalDriver driver;
+        driver.on(QStringLiteral("fPasswordDlg"), DialogSteps::typePassword(typed));
+        driver.on(QStringLiteral("fPasswordDlg"), ModalDriver::click(QStringLiteral("CancelBtn")));
+        QCOMPARE(ShowModal(fPasswordDlg), int(mrCancel));
+        QCOMPARE(notices->texts(),
+                 QStringList{QStringLiteral("Sorry that's not the right password.")});
+    }
+
+    void everyShowingStartsEmpty()
+    {
+        fPasswordDlg->edPassword->setText(QStringLiteral("left from before"));
+        QString atShowing = QStringLiteral("not seen");
+        ModalDriver driver;
+        driver.on(QStringLiteral("fPasswordDlg"), [&](QWidget *w) {
+            atShowing =
+                ModalDriver::control(w, QStringLiteral("edPassword"))->property("text").toString();
+            ModalDriver::reject()(w);
+        });
+        QCOMPARE(ShowModal(fPasswordDlg), int(mrCancel));
+        QCOMPARE(atShowing, QString());
+    }
+
+    void forgotLinkShowsThePasswordAndKeepsThePrompt()
+    {
+        ModalDriver driver;
+        driver.on(QStringLiteral("fPasswordDlg"), [](QWidget *w) {
+            QTest::mouseClick(ModalDriver::control(w, QStringLiteral("lblForgot")), Qt::LeftButton);
+        });
+        driver.on(QStringLiteral("fGetHint"), DialogSteps::answerHint(QStringLiteral("rex")));
+        driver.on(QStringLiteral("fPasswordDlg"), DialogSteps::typePassword(password));
+        QCOMPARE(ShowModal(fPasswordDlg), int(mrOk));
+        QCOMPARE(driver.handled(),
+                 (QStringList{QStringLiteral("fPasswordDlg"), QStringLiteral("fGetHint"),
+                              QStringLiteral("fPasswordDlg")}));
+        QCOMPARE(notices->texts(), QStringList{QStringLiteral(" Your password is: ") + password});
+    }
+};
+
+WISPLET_TEST_MAIN(TestPasswordDialog)
+#include "TestPasswordDialog.moc"

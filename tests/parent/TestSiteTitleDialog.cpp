@@ -1,0 +1,104 @@
+// "Enter Title": a site's title as the parent types it.
+#include "DialogSteps.h"
+#include "ModalDriver.h"
+#include "NoticeRecorder.h"
+#include "TestFolder.h"
+
+#include "parent/ui/SiteTitleDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/ui/ShowModal.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+namespace {
+const QString dialog = QStringLiteral("dlgGetTitle");
+using DialogSteps::typeTitle;
+} // namespace
+
+class TestSiteTitleDialog : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<NoticeRecorder> notices;
+
+private slots:
+    void initTestCase() { dlgGetTitle = new SiteTitleDialog; }
+    void cleanupTestCase() { delete dlgGetTitle; }
+    void init()
+    {
+        notices = std::make_unique<NoticeRecorder>();
+        dlgGetTitle->ClearTitle();
+    }
+    void cleanup() { notices.reset(); }
+
+    void looksAsItShould()
+    {
+        QCOMPARE(dlgGetTitle->objectName(), dialog);
+        QCOMPARE(dlgGetTitle->windowTitle(), QStringLiteral("Enter Title"));
+        QCOMPARE(dlgGetTitle->size(), QSize(437, 182));
+        QVERIFY(dlgGetTitle->OKBtn->isDefault());
+        for (QWidget *c : dlgGetTitle->findChildren<QWidget *>())
+            if (!c->objectName().isEmpty() && !c->objectName().startsWith(QLatin1String("qt_")))
+                QVERIFY2(!c->accessibleName().isEmpty(), qPrintable(c->objectName()));
+    }
+
+    void titleIsTakenAsTyped()
+    {
+        QString focused;
+        ModalDriver driver;
+        driver.on(dialog, [&](QWidget *w) {
+            focused =
+                QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            typeTitle(QStringLiteral("  Zoo Games "))(w);
+        });
+        QCOMPARE(ShowModal(dlgGetTitle), int(mrOk));
+        QCOMPARE(focused, QStringLiteral("edTitle"));
+        QCOMPARE(dlgGetTitle->edTitle->text(), QStringLiteral("  Zoo Games "));
+        QVERIFY(notices->shown().isEmpty());
+    }
+
+    void blankTitleIsRefused_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("blanks only") << QStringLiteral("   ");
+        QTest::newRow("tab and blanks") << QStringLiteral(" \t ");
+    }
+    void blankTitleIsRefused()
+    {
+        QFETCH(QString, title);
+        ModalDriver driver;
+        driver.on(dialog, typeTitle(title));
+        driver.on(dialog, typeTitle(QStringLiteral("Art")));
+        QCOMPARE(ShowModal(dlgGetTitle), int(mrOk));
+        QCOMPARE(notices->texts(), QStringList{QStringLiteral("Title cannot be blank")});
+        QCOMPARE(dlgGetTitle->edTitle->text(), QStringLiteral("Art"));
+    }
+
+    void cancelGivesCancel_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Cancel button") << false;
+        QTest::newRow("Esc") << true;
+    }
+    void cancelGivesCancel()
+    {
+        QFETCH(bool, escape);
+        ModalDriver driver;
+        driver.on(dialog, [escape](QWidget *w) {
+            ModalDriver::setText(QStringLiteral("edTitle"), QStringLiteral("half"))(w);
+            if (escape)
+                QTest::keyClick(w, Qt::Key_Escape);
+            else
+                ModalDriver::click(QStringLiteral("CancelBtn"))(w);
+        });
+        QCOMPARE(ShowModal(dlgGetTitle), int(mrCancel));
+        QVERIFY(notices->shown().isEmpty());
+    }
+};
+
+WISPLET_TEST_MAIN(TestSiteTitleDialog)
+#include "TestSiteTitleDialog.moc"

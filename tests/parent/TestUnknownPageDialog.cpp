@@ -1,0 +1,193 @@
+// The unknown-page window and the approval dialog as a child and a parent use them.
+#include "DialogSteps.h"
+#include "FolderFixture.h"
+#include "ModalDriver.h"
+#include "TabOrder.h"
+
+#include "parent/ParentAccess.h"
+#include "parent/ui/ApprovalDialog.h"
+#include "parent/ui/UnknownPageDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/ui/ShowModal.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <memory>
+
+namespace {
+const QString password = QStringLiteral("grown-ups only");
+const QString window = QStringLiteral("fParentPass");
+const QString approval = QStringLiteral("fApproveDlg");
+using DialogSteps::approveAs;
+
+// One question, as the classifier asks it: a new window for the address, shown modally.
+int ask(const QString &address)
+{
+    UnknownPageDialog question;
+    question.lblURL->setText(address);
+    return ShowModal(&question);
+}
+} // namespace
+
+class TestUnknownPageDialog : public QObject, public FolderFixture {
+    Q_OBJECT
+
+    ParentAccess access;
+
+private slots:
+    void initTestCase()
+    {
+        access.setFromPlain(password, QStringLiteral("Q"), QStringLiteral("A"));
+        ParentAccess::setMain(&access);
+    }
+    void cleanupTestCase() { ParentAccess::setMain(nullptr); }
+    void init()
+    {
+        openFolder();
+        // Created once at start-up, so every case starts from a fresh run.
+        fApproveDlg = new ApprovalDialog;
+    }
+    void cleanup()
+    {
+        delete fApproveDlg;
+        fApproveDlg = nullptr;
+        closeFolder();
+    }
+
+    void windowsLookAsTheyShould()
+    {
+        UnknownPageDialog question;
+        QCOMPARE(question.objectName(), window);
+        QCOMPARE(question.windowTitle(), QStringLiteral("Unknown Web Page"));
+        QCOMPARE(question.size(), QSize(640, 184));
+        QCOMPARE(question.btnApprove->text(), QStringLiteral("&Approve It"));
+        QCOMPARE(question.btnCancel->text(), QStringLiteral("&Ignore it"));
+        QVERIFY(question.btnCancel->isDefault());
+        QCOMPARE(tabOrder(&question, QStringLiteral("btnCancel")),
+                 (QStringList{QStringLiteral("btnCancel"), QStringLiteral("btnApprove")}));
+        question.lblURL->setText(QStringLiteral("http://a.example/?x=1&y=2"));
+        QCOMPARE(question.lblURL->textFormat(), Qt::PlainText);
+
+        QCOMPARE(fApproveDlg->objectName(), approval);
+        QCOMPARE(fApproveDlg->windowTitle(), QStringLiteral("Approve Web Page"));
+        QCOMPARE(fApproveDlg->size(), QSize(390, 381));
+        QCOMPARE(fApproveDlg->rbAll->text(), QStringLiteral("The entire website"));
+        QCOMPARE(fApproveDlg->rbItem->text(), QStringLiteral("This specific page or item only"));
+        QCOMPARE(fApproveDlg->rbOnce->text(), QStringLiteral("The entire website temporarily"));
+        QVERIFY(fApproveDlg->rbOnce->isChecked());
+        QCOMPARE(fApproveDlg->edPassword->echoMode(), QLineEdit::Password);
+        QCOMPARE(tabOrder(fApproveDlg, QStringLiteral("edPassword")),
+                 (QStringList{QStringLiteral("edPassword"), QStringLiteral("rbAll"),
+                              QStringLiteral("rbItem"), QStringLiteral("rbOnce"),
+                              QStringLiteral("OKBtn"), QStringLiteral("CancelBtn")}));
+        for (QWidget *w : {static_cast<QWidget *>(&question), static_cast<QWidget *>(fApproveDlg)})
+            for (QWidget *c : w->findChildren<QWidget *>())
+                if (!c->objectName().isEmpty() && !c->objectName().startsWith(QLatin1String("qt_")))
+                    QVERIFY2(!c->accessibleName().isEmpty(), qPrintable(c->objectName()));
+    }
+
+    void eachChoiceClosesWithItsResult_data()
+    {
+        QTest::addColumn<QByteArray>("choice");
+        QTest::addColumn<int>("result");
+        QTest::newRow("the entire website temporarily") << QByteArray("rbOnce") << int(mrOk);
+        QTest::newRow("the entire website") << QByteArray("rbAll") << int(mrYes);
+        QTest::newRow("this specific page or item only") << QByteArray("rbItem") << int(mrIgnore);
+    }
+    void eachChoiceClosesWithItsResult()
+    {
+        QFETCH(QByteArray, choice);
+        QFETCH(int, result);
+        ModalDriver driver;
+        driver.on(window, ModalDriver::click(QStringLiteral("btnApprove")));
+        driver.on(approval, approveAs(choice.constData(), password));
+        QCOMPARE(ask(QStringLiteral("http://unknown.example:8080/a/b?c=d")), result);
+        QCOMPARE(driver.handled(), (QStringList{window, approval}));
+        QVERIFY(fApproveDlg->edPassword->text().isEmpty());
+        QVERIFY(notices->shown().isEmpty());
+        // The windows answer; nothing of the parent's list is written by them.
+        QVERIFY(!QFile::exists(folder->file(QStringLiteral("Sites.cds"))));
+    }
+
+    void ignoreItRefuses_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("the Ignore it button") << false;
+        QTest::newRow("Esc") << true;
+    }
+    void ignoreItRefuses()
+    {
+        QFETCH(bool, escape);
+        ModalDriver driver;
+        driver.on(window, [escape](QWidget *w) {
+            if (escape)
+                QTest::keyClick(w, Qt::Key_Escape);
+            else
+                ModalDriver::click(QStringLiteral("btnCancel"))(w);
+        });
+        QCOMPARE(ask(QStringLiteral("http://unknown.example/")), int(mrCancel));
+        QCOMPARE(driver.handled(), QStringList{window});
+    }
+
+    void enterIgnoresThePage()
+    {
+        ModalDriver driver;
+        driver.on(window, [](QWidget *w) { QTest::keyClick(w, Qt::Key_Return); });
+        QCOMPARE(ask(QStringLiteral("http://unknown.example/")), int(mrCancel));
+    }
+
+    void cancelledApprovalLeavesTheQuestionOpenAndEmptiesThePassword()
+    {
+        QString boxOnSecondApproval = QStringLiteral("not seen");
+        ModalDriver driver;
+        driver.on(window, ModalDriver::click(QStringLiteral("btnApprove")));
+        driver.on(approval, ModalDriver::seq({ModalDriver::setText(QStringLiteral("edPassword"),
+                                                                   QStringLiteral("half typed")),
+                                              ModalDriver::click(QStringLiteral("CancelBtn"))}));
+        driver.on(window, ModalDriver::click(QStringLiteral("btnApprove")));
+        driver.on(approval, [&](QWidget *w) {
+            boxOnSecondApproval = fApproveDlg->edPassword->text();
+            approveAs("rbItem", password)(w);
+        });
+        QCOMPARE(ask(QStringLiteral("http://unknown.example/")), int(mrIgnore));
+        QCOMPARE(boxOnSecondApproval, QString());
+        QCOMPARE(driver.handled(), (QStringList{window, approval, window, approval}));
+    }
+
+    void wrongPasswordKeepsTheApprovalOpen()
+    {
+        ModalDriver driver;
+        driver.on(window, ModalDriver::click(QStringLiteral("btnApprove")));
+        driver.on(approval, approveAs("rbAll", password.toUpper()));
+        driver.on(approval, approveAs("rbAll", password));
+        QCOMPARE(ask(QStringLiteral("http://unknown.example/")), int(mrYes));
+        QCOMPARE(notices->texts(),
+                 QStringList{QStringLiteral("Sorry that's not the right password.")});
+    }
+
+    void choiceIsRememberedBetweenQuestions()
+    {
+        ModalDriver driver;
+        driver.on(window, ModalDriver::click(QStringLiteral("btnApprove")));
+        driver.on(approval, approveAs("rbItem", password));
+        QCOMPARE(ask(QStringLiteral("http://first.example/")), int(mrIgnore));
+
+        bool itemStillChosen = false;
+        driver.on(window, ModalDriver::click(QStringLiteral("btnApprove")));
+        driver.on(approval, [&](QWidget *w) {
+            itemStillChosen = fApproveDlg->rbItem->isChecked();
+            ModalDriver::setText(QStringLiteral("edPassword"), password)(w);
+            ModalDriver::click(QStringLiteral("OKBtn"))(w);
+        });
+        QCOMPARE(ask(QStringLiteral("http://second.example/")), int(mrIgnore));
+        QVERIFY(itemStillChosen);
+    }
+};
+
+WISPLET_TEST_MAIN(TestUnknownPageDialog)
+#include "TestUnknownPageDialog.moc"

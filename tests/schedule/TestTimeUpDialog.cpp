@@ -1,0 +1,272 @@
+// The time-is-up prompt, shown modally and answered as a parent would.
+#include "DialogSteps.h"
+#include "FolderFixture.h"
+#include "ModalDriver.h"
+#include "SettableClock.h"
+#include "TraceRecorder.h"
+
+#include "parent/ParentAccess.h"
+#include "parent/ui/SecurityQuestionDialog.h"
+#include "platform/Application.h"
+#include "platform/ModalResult.h"
+#include "platform/ui/ShowModal.h"
+#include "schedule/ui/TimeUpDialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+namespace {
+const QString notValid = QStringLiteral("Not a valid number of minutes");
+const QString wrongPassword = QStringLiteral("Sorry that's not the right password.");
+// Monday 20:50.
+const QDateTime start(QDate(2024, 1, 1), QTime(20, 50));
+} // namespace
+
+class TestTimeUpDialog : public QObject, public FolderFixture {
+    Q_OBJECT
+
+    std::unique_ptr<SettableClock> clock;
+    std::unique_ptr<ParentAccess> access;
+
+    static TimeUpDialog *prompt(QWidget *w) { return qobject_cast<TimeUpDialog *>(w); }
+
+    int showPrompt()
+    {
+        fTimePass->ResetPrompt();
+        return ShowModal(fTimePass);
+    }
+
+private slots:
+    void init()
+    {
+        openFolder();
+        clock = std::make_unique<SettableClock>(start);
+        access = std::make_unique<ParentAccess>();
+        access->setFromPlain(QStringLiteral("secret"), QStringLiteral("Pet?"),
+                             QStringLiteral("Rex"));
+        ParentAccess::setMain(access.get());
+        App::ResetTerminateForTests();
+        fTimePass = new TimeUpDialog;
+    }
+    void cleanup()
+    {
+        delete fTimePass;
+        fTimePass = nullptr;
+        delete fGetHint;
+        fGetHint = nullptr;
+        ParentAccess::setMain(nullptr);
+        access.reset();
+        clock.reset();
+        closeFolder();
+    }
+
+    void looksAsItShould()
+    {
+        TimeUpDialog *p = fTimePass;
+        QCOMPARE(p->objectName(), QStringLiteral("fTimePass"));
+        QCOMPARE(p->windowTitle(), QStringLiteral("Time is Up!"));
+        QCOMPARE(p->size(), QSize(421, 292));
+        QCOMPARE(p->palette().color(QPalette::Window), QColor(253, 235, 149));
+        QCOMPARE(p->lblWarning->text(), QStringLiteral("Your time is up. "));
+        QCOMPARE(p->Label3->text(), QStringLiteral("Wisplet will now close."));
+        QCOMPARE(p->Label2->text(), QStringLiteral("Want a bit more time?"));
+        QCOMPARE(p->Label4->text(), QStringLiteral("To extend surfing time by"));
+        QCOMPARE(p->Label1->text(), QStringLiteral("minutes,"));
+        QCOMPARE(p->lblAction->text(), QStringLiteral("enter password:"));
+        QCOMPARE(p->lblForgot->text(), QStringLiteral("Click here if you forgot your password"));
+        QCOMPARE(p->btnContinue->text(), QStringLiteral("&Continue"));
+        QCOMPARE(p->bbtnCancel->text(), QStringLiteral("E&xit"));
+        QVERIFY(p->btnContinue->isDefault());
+        QVERIFY(p->cbTime->isEditable());
+        QCOMPARE(p->cbTime->maxVisibleItems(), 4);
+        QStringList items;
+        for (int i = 0; i < p->cbTime->count(); ++i)
+            items << p->cbTime->itemText(i);
+        QCOMPARE(items, (QStringList{"15", "30", "45", "60"}));
+        QCOMPARE(p->edPassword->echoMode(), QLineEdit::Password);
+        QVERIFY(!p->Image1->pixmap().isNull());
+        QCOMPARE(p->Image1->size(), QSize(87, 87));
+        for (QWidget *w : p->findChildren<QWidget *>())
+            if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+                QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
+    }
+
+    void keyboardOrder()
+    {
+        QStringList order;
+        QWidget *w = fTimePass->edPassword;
+        do {
+            if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isEnabled())
+                order << w->objectName();
+            w = w->nextInFocusChain();
+        } while (w != fTimePass->edPassword);
+        QCOMPARE(order, (QStringList{"edPassword", "btnContinue", "bbtnCancel", "cbTime"}));
+    }
+
+    void resetPromptAndEveryShowingEmptyThePassword()
+    {
+        fTimePass->cbTime->setEditText(QStringLiteral("45"));
+        fTimePass->edPassword->setText(QStringLiteral("typed last time"));
+        QString minutesAtShow;
+        QString passwordAtShow;
+        ModalDriver driver;
+        driver.on(QStringLiteral("fTimePass"), [&](QWidget *m) {
+            minutesAtShow = prompt(m)->cbTime->currentText();
+            passwordAtShow = prompt(m)->edPassword->text();
+            prompt(m)->edPassword->setText(QStringLiteral("typed now"));
+            ModalDriver::reject()(m);
+        });
+        QCOMPARE(showPrompt(), int(mrCancel));
+        QCOMPARE(minutesAtShow, QStringLiteral("15"));
+        QCOMPARE(passwordAtShow, QString());
+
+        // Shown again without ResetPrompt: the password box is emptied all the same.
+        driver.on(QStringLiteral("fTimePass"), [&](QWidget *m) {
+            passwordAtShow = prompt(m)->edPassword->text();
+            ModalDriver::reject()(m);
+        });
+        QCOMPARE(ShowModal(fTimePass), int(mrCancel));
+        QCOMPARE(passwordAtShow, QString());
+    }
+
+    // The parent waits five minutes at the prompt before pressing Continue.
+    void continueChecks_data()
+    {
+        QTest::addColumn<QString>("minutes");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<int>("granted"); // -1: the prompt stays open
+        QTest::newRow("the offered 15") << "15"
+                                        << "secret" << QStringList() << 15;
+        QTest::newRow("90, beyond the list") << "90"
+                                             << "secret" << QStringList() << 90;
+        QTest::newRow("one minute") << "1"
+                                    << "secret" << QStringList() << 1;
+        QTest::newRow("zero") << "0"
+                              << "secret" << QStringList{notValid} << -1;
+        QTest::newRow("minus five") << "-5"
+                                    << "secret" << QStringList{notValid} << -1;
+        QTest::newRow("a word") << "lots"
+                                << "secret" << QStringList{"'lots' is not a valid integer value"}
+                                << -1;
+        QTest::newRow("password in another case") << "15"
+                                                  << "Secret" << QStringList{wrongPassword} << -1;
+        QTest::newRow("password with a blank after it")
+            << "15"
+            << "secret " << QStringList{wrongPassword} << -1;
+        QTest::newRow("no password") << "15"
+                                     << "" << QStringList{wrongPassword} << -1;
+    }
+    void continueChecks()
+    {
+        QFETCH(QString, minutes);
+        QFETCH(QString, password);
+        QFETCH(QStringList, shown);
+        QFETCH(int, granted);
+        bool stayedOpen = false;
+        QString passwordAfter;
+        ModalDriver driver;
+        driver.on(QStringLiteral("fTimePass"), [&](QWidget *m) {
+            clock->advanceSecs(5 * 60);
+            ModalDriver::setText(QStringLiteral("cbTime"), minutes)(m);
+            ModalDriver::setText(QStringLiteral("edPassword"), password)(m);
+            ModalDriver::click(QStringLiteral("btnContinue"))(m);
+            stayedOpen = m->isVisible();
+            passwordAfter = prompt(m)->edPassword->text();
+        });
+        if (granted < 0)
+            driver.on(QStringLiteral("fTimePass"), ModalDriver::reject());
+        const int result = showPrompt();
+        QCOMPARE(notices->texts(), shown);
+        if (granted < 0) {
+            QVERIFY(stayedOpen);
+            QCOMPARE(passwordAfter, password);
+            QCOMPARE(result, int(mrCancel));
+            return;
+        }
+        QCOMPARE(result, int(mrOk));
+        // Counted from the click, not from the moment the prompt came up.
+        QCOMPARE(fTimePass->AllowedUntil, start.addSecs((5 + granted) * 60));
+    }
+
+    void wrongThenRightPassword()
+    {
+        ModalDriver driver;
+        driver.on(QStringLiteral("fTimePass"),
+                  ModalDriver::seq(
+                      {ModalDriver::setText(QStringLiteral("edPassword"), QStringLiteral("guess")),
+                       ModalDriver::click(QStringLiteral("btnContinue"))}));
+        driver.on(QStringLiteral("fTimePass"), DialogSteps::grant(30, QStringLiteral("secret")));
+        QCOMPARE(showPrompt(), int(mrOk));
+        QCOMPARE(notices->texts(), QStringList{wrongPassword});
+        QCOMPARE(fTimePass->AllowedUntil, start.addSecs(30 * 60));
+    }
+
+    void enterInThePasswordBoxPressesContinue()
+    {
+        TraceRecorder trace;
+        ModalDriver driver;
+        driver.on(QStringLiteral("fTimePass"), [](QWidget *m) {
+            prompt(m)->edPassword->setText(QStringLiteral("guess"));
+            QTest::keyClick(prompt(m)->edPassword, Qt::Key_Return);
+        });
+        driver.on(QStringLiteral("fTimePass"), [](QWidget *m) {
+            prompt(m)->edPassword->setText(QStringLiteral("secret"));
+            QTest::keyClick(prompt(m)->edPassword, Qt::Key_Enter);
+        });
+        QCOMPARE(showPrompt(), int(mrOk));
+        QCOMPARE(notices->texts(), QStringList{wrongPassword});
+        QVERIFY(trace.contains(QStringLiteral("------edPasswordKeyUp event")));
+        QCOMPARE(fTimePass->AllowedUntil, start.addSecs(15 * 60));
+    }
+
+    void theParentDeclines_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("Exit button") << 0;
+        QTest::newRow("Escape key") << 1;
+        QTest::newRow("close box") << 2;
+    }
+    void theParentDeclines()
+    {
+        QFETCH(int, how);
+        ModalDriver driver;
+        driver.on(QStringLiteral("fTimePass"), [how](QWidget *m) {
+            prompt(m)->edPassword->setText(QStringLiteral("secret"));
+            if (how == 0)
+                prompt(m)->bbtnCancel->click();
+            else if (how == 1)
+                QTest::keyClick(prompt(m)->edPassword, Qt::Key_Escape);
+            else
+                m->close();
+        });
+        QCOMPARE(showPrompt(), int(mrCancel));
+        QVERIFY(notices->texts().isEmpty());
+    }
+
+    void forgottenPasswordLinkKeepsThePromptOpen()
+    {
+        fGetHint = new SecurityQuestionDialog;
+        bool openAfterHint = false;
+        ModalDriver driver;
+        driver.on(QStringLiteral("fTimePass"),
+                  [](QWidget *m) { QTest::mouseClick(prompt(m)->lblForgot, Qt::LeftButton); });
+        driver.on(QStringLiteral("fGetHint"), DialogSteps::answerHint(QStringLiteral(" rex ")));
+        driver.on(QStringLiteral("fTimePass"), [&](QWidget *m) {
+            openAfterHint = m->isVisible();
+            ModalDriver::reject()(m);
+        });
+        QCOMPARE(showPrompt(), int(mrCancel));
+        QVERIFY(openAfterHint);
+        QCOMPARE(driver.handled(), (QStringList{"fTimePass", "fGetHint", "fTimePass"}));
+        QCOMPARE(notices->texts(), QStringList{" Your password is: secret"});
+    }
+};
+
+WISPLET_TEST_MAIN(TestTimeUpDialog)
+#include "TestTimeUpDialog.moc"

@@ -1,0 +1,243 @@
+// The weekly schedule and schedule.dat, against real files in a temporary working folder.
+#include "TestFolder.h"
+
+#include "platform/Failure.h"
+#include "schedule/WeeklySchedule.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+#include <memory>
+
+namespace {
+const QString fileName = QStringLiteral("schedule.dat");
+
+QByteArray pattern(int size, int seed)
+{
+    QByteArray b(size, '\0');
+    for (int i = 0; i < size; ++i)
+        b[i] = char((i * 7 + seed) % 3); // 0, 1 and 2 in a mix
+    return b;
+}
+
+void fill(WeeklySchedule &m, quint8 value)
+{
+    for (int d = 1; d <= 7; ++d)
+        for (int s = 1; s <= 24; ++s)
+            m.SetSlot(d, s, value);
+}
+} // namespace
+
+class TestWeeklySchedule : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestFolder> folder;
+
+private slots:
+    void init() { folder = std::make_unique<TestFolder>(); }
+    void cleanup() { folder.reset(); }
+
+    void newMatrixAllowsEveryHourAndFirstSaveWrites168Bytes()
+    {
+        WeeklySchedule m;
+        for (int d = 1; d <= 7; ++d)
+            for (int s = 1; s <= 24; ++s)
+                QCOMPARE(m.GetSlot(d, s), quint8(slotAllowed));
+        QVERIFY(!QFileInfo::exists(folder->file(fileName)));
+        m.SaveSchedule(fileName);
+        QCOMPARE(folder->read(fileName), QByteArray(168, '\0'));
+    }
+
+    void cellLiesAtItsOffset_data()
+    {
+        QTest::addColumn<int>("day");
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<int>("offset");
+        QTest::newRow("Monday 07:15") << 1 << 7 << 6;
+        QTest::newRow("Monday 00:30") << 1 << 24 << 23;
+        QTest::newRow("Tuesday 00:00") << 2 << 24 << 47;
+        QTest::newRow("Saturday 00:00 is Saturday's slot 24") << 6 << 24 << 143;
+        QTest::newRow("Saturday 18:59") << 6 << 18 << 137;
+        QTest::newRow("Sunday 23:10") << 7 << 23 << 166;
+        QTest::newRow("Sunday 00:05") << 7 << 24 << 167;
+    }
+    void cellLiesAtItsOffset()
+    {
+        QFETCH(int, day);
+        QFETCH(int, slot);
+        QFETCH(int, offset);
+        QCOMPARE(WeeklySchedule::offset(day, slot), offset);
+
+        WeeklySchedule written;
+        written.SetSlot(day, slot, slotDisallowed);
+        written.SaveSchedule(fileName);
+        QByteArray expected(168, '\0');
+        expected[offset] = 1;
+        QCOMPARE(folder->read(fileName), expected);
+
+        WeeklySchedule read;
+        read.LoadSchedule(fileName);
+        for (int d = 1; d <= 7; ++d)
+            for (int s = 1; s <= 24; ++s)
+                QCOMPARE(read.GetSlot(d, s), quint8(d == day && s == slot ? 1 : 0));
+    }
+
+    // Each file is loaded over a matrix that holds 9 everywhere, so cells the file does not
+    // cover show.
+    void loadFillsWhatTheFileCovers_data()
+    {
+        QTest::addColumn<int>("size"); // -1: no file
+        QTest::addColumn<int>("covered");
+        QTest::newRow("missing file") << -1 << 0;
+        QTest::newRow("empty file") << 0 << 0;
+        QTest::newRow("short file of 100 bytes") << 100 << 100;
+        QTest::newRow("exact file of 168 bytes") << 168 << 168;
+        QTest::newRow("long file of 200 bytes") << 200 << 168;
+    }
+    void loadFillsWhatTheFileCovers()
+    {
+        QFETCH(int, size);
+        QFETCH(int, covered);
+        const QByteArray bytes = pattern(qMax(size, 0), 1);
+        if (size >= 0)
+            folder->write(fileName, bytes);
+        WeeklySchedule m;
+        fill(m, 9);
+        m.LoadSchedule(fileName);
+        for (int d = 1; d <= 7; ++d)
+            for (int s = 1; s <= 24; ++s) {
+                const int o = WeeklySchedule::offset(d, s);
+                QCOMPARE(m.GetSlot(d, s), o < covered ? quint8(bytes.at(o)) : quint8(9));
+            }
+        QCOMPARE(QFileInfo::exists(folder->file(fileName)), size >= 0);
+    }
+
+    void shortFileFillsMondayToThursdayAndFourFridaySlots()
+    {
+        folder->write(fileName, QByteArray(100, '\1'));
+        WeeklySchedule m;
+        m.LoadSchedule(fileName);
+        QCOMPARE(m.GetSlot(4, 24), quint8(1));
+        QCOMPARE(m.GetSlot(5, 4), quint8(1));
+        QCOMPARE(m.GetSlot(5, 5), quint8(0));
+        QCOMPARE(m.GetSlot(7, 24), quint8(0));
+    }
+
+    void saveKeepsBytesAfterTheSchedule_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("savedSize");
+        QTest::newRow("short file grows to 168") << 100 << 168;
+        QTest::newRow("exact file stays 168") << 168 << 168;
+        QTest::newRow("long file keeps bytes 168 to 199") << 200 << 200;
+    }
+    void saveKeepsBytesAfterTheSchedule()
+    {
+        QFETCH(int, size);
+        QFETCH(int, savedSize);
+        QByteArray old(size, '\0');
+        for (int i = 0; i < size; ++i)
+            old[i] = char(0x40 + i % 50);
+        folder->write(fileName, old);
+        WeeklySchedule m;
+        m.SetSlot(3, 12, slotDisallowed);
+        m.SaveSchedule(fileName);
+        const QByteArray saved = folder->read(fileName);
+        QCOMPARE(saved.size(), savedSize);
+        QByteArray schedule(168, '\0');
+        schedule[WeeklySchedule::offset(3, 12)] = 1;
+        QCOMPARE(saved.left(168), schedule);
+        QCOMPARE(saved.mid(168), old.mid(168));
+    }
+
+    void temporarilyAllowedIsSavedAsDisallowed()
+    {
+        WeeklySchedule m;
+        m.SetSlot(2, 9, slotTempAllowed);
+        m.SetSlot(2, 10, 5); // a value above 2 from some other writer
+        m.SaveSchedule(fileName);
+        QCOMPARE(m.GetSlot(2, 9), quint8(slotTempAllowed));
+        const QByteArray saved = folder->read(fileName);
+        QCOMPARE(int(saved.at(WeeklySchedule::offset(2, 9))), 1);
+        QCOMPARE(int(saved.at(WeeklySchedule::offset(2, 10))), 5);
+        WeeklySchedule again;
+        again.LoadSchedule(fileName);
+        QCOMPARE(again.GetSlot(2, 9), quint8(slotDisallowed));
+        QCOMPARE(again.GetSlot(2, 10), quint8(5));
+    }
+
+    void saveReplacesTheFileInOneStep()
+    {
+        const QByteArray old = pattern(200, 2);
+        folder->write(fileName, old);
+        // A reader that opened the old file before the save must go on seeing it whole: the new
+        // file takes the old one's place instead of being written into it.
+        QFile reader(folder->file(fileName));
+        QVERIFY(reader.open(QIODevice::ReadOnly));
+        WeeklySchedule m;
+        fill(m, slotDisallowed);
+        m.SaveSchedule(fileName);
+        QCOMPARE(reader.readAll(), old);
+        QCOMPARE(folder->read(fileName), QByteArray(168, '\1') + old.mid(168));
+        QCOMPARE(QDir(folder->path()).entryList(QDir::Files), QStringList{fileName});
+    }
+
+    void unreadableFileIsMovedAsideAndNeverOverwritten()
+    {
+        // A folder where the file should be: it exists but cannot be read as a file.
+        QVERIFY(QDir(folder->path()).mkpath(fileName + QStringLiteral("/inside")));
+        WeeklySchedule m;
+        m.SetSlot(1, 1, slotDisallowed);
+        try {
+            m.LoadSchedule(fileName);
+            QFAIL("an unreadable schedule.dat loaded without a failure");
+        } catch (const Failure &f) {
+            QVERIFY2(f.message().startsWith(QStringLiteral("Cannot open file \"schedule.dat\". ")),
+                     qPrintable(f.message()));
+            QVERIFY2(f.message().contains(QStringLiteral("schedule.dat.bad")),
+                     qPrintable(f.message()));
+        }
+        QCOMPARE(m.GetSlot(1, 1), quint8(slotDisallowed));
+        QCOMPARE(m.GetSlot(1, 2), quint8(slotAllowed));
+        QVERIFY(QFileInfo(folder->file(fileName + QStringLiteral(".bad/inside"))).isDir());
+        QVERIFY(!QFileInfo::exists(folder->file(fileName)));
+
+        m.SaveSchedule(fileName);
+        QCOMPARE(folder->read(fileName).size(), 168);
+        QVERIFY(QFileInfo(folder->file(fileName + QStringLiteral(".bad/inside"))).isDir());
+    }
+
+    void saveOverAFileThatCannotBeReadWritesNothing()
+    {
+        QVERIFY(QDir(folder->path()).mkpath(fileName + QStringLiteral("/inside")));
+        WeeklySchedule m;
+        try {
+            m.SaveSchedule(fileName);
+            QFAIL("saved over a schedule.dat that could not be read");
+        } catch (const Failure &f) {
+            QVERIFY2(f.message().startsWith(QStringLiteral("Cannot open file \"schedule.dat\". ")),
+                     qPrintable(f.message()));
+        }
+        QVERIFY(QFileInfo(folder->file(fileName + QStringLiteral("/inside"))).isDir());
+    }
+
+    void saveThatCannotCreateTheFileFails()
+    {
+        // The name leads into a folder that does not exist, so nothing can be created there.
+        QVERIFY(QFile::link(folder->file(QStringLiteral("missing/schedule.dat")),
+                            folder->file(fileName)));
+        WeeklySchedule m;
+        try {
+            m.SaveSchedule(fileName);
+            QFAIL("a schedule.dat that cannot be created was saved");
+        } catch (const Failure &f) {
+            QCOMPARE(f.message(), QStringLiteral("Unable to create save file.(schedule.dat)"));
+        }
+        QVERIFY(!QFileInfo::exists(folder->file(QStringLiteral("missing"))));
+    }
+};
+
+WISPLET_TEST_MAIN(TestWeeklySchedule)
+#include "TestWeeklySchedule.moc"

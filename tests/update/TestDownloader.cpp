@@ -1,0 +1,941 @@
+// The download component against real HTTP on 127.0.0.1: every progress report and the one
+// completion of each transfer, for the replies a server can give.
+#include "FolderFixture.h"
+#include "LoopbackServer.h"
+#include "SettableClock.h"
+
+#include "platform/HttpBinding.h"
+#include "update/Downloader.h"
+#include "update/Download.h"
+
+#include <QApplication>
+#include <QIODevice>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <memory>
+
+using namespace BindStatus;
+
+Q_DECLARE_METATYPE(LoopbackServer::Reply)
+using Headers = QList<QPair<QByteArray, QByteArray>>;
+
+namespace {
+
+struct Report {
+    quint32 value;
+    quint32 max;
+    quint32 status;
+    QString text;
+    QString elapsed;
+    QString speed;
+    QString estimated;
+};
+
+struct Completion {
+    qint32 result;
+    bool hasStream;
+    QByteArray data;
+    bool atEnd;
+    quint32 responseCode;
+    QUrl finalUrl;
+};
+
+// Records what a component reports, and lets a test act at a given report.
+class Recorder {
+public:
+    explicit Recorder(Downloader &download)
+    {
+        download.OnProgress = [this](Download *sender, quint32 value, quint32 max,
+                                     quint32 status, const QString &text, const QString &elapsed,
+                                     const QString &speed, const QString &estimated) {
+            reports.append({value, max, status, text, elapsed, speed, estimated});
+            if (onReport)
+                onReport(sender, reports.last());
+        };
+        download.OnComplete = [this](Download *sender, QIODevice *stream, qint32 result) {
+            Completion c{result, stream != nullptr,      {},
+                         false,  sender->responseCode(), sender->finalUrl()};
+            if (stream) {
+                c.atEnd = stream->pos() == stream->size();
+                stream->seek(0);
+                c.data = stream->readAll();
+            }
+            completions.append(c);
+        };
+    }
+
+    // The reports with runs of "downloading data" kept as their last one: the platform may
+    // hand a body over in one piece or in several.
+    QList<Report> collapsed() const
+    {
+        QList<Report> out;
+        for (const Report &r : reports) {
+            if (!out.isEmpty() && r.status == DownloadingData &&
+                out.last().status == DownloadingData)
+                out.last() = r;
+            else
+                out.append(r);
+        }
+        return out;
+    }
+    QList<quint32> statuses() const
+    {
+        QList<quint32> s;
+        for (const Report &r : collapsed())
+            s.append(r.status);
+        return s;
+    }
+    QList<quint32> values() const
+    {
+        QList<quint32> s;
+        for (const Report &r : collapsed())
+            s.append(r.value);
+        return s;
+    }
+    QList<quint32> maxes() const
+    {
+        QList<quint32> s;
+        for (const Report &r : collapsed())
+            s.append(r.max);
+        return s;
+    }
+
+    QList<Report> reports;
+    QList<Completion> completions;
+    std::function<void(Download *, const Report &)> onReport;
+};
+
+// Waits for the completion, then a little longer: a wait is the point here, since no second
+// completion and no late report may follow.
+bool endedOnce(const Recorder &r)
+{
+    if (!QTest::qWaitFor([&] { return !r.completions.isEmpty(); }, 15000))
+        return false;
+    QTest::qWait(200);
+    return r.completions.size() == 1;
+}
+
+QByteArray requestLine(const LoopbackServer::Request &r)
+{
+    return r.method + ' ' + r.path + ' ' + r.body;
+}
+
+QList<QByteArray> requestLines(const LoopbackServer &server)
+{
+    QList<QByteArray> lines;
+    for (const auto &r : server.requests())
+        lines.append(requestLine(r));
+    return lines;
+}
+
+// An HTTP server that wants basic authentication: 401 with a challenge until the request
+// carries the expected credentials.
+class AuthServer : public QObject {
+public:
+    AuthServer(const QByteArray &user, const QByteArray &password)
+        : m_expected("Basic " + QByteArray(user + ':' + password).toBase64())
+    {
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *s = m_server.nextPendingConnection()) {
+                s->setParent(this);
+                connect(s, &QTcpSocket::readyRead, this, [this, s] { read(s); });
+            }
+        });
+        m_server.listen(QHostAddress::LocalHost, 0);
+    }
+    QString url() const
+    {
+        return QStringLiteral("http://127.0.0.1:") + QString::number(m_server.serverPort()) +
+               QStringLiteral("/list");
+    }
+    QList<QByteArray> authorizations;
+
+private:
+    void read(QTcpSocket *s)
+    {
+        QByteArray &buf = m_buffers[s];
+        buf += s->readAll();
+        for (qsizetype end; (end = buf.indexOf("\r\n\r\n")) >= 0;) {
+            QByteArray auth;
+            for (const QByteArray &line : buf.left(end).split('\n'))
+                if (line.toLower().startsWith("authorization:"))
+                    auth = line.mid(14).trimmed();
+            buf.remove(0, end + 4);
+            authorizations.append(auth);
+            const bool ok = auth == m_expected;
+            const QByteArray body = ok ? "secret list" : "who are you?";
+            s->write("HTTP/1.1 " + QByteArray(ok ? "200 OK" : "401 Unauthorized") + "\r\n" +
+                     (ok ? QByteArray() : "WWW-Authenticate: Basic realm=\"list\"\r\n") +
+                     "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        }
+    }
+    QTcpServer m_server;
+    QByteArray m_expected;
+    QHash<QTcpSocket *, QByteArray> m_buffers;
+};
+
+} // namespace
+
+class TestDownloader : public QObject, public FolderFixture {
+    Q_OBJECT
+
+    std::unique_ptr<LoopbackServer> server;
+
+    static QStringList withPlaces(QStringList texts, const QString &url)
+    {
+        for (QString &t : texts)
+            t.replace(QStringLiteral("URL"), url);
+        return texts;
+    }
+
+private slots:
+    void init()
+    {
+        openFolder();
+        server = std::make_unique<LoopbackServer>();
+    }
+
+    void cleanup()
+    {
+        HttpBinding::clearTrustedCertificates();
+        server.reset();
+        closeFolder();
+    }
+
+    void reportsAgainstTheServer_data()
+    {
+        QTest::addColumn<LoopbackServer::Reply>("reply");
+        QTest::addColumn<int>("redirectStatus"); // 0: fetch /list itself, else via /from
+        QTest::addColumn<bool>("post");
+        QTest::addColumn<QList<quint32>>("statuses");
+        QTest::addColumn<QList<quint32>>("values");
+        QTest::addColumn<QList<quint32>>("maxes");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<qint32>("result");
+        QTest::addColumn<bool>("hasStream");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<quint32>("code");
+        QTest::addColumn<QList<QByteArray>>("requests");
+
+        const QByteArray list = "http://a.example/\r\n"; // 19 bytes
+        const QList<quint32> whole{FindingResource,   Connecting,        SendingRequest,
+                                   MimeTypeAvailable, BeginDownloadData, DownloadingData,
+                                   EndDownloadData};
+        const QStringList wholeTexts{
+            QStringLiteral("127.0.0.1"),  QStringLiteral("127.0.0.1"), QString(),
+            QStringLiteral("text/plain"), QStringLiteral("URL"),       QStringLiteral("URL"),
+            QStringLiteral("URL")};
+        const QList<QByteArray> get{"GET /list "};
+
+        QTest::newRow("200 with a length")
+            << LoopbackServer::textReply(list) << 0 << false << whole
+            << QList<quint32>{0, 0, 0, 0, 0, 19, 19} << QList<quint32>{0, 0, 0, 0, 19, 19, 19}
+            << wholeTexts << BindResult::S_OK << true << list << quint32(200) << get;
+
+        LoopbackServer::Reply noLength = LoopbackServer::textReply(list);
+        noLength.omitLength = true;
+        QTest::newRow("200 without a length")
+            << noLength << 0 << false << whole << QList<quint32>{0, 0, 0, 0, 0, 19, 19}
+            << QList<quint32>{0, 0, 0, 0, 0, 0, 19} << wholeTexts << BindResult::S_OK << true
+            << list << quint32(200) << get;
+
+        LoopbackServer::Reply chunked = LoopbackServer::textReply(list);
+        chunked.chunked = true;
+        QTest::newRow("200 chunked")
+            << chunked << 0 << false << whole << QList<quint32>{0, 0, 0, 0, 0, 19, 19}
+            << QList<quint32>{0, 0, 0, 0, 0, 0, 19} << wholeTexts << BindResult::S_OK << true
+            << list << quint32(200) << get;
+
+        const QList<quint32> refused{FindingResource, Connecting, SendingRequest};
+        const QStringList refusedTexts{QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1"),
+                                       QString()};
+        QTest::newRow("404 is refused at the response")
+            << LoopbackServer::textReply("<html>not here</html>", 404) << 0 << false << refused
+            << QList<quint32>{0, 0, 0} << QList<quint32>{0, 0, 0} << refusedTexts
+            << BindResult::E_ABORT << false << QByteArray() << quint32(404) << get;
+
+        QTest::newRow("500 is delivered, status and all")
+            << LoopbackServer::textReply("oops, it broke", 500) << 0 << false << whole
+            << QList<quint32>{0, 0, 0, 0, 0, 14, 14} << QList<quint32>{0, 0, 0, 0, 14, 14, 14}
+            << wholeTexts << BindResult::S_OK << true << QByteArray("oops, it broke")
+            << quint32(500) << get;
+
+        QTest::newRow("a length of 0 ends at the response")
+            << LoopbackServer::textReply({}) << 0 << false << refused << QList<quint32>{0, 0, 0}
+            << QList<quint32>{0, 0, 0} << refusedTexts << BindResult::S_OK << false << QByteArray()
+            << quint32(200) << get;
+
+        const QList<quint32> redirected{FindingResource,   Connecting,        SendingRequest,
+                                        Redirecting,       Connecting,        SendingRequest,
+                                        MimeTypeAvailable, BeginDownloadData, DownloadingData,
+                                        EndDownloadData};
+        const QStringList redirectedTexts{
+            QStringLiteral("127.0.0.1"),  QStringLiteral("127.0.0.1"), QString(),
+            QStringLiteral("URL"),        QStringLiteral("127.0.0.1"), QString(),
+            QStringLiteral("text/plain"), QStringLiteral("URL"),       QStringLiteral("URL"),
+            QStringLiteral("URL")};
+        QTest::newRow("a 302 redirect is followed")
+            << LoopbackServer::textReply(list) << 302 << false << redirected
+            << QList<quint32>{0, 0, 0, 0, 0, 0, 0, 0, 19, 19}
+            << QList<quint32>{0, 0, 0, 0, 0, 0, 0, 19, 19, 19} << redirectedTexts
+            << BindResult::S_OK << true << list << quint32(200)
+            << QList<QByteArray>{"GET /from ", "GET /list "};
+        QTest::newRow("a POST redirected goes on as GET")
+            << LoopbackServer::textReply(list) << 307 << true << redirected
+            << QList<quint32>{0, 0, 0, 0, 0, 0, 0, 0, 19, 19}
+            << QList<quint32>{0, 0, 0, 0, 0, 0, 0, 19, 19, 19} << redirectedTexts
+            << BindResult::S_OK << true << list << quint32(200)
+            << QList<QByteArray>{"POST /from a=1", "GET /list "};
+
+        LoopbackServer::Reply cut = LoopbackServer::textReply(QByteArray(1000, 'x'));
+        cut.cutAfterBytes = 300;
+        QTest::newRow("a connection cut mid-body")
+            << cut << 0 << false << whole.first(6) << QList<quint32>{0, 0, 0, 0, 0, 300}
+            << QList<quint32>{0, 0, 0, 0, 1000, 1000} << wholeTexts.first(6)
+            << BindResult::INET_E_DOWNLOAD_FAILURE << true << QByteArray(300, 'x') << quint32(200)
+            << get;
+    }
+
+    void reportsAgainstTheServer()
+    {
+        QFETCH(LoopbackServer::Reply, reply);
+        QFETCH(int, redirectStatus);
+        QFETCH(bool, post);
+        server->route("/list", reply);
+        QString url = server->url(QStringLiteral("/list"));
+        if (redirectStatus) {
+            server->redirect("/from", url, redirectStatus);
+            url = server->url(QStringLiteral("/from"));
+        }
+        Downloader download;
+        if (post) {
+            download.Method = Downloader::TBindVerbOption::Post;
+            download.PostData = "a=1";
+        }
+        Recorder r(download);
+        download.start(url);
+        QVERIFY(r.completions.isEmpty()); // Download returns before anything happens
+        QVERIFY(endedOnce(r));
+
+        QTEST(r.statuses(), "statuses");
+        QTEST(r.values(), "values");
+        QTEST(r.maxes(), "maxes");
+        QStringList seen;
+        for (const Report &rep : r.collapsed())
+            seen.append(rep.text);
+        QFETCH(QStringList, texts);
+        QCOMPARE(seen, withPlaces(texts, server->url(QStringLiteral("/list"))));
+        // Timing texts belong to "downloading data" reports only.
+        for (const Report &rep : r.reports)
+            if (rep.status != DownloadingData)
+                QVERIFY(rep.elapsed.isEmpty() && rep.speed.isEmpty() && rep.estimated.isEmpty());
+
+        const Completion &c = r.completions.first();
+        QTEST(c.result, "result");
+        QTEST(c.hasStream, "hasStream");
+        QTEST(c.data, "data");
+        QTEST(c.responseCode, "code");
+        if (c.hasStream)
+            QVERIFY(c.atEnd);
+        QTEST(requestLines(*server), "requests");
+        QVERIFY(download.transfers().isEmpty());
+    }
+
+    void cancelStopsTheTransfer_data()
+    {
+        QTest::addColumn<LoopbackServer::Reply>("reply");
+        QTest::addColumn<quint32>("cancelAt"); // status of the report; 0: right after Download
+        QTest::addColumn<QList<quint32>>("statuses");
+        QTest::addColumn<qint32>("result");
+        QTest::addColumn<bool>("hasStream");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<bool>("reachedServer");
+
+        const QByteArray list = "http://a.example/\r\n";
+        QTest::newRow("cancel before the first step")
+            << LoopbackServer::textReply(list) << quint32(0) << QList<quint32>{}
+            << BindResult::E_ABORT << false << QByteArray() << false;
+        QTest::newRow("cancel while finding the resource")
+            << LoopbackServer::textReply(list) << FindingResource << QList<quint32>{FindingResource}
+            << BindResult::E_ABORT << false << QByteArray() << false;
+
+        LoopbackServer::Reply slow = LoopbackServer::textReply(list);
+        slow.delayMs = 300;
+        QTest::newRow("cancel before the response")
+            << slow << SendingRequest << QList<quint32>{FindingResource, Connecting, SendingRequest}
+            << BindResult::E_ABORT << false << QByteArray() << true;
+
+        LoopbackServer::Reply slowBody = LoopbackServer::textReply(list);
+        slowBody.bodyDelayMs = 300;
+        QTest::newRow("cancel when the body begins")
+            << slowBody << BeginDownloadData
+            << QList<quint32>{FindingResource, Connecting, SendingRequest, MimeTypeAvailable,
+                              BeginDownloadData}
+            << BindResult::E_ABORT << true << QByteArray() << true;
+        QTest::newRow("cancel at the last data report")
+            << LoopbackServer::textReply(list) << DownloadingData
+            << QList<quint32>{FindingResource,   Connecting,        SendingRequest,
+                              MimeTypeAvailable, BeginDownloadData, DownloadingData}
+            << BindResult::E_ABORT << true << list << true;
+    }
+
+    void cancelStopsTheTransfer()
+    {
+        QFETCH(LoopbackServer::Reply, reply);
+        QFETCH(quint32, cancelAt);
+        server->route("/list", reply);
+        Downloader download;
+        Recorder r(download);
+        r.onReport = [&](Download *t, const Report &rep) {
+            if (rep.status == cancelAt)
+                download.Cancel(t);
+        };
+        download.start(server->url(QStringLiteral("/list")));
+        if (cancelAt == 0) {
+            QCOMPARE(download.transfers().size(), 1);
+            download.Cancel(download.transfers().first());
+        }
+        QVERIFY(endedOnce(r));
+        QTEST(r.statuses(), "statuses");
+        QTEST(r.completions.first().result, "result");
+        QTEST(r.completions.first().hasStream, "hasStream");
+        QTEST(r.completions.first().data, "data");
+        QTEST(!server->requests().isEmpty(), "reachedServer");
+    }
+
+    void inactivityTimeOut_data()
+    {
+        QTest::addColumn<int>("timeOut");
+        QTest::addColumn<LoopbackServer::Reply>("reply");
+        QTest::addColumn<QList<quint32>>("statuses");
+        QTest::addColumn<qint32>("result");
+
+        const QByteArray list = "http://a.example/\r\n";
+        const QList<quint32> whole{FindingResource,   Connecting,        SendingRequest,
+                                   MimeTypeAvailable, BeginDownloadData, DownloadingData,
+                                   EndDownloadData};
+        LoopbackServer::Reply pause = LoopbackServer::textReply(list);
+        pause.delayMs = 700;
+        QTest::newRow("TimeOut 0 never ends a slow transfer")
+            << 0 << pause << whole << BindResult::S_OK;
+        pause.delayMs = 300;
+        QTest::newRow("TimeOut 5000 outlasts a short pause")
+            << 5000 << pause << whole << BindResult::S_OK;
+        // 300 ms stand for the 5000 of the list's rule: the same rule, a shorter wait.
+        LoopbackServer::Reply silent = LoopbackServer::textReply(list);
+        silent.delayMs = 5000;
+        QTest::newRow("TimeOut ends a silent server")
+            << 300 << silent << QList<quint32>{FindingResource, Connecting, SendingRequest}
+            << BindResult::INET_E_CONNECTION_TIMEOUT;
+        LoopbackServer::Reply headersOnly = LoopbackServer::textReply(list);
+        headersOnly.bodyDelayMs = 5000;
+        QTest::newRow("headers alone are no data")
+            << 300 << headersOnly << whole.first(5) << BindResult::INET_E_CONNECTION_TIMEOUT;
+    }
+
+    void inactivityTimeOut()
+    {
+        QFETCH(int, timeOut);
+        QFETCH(LoopbackServer::Reply, reply);
+        server->route("/list", reply);
+        Downloader download;
+        download.TimeOut = timeOut;
+        Recorder r(download);
+        download.start(server->url(QStringLiteral("/list")));
+        QVERIFY(endedOnce(r));
+        QTEST(r.statuses(), "statuses");
+        QTEST(r.completions.first().result, "result");
+        QVERIFY(r.completions.first().hasStream);
+        QCOMPARE(Downloader::ResultText(r.completions.first().result),
+                 timeOut == 300 ? QStringLiteral("The Internet connection has timed out.")
+                                : QStringLiteral("Download complete..."));
+    }
+
+    void rangeAsksForPartAndRaisesProgress_data()
+    {
+        QTest::addColumn<int>("begin");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<QByteArray>("header");
+        QTest::addColumn<QList<quint32>>("values");
+        QTest::addColumn<QList<quint32>>("maxes");
+
+        QTest::newRow("from 100 to the end") << 100 << 0 << QByteArray("bytes=100-")
+                                             << QList<quint32>{100, 100, 100, 100, 100, 119, 119}
+                                             << QList<quint32>{100, 100, 100, 100, 119, 119, 119};
+        QTest::newRow("the first 500 bytes")
+            << 0 << 499 << QByteArray("bytes=0-499") << QList<quint32>{0, 0, 0, 0, 0, 19, 19}
+            << QList<quint32>{0, 0, 0, 0, 19, 19, 19};
+        QTest::newRow("no range") << 0 << 0 << QByteArray() << QList<quint32>{0, 0, 0, 0, 0, 19, 19}
+                                  << QList<quint32>{0, 0, 0, 0, 19, 19, 19};
+    }
+
+    void rangeAsksForPartAndRaisesProgress()
+    {
+        QFETCH(int, begin);
+        QFETCH(int, end);
+        server->route("/list", LoopbackServer::textReply("http://a.example/\r\n"));
+        Downloader download;
+        download.Range.RangeBegin = begin;
+        download.Range.RangeEnd = end;
+        Recorder r(download);
+        download.start(server->url(QStringLiteral("/list")));
+        QVERIFY(endedOnce(r));
+        QCOMPARE(server->requests().size(), 1);
+        QTEST(server->requests().first().header("Range"), "header");
+        QTEST(r.values(), "values");
+        QTEST(r.maxes(), "maxes");
+    }
+
+    void requestHeaders_data()
+    {
+        QTest::addColumn<QString>("userAgent");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("noCache");
+        QTest::addColumn<QByteArray>("block");
+        QTest::addColumn<Headers>("seen"); // an empty value: absent
+
+        const QString msie = QStringLiteral("Mozilla/4.0 (compatible; MSIE 6.0; Win32)");
+        const QString form = QStringLiteral("Content-Type: application/x-www-form-urlencoded");
+        QTest::newRow("the main window's settings")
+            << msie << QStringList{form} << true
+            << QByteArray("User-agent: Mozilla/4.0 (compatible; MSIE 6.0; Win32)\r\n"
+                          "Content-Type: application/x-www-form-urlencoded")
+            << Headers{{"User-Agent", msie.toUtf8()},
+                       {"Content-Type", "application/x-www-form-urlencoded"},
+                       {"Pragma", "no-cache"},
+                       {"Cache-Control", "no-cache"}};
+        // The platform's HTTP names itself when the request carries no user agent.
+        QTest::newRow("an empty user agent sends none of ours")
+            << QString() << QStringList{} << false << QByteArray()
+            << Headers{{"User-Agent", "Mozilla/5.0"}, {"Pragma", ""}};
+        QTest::newRow("an empty first line adds no header lines")
+            << QStringLiteral("Kid") << QStringList{QString(), QStringLiteral("X-Later: 1")}
+            << false << QByteArray("User-agent: Kid\r\n")
+            << Headers{{"User-Agent", "Kid"}, {"X-Later", ""}};
+        QTest::newRow("several lines, each its own header")
+            << QStringLiteral("Kid")
+            << QStringList{QStringLiteral("X-One: 1"), QStringLiteral("X-Two: 2")} << false
+            << QByteArray("User-agent: Kid\r\nX-One: 1\r\nX-Two: 2")
+            << Headers{{"X-One", "1"}, {"X-Two", "2"}};
+    }
+
+    void requestHeaders()
+    {
+        QFETCH(QString, userAgent);
+        QFETCH(QStringList, lines);
+        QFETCH(bool, noCache);
+        QFETCH(QByteArray, block);
+        QFETCH(Headers, seen);
+        server->route("/list", LoopbackServer::textReply("http://a.example/\r\n"));
+        Downloader download;
+        download.UserAgent = userAgent;
+        download.AdditionalHeader = lines;
+        if (noCache)
+            download.Options |= Downloader::Pragma_No_Cache;
+        QByteArray sentBlock;
+        Recorder r(download);
+        r.onReport = [&](Download *t, const Report &) { sentBlock = t->requestHeaderBlock(); };
+        download.start(server->url(QStringLiteral("/list")));
+        QVERIFY(endedOnce(r));
+        QCOMPARE(sentBlock, block);
+        QCOMPARE(server->requests().size(), 1);
+        for (const auto &h : seen)
+            QCOMPARE(server->requests().first().header(h.first), h.second);
+    }
+
+    void beginningTransactionMayReplaceTheHeaders()
+    {
+        server->route("/list", LoopbackServer::textReply("http://a.example/\r\n"));
+        Downloader download;
+        QString offered;
+        download.OnBeginningTransaction = [&](Download *, const QString &url, const QString &,
+                                              quint32, QString &headers) {
+            offered = url + QLatin1Char(' ') + headers;
+            headers = QStringLiteral("X-Instead: yes\r\n");
+            return BindResult::S_OK;
+        };
+        Recorder r(download);
+        download.start(server->url(QStringLiteral("/list")));
+        QVERIFY(endedOnce(r));
+        QCOMPARE(offered, server->url(QStringLiteral("/list")) +
+                              QStringLiteral(" Content-Type: application/x-www-form-urlencoded"));
+        QCOMPARE(server->requests().first().header("X-Instead"), QByteArray("yes"));
+        QCOMPARE(server->requests().first().header("Content-Type"), QByteArray());
+    }
+
+    void handlerAnswersEndTheTransfer_data()
+    {
+        QTest::addColumn<bool>("atRequest"); // else at the response
+        QTest::addColumn<bool>("reachedServer");
+        QTest::newRow("request headers refused") << true << false;
+        QTest::newRow("response refused") << false << true;
+    }
+
+    void handlerAnswersEndTheTransfer()
+    {
+        QFETCH(bool, atRequest);
+        server->route("/list", LoopbackServer::textReply("http://a.example/\r\n"));
+        Downloader download;
+        constexpr qint32 refusal = BindResult::INET_E_INVALID_REQUEST;
+        if (atRequest)
+            download.OnBeginningTransaction = [](Download *, const QString &, const QString &,
+                                                 quint32, QString &) { return refusal; };
+        else
+            download.OnResponse = [](Download *, quint32 code, const QString &headers,
+                                     const QString &, QString &) {
+                return code == 200 && headers.contains(QStringLiteral("text/plain")) ? refusal : 0;
+            };
+        Recorder r(download);
+        download.start(server->url(QStringLiteral("/list")));
+        QVERIFY(endedOnce(r));
+        QCOMPARE(r.completions.first().result, refusal);
+        QVERIFY(!r.completions.first().hasStream);
+        QTEST(!server->requests().isEmpty(), "reachedServer");
+    }
+
+    void dataHandlerMayChangeTheBytes()
+    {
+        server->route("/list", LoopbackServer::textReply("http://a.example/\r\n"));
+        Downloader download;
+        download.OnData = [](Download *, QByteArray &buffer) { buffer = buffer.toUpper(); };
+        Recorder r(download);
+        download.start(server->url(QStringLiteral("/list")));
+        QVERIFY(endedOnce(r));
+        QCOMPARE(r.completions.first().data, QByteArray("HTTP://A.EXAMPLE/\r\n"));
+        // Progress counts what the server sent.
+        QCOMPARE(r.collapsed().last().value, quint32(19));
+    }
+
+    void downloadingReportsCarryTimings()
+    {
+        SettableClock clock(QDateTime(QDate(2030, 5, 6), QTime(10, 0)));
+        server->route("/list", LoopbackServer::textReply(QByteArray(500, 'x')));
+        Downloader download;
+        bool advanced = false;
+        // Data arrive at once on loopback; the clock moves one second between the first data
+        // and the report on them.
+        download.OnData = [&](Download *, QByteArray &) {
+            if (!advanced)
+                clock.advanceMSecs(1000);
+            advanced = true;
+        };
+        Recorder r(download);
+        download.start(server->url(QStringLiteral("/list")));
+        QVERIFY(endedOnce(r));
+        const QList<Report> reports = r.collapsed();
+        QCOMPARE(reports.at(5).status, DownloadingData);
+        QCOMPARE(reports.at(5).elapsed, QStringLiteral("00:00:01"));
+        QCOMPARE(reports.at(5).speed, QStringLiteral("0.5 kb/sec"));
+        QCOMPARE(reports.at(5).estimated, QStringLiteral("00:00:00"));
+        QVERIFY(reports.at(6).elapsed.isEmpty());
+    }
+
+    void basicAuthentication_data()
+    {
+        QTest::addColumn<QString>("username");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("handler"); // 0 none, 1 gives the right ones, 2 refuses
+        QTest::addColumn<qint32>("result");
+        QTest::addColumn<quint32>("code");
+        QTest::addColumn<QByteArray>("data");
+
+        QTest::newRow("Username and Password when the server asks")
+            << QStringLiteral("parent") << QStringLiteral("s3cret") << 0 << BindResult::S_OK
+            << quint32(200) << QByteArray("secret list");
+        QTest::newRow("a wrong password is refused")
+            << QStringLiteral("parent") << QStringLiteral("guess") << 0 << BindResult::E_ABORT
+            << quint32(401) << QByteArray();
+        QTest::newRow("no credentials at all")
+            << QString() << QString() << 0 << BindResult::E_ABORT << quint32(401) << QByteArray();
+        QTest::newRow("OnAuthenticate gives them")
+            << QString() << QString() << 1 << BindResult::S_OK << quint32(200)
+            << QByteArray("secret list");
+        QTest::newRow("OnAuthenticate refuses, whatever the properties hold")
+            << QStringLiteral("parent") << QStringLiteral("s3cret") << 2 << BindResult::E_ABORT
+            << quint32(401) << QByteArray();
+    }
+
+    void basicAuthentication()
+    {
+        QFETCH(QString, username);
+        QFETCH(QString, password);
+        QFETCH(int, handler);
+        AuthServer auth("parent", "s3cret");
+        Downloader download;
+        download.Username = username;
+        download.Password = password;
+        if (handler)
+            download.OnAuthenticate = [handler](Download *, QString &user, QString &pass) {
+                user = QStringLiteral("parent");
+                pass = QStringLiteral("s3cret");
+                return handler == 1 ? BindResult::S_OK : BindResult::E_ABORT;
+            };
+        Recorder r(download);
+        download.start(auth.url());
+        QVERIFY(endedOnce(r));
+        QTEST(r.completions.first().result, "result");
+        QTEST(r.completions.first().responseCode, "code");
+        QTEST(r.completions.first().data, "data");
+        QCOMPARE(auth.authorizations.first(), QByteArray()); // nothing before the server asks
+        QFETCH(qint32, result);
+        if (result == BindResult::S_OK)
+            QCOMPARE(auth.authorizations.last(), "Basic " + QByteArray("parent:s3cret").toBase64());
+    }
+
+    void startFailures_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<qint32>("result");
+        QTest::addColumn<bool>("beforeReturn");
+
+        QTest::newRow("not an address")
+            << QStringLiteral("not an address") << BindResult::MK_E_SYNTAX << true;
+        QTest::newRow("a web address without a host")
+            << QStringLiteral("http://") << BindResult::MK_E_SYNTAX << true;
+        QTest::newRow("an unknown protocol")
+            << QStringLiteral("gopher://a.example/") << BindResult::INET_E_UNKNOWN_PROTOCOL << true;
+        QTest::newRow("nothing listens at the port")
+            << QStringLiteral("CLOSED") << BindResult::INET_E_CANNOT_CONNECT << false;
+    }
+
+    void startFailures()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, beforeReturn);
+        if (url == QLatin1String("CLOSED")) {
+            QTcpServer closed;
+            closed.listen(QHostAddress::LocalHost, 0);
+            url = QStringLiteral("http://127.0.0.1:") + QString::number(closed.serverPort()) +
+                  QStringLiteral("/list");
+        }
+        Downloader download;
+        Recorder r(download);
+        download.start(url);
+        QCOMPARE(r.completions.size(), beforeReturn ? 1 : 0);
+        QVERIFY(endedOnce(r));
+        QTEST(r.completions.first().result, "result");
+        QCOMPARE(r.completions.first().hasStream, !beforeReturn);
+        QVERIFY(download.transfers().isEmpty());
+    }
+
+    void certificateChecks_data()
+    {
+        QTest::addColumn<bool>("rogue");
+        QTest::addColumn<bool>("trustAuthority");
+        QTest::addColumn<bool>("toPlainHttp");
+        QTest::addColumn<qint32>("result");
+        QTest::addColumn<quint32>("problem");
+
+        QTest::newRow("signed by a trusted authority")
+            << false << true << false << BindResult::S_OK << quint32(0);
+        QTest::newRow("self-signed")
+            << true << true << false << BindResult::INET_E_SECURITY_PROBLEM << quint32(12045);
+        QTest::newRow("signed by an authority nobody trusts")
+            << false << false << false << BindResult::INET_E_SECURITY_PROBLEM << quint32(12045);
+        QTest::newRow("redirected from https to plain http")
+            << false << true << true << BindResult::INET_E_SECURITY_PROBLEM << quint32(0);
+    }
+
+    void certificateChecks()
+    {
+        QFETCH(bool, rogue);
+        QFETCH(bool, trustAuthority);
+        QFETCH(bool, toPlainHttp);
+        server->enableTls(rogue ? LoopbackServer::Identity::Rogue
+                                : LoopbackServer::Identity::Trusted);
+        if (trustAuthority)
+            HttpBinding::addTrustedCertificates(LoopbackServer::testAuthority());
+        LoopbackServer plain;
+        plain.route("/list", LoopbackServer::textReply("http://a.example/\r\n"));
+        server->route("/list", LoopbackServer::textReply("http://a.example/\r\n"));
+        server->redirect("/from", plain.url(QStringLiteral("/list")));
+        Downloader download;
+        quint32 problem = 0;
+        // Answering S_OK would waive the check on the moniker platform; here it cannot.
+        download.OnSecurityProblem = [&](Download *, quint32 p) {
+            problem = p;
+            return BindResult::S_OK;
+        };
+        Recorder r(download);
+        download.start(
+            server->url(toPlainHttp ? QStringLiteral("/from") : QStringLiteral("/list")));
+        QVERIFY(endedOnce(r));
+        QTEST(r.completions.first().result, "result");
+        QTEST(problem, "problem");
+        QFETCH(qint32, result);
+        if (result != BindResult::S_OK)
+            QVERIFY(r.completions.first().data.isEmpty());
+        QVERIFY(plain.requests().isEmpty());
+    }
+
+    void withoutAsynchronousDownloadWaits()
+    {
+        server->route("/list", LoopbackServer::textReply("http://a.example/\r\n"));
+        Downloader download;
+        download.Options = Downloader::NoWriteCache;
+        Recorder r(download);
+        download.start(server->url(QStringLiteral("/list")));
+        QCOMPARE(r.completions.size(), 1);
+        QCOMPARE(r.completions.first().result, BindResult::S_OK);
+        QCOMPARE(r.completions.first().data, QByteArray("http://a.example/\r\n"));
+        QVERIFY(download.transfers().isEmpty());
+    }
+
+    void destroyingTheComponentEndsItsTransfers()
+    {
+        LoopbackServer::Reply slow = LoopbackServer::textReply("http://a.example/\r\n");
+        slow.delayMs = 300;
+        server->route("/list", slow);
+        auto download = std::make_unique<Downloader>();
+        Recorder r(*download);
+        download->start(server->url(QStringLiteral("/list")));
+        QTRY_COMPARE(r.reports.size(), 3); // the request is on its way
+        download.reset();
+        QTest::qWait(600); // past the server's answer: nothing may be reported
+        QVERIFY(r.completions.isEmpty());
+        QCOMPARE(r.reports.size(), 3);
+    }
+
+    void settingsGiveTheirNumbers_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<int>("codepage");
+        QTest::addColumn<bool>("listOptions");
+        QTest::addColumn<quint32>("verb");
+        QTest::addColumn<quint32>("page");
+        QTest::addColumn<quint32>("flags");
+
+        using V = Downloader::TBindVerbOption;
+        using C = Downloader::TCodePageOption;
+        QTest::newRow("defaults") << int(V::Get) << int(C::Ansi) << false << quint32(0)
+                                  << quint32(0) << quint32(0xB3);
+        QTest::newRow("the list's options")
+            << int(V::Get) << int(C::Ansi) << true << quint32(0) << quint32(0) << quint32(0x2023);
+        QTest::newRow("post in OEM")
+            << int(V::Post) << int(C::OEM) << false << quint32(1) << quint32(1) << quint32(0xB3);
+        QTest::newRow("put on a Mac")
+            << int(V::Put) << int(C::Mac) << false << quint32(2) << quint32(2) << quint32(0xB3);
+        QTest::newRow("custom, thread's code page")
+            << int(V::Custom) << int(C::ThreadsAnsi) << false << quint32(3) << quint32(3)
+            << quint32(0xB3);
+        QTest::newRow("symbol") << int(V::Get) << int(C::Symbol) << false << quint32(0)
+                                << quint32(42) << quint32(0xB3);
+        QTest::newRow("UTF-7") << int(V::Get) << int(C::UTF7) << false << quint32(0)
+                               << quint32(65000) << quint32(0xB3);
+        QTest::newRow("UTF-8") << int(V::Get) << int(C::UTF8) << false << quint32(0)
+                               << quint32(65001) << quint32(0xB3);
+    }
+
+    void settingsGiveTheirNumbers()
+    {
+        QFETCH(int, method);
+        QFETCH(int, codepage);
+        QFETCH(bool, listOptions);
+        Downloader d;
+        d.Method = Downloader::TBindVerbOption(method);
+        d.Codepage = Downloader::TCodePageOption(codepage);
+        if (listOptions)
+            d.Options = Downloader::Asynchronous | Downloader::AsyncStorage |
+                        Downloader::NoWriteCache | Downloader::Pragma_No_Cache;
+        QTEST(d.bindVerb(), "verb");
+        QTEST(d.codePage(), "page");
+        QTEST(d.bindFlags(), "flags");
+        QCOMPARE(quint32(Downloader::Reserved_3), quint32(0x800000));
+    }
+
+    void bindStatusText_data()
+    {
+        QTest::addColumn<quint32>("code");
+        QTest::addColumn<QString>("text");
+        const char *texts[] = {"Finding resource...",
+                               "Connecting...",
+                               "Server redirecting client...",
+                               "Beginning to download data...",
+                               "Downloading data...",
+                               "Ending data download...",
+                               "Beginning to download components...",
+                               "Installing components...",
+                               "Ending component download...",
+                               "Using cached copy...",
+                               "Sending request...",
+                               "CLSID available...",
+                               "MIME type available...",
+                               "Cache file name available..."};
+        for (quint32 code = 1; code <= 14; ++code)
+            QTest::addRow("%u", code) << code << QString::fromLatin1(texts[code - 1]);
+        QTest::newRow("0") << quint32(0) << QStringLiteral("Bindstatus Unknown");
+        QTest::newRow("15") << quint32(15) << QStringLiteral("Bindstatus Unknown");
+        QTest::newRow("largest") << quint32(0xFFFFFFFF) << QStringLiteral("Bindstatus Unknown");
+    }
+
+    void bindStatusText()
+    {
+        QFETCH(quint32, code);
+        QTEST(Downloader::BindStatusText(code), "text");
+    }
+
+    void resultText_data()
+    {
+        QTest::addColumn<quint32>("code");
+        QTest::addColumn<QString>("text");
+        const QList<QPair<quint32, const char *>> rows{
+            {0, "Download complete..."},
+            {0x80004004, "Cancelled ..."},
+            {0x80030005, "Unable to access the storage object."},
+            {0x800401E0,
+             "The operation was unable to connect to the storage, possibly because a network "
+             "device could not be connected to. For more information, see "
+             "IMoniker::BindToObject."},
+            {0x800401E1, "The operation could not be completed within the time limit specified "
+                         "by the bind context's BIND_OPTS structure."},
+            {0x800401E4, "A moniker could not be created because of invalid URL syntax."},
+            {0x800401E7,
+             "An intermediate object was found but it did not support an interface required "
+             "for an operation. For example, an item moniker returns this value if its "
+             "container does not support the IOleItemContainer interface."},
+            {0x800401ED, "The object identified by the moniker does not have its own storage."},
+            {0x8007000E, "There was insufficient memory ..."},
+            {0x80070057, "One or more parameters are invalid."},
+            {0x800C0002, "The URL could not be parsed."},
+            {0x800C0003, "No Internet session was established."},
+            {0x800C0004, "The attempt to connect to the Internet has failed."},
+            {0x800C0005, "The server or proxy was not found."},
+            {0x800C0006, "The object was not found."},
+            {0x800C0007,
+             "An Internet connection was established, but the data cannot be retrieved."},
+            {0x800C0008, "The download has failed (the connection was interrupted)."},
+            {0x800C0009, "Authentication is needed to access the object."},
+            {0x800C000A, "The object is not in one of the acceptable MIME types."},
+            {0x800C000B, "The Internet connection has timed out."},
+            {0x800C000C, "The request was invalid."},
+            {0x800C000D, "The protocol is not known and no pluggable protocols have been entered "
+                         "that match."},
+            {0x800C000E, "A security problem was encountered."},
+            {0x800C000F, "The object could not be loaded."},
+            {0x800C0010, "CoCreateInstance failed."},
+            {0x800C0011, "Use the default action."},
+            {0x800C0013, "The requested option is unknown."},
+            {0x800C0014, "The request is being redirected."},
+            {0x800C0015, "The request is being redirected to a directory."},
+            {0x800C0016, "The requested resource could not be locked."},
+            // Everything else: "Error: " and the code as a signed number.
+            {0x80004005, "Error: -2147467259"},
+            {0x800C0012, "Error: -2146697198"},
+            {0x800C0001, "Error: -2146697215"},
+            {1, "Error: 1"},
+            {0x7FFFFFFF, "Error: 2147483647"},
+        };
+        for (const auto &row : rows)
+            QTest::addRow("0x%08X", row.first) << row.first << QString::fromLatin1(row.second);
+    }
+
+    void resultText()
+    {
+        QFETCH(quint32, code);
+        QTEST(Downloader::ResultText(qint32(code)), "text");
+    }
+};
+
+WISPLET_TEST_MAIN(TestDownloader)
+#include "TestDownloader.moc"
