@@ -117,7 +117,7 @@ void writeBigFile(const QString &path, int lines)
     f.write(out);
 }
 
-// What LoadSafeList does: read the file and hand its lines to the window's list.
+// What loadSafeList does: read the file and hand its lines to the window's list.
 void loadMillion(benchmark::State &state)
 {
     for (auto _ : state) {

@@ -15,8 +15,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     Brand::setHomeUrlForTests(QString::fromLocal8Bit(argv[1]));
-    Startup::CreateForms();
-    QObject::connect(fMain->wb1, &WebView::DocumentComplete, &app,
+    Startup::createWindows();
+    QObject::connect(fMain->wb1, &WebView::documentLoaded, &app,
                      [&](const QString &, bool) {
                          QTimer::singleShot(500, &app, [] {
                              StartupProbe::report();
@@ -25,6 +25,6 @@ int main(int argc, char *argv[])
                      });
     fMain->show();
     const int code = app.exec();
-    Startup::DestroyForms();
+    Startup::destroyWindows();
     return code;
 }

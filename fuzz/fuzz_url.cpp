@@ -39,11 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (self != sites.firstCoveringByScan(address))
         __builtin_trap();
     for (const QString &entry : std::as_const(lines))
-        (void)URLStartsWith(address, entry);
+        (void)urlStartsWith(address, entry);
 
-    if (IsGoogleSearch(address)) {
-        const QString safe = ForceSafeSearch(address);
-        if (!HasSafeSearchMark(safe) || ForceSafeSearch(safe) != safe)
+    if (isGoogleSearch(address)) {
+        const QString safe = forceSafeSearch(address);
+        if (!hasSafeSearchMark(safe) || forceSafeSearch(safe) != safe)
             __builtin_trap();
     }
     return 0;

@@ -142,7 +142,7 @@ WeeklySchedule readSchedule()
             throw badInput(scheduleFile + QStringLiteral(" cannot be read (") + f.errorString() +
                            QStringLiteral("); nothing was changed."));
     }
-    matrix.LoadSchedule(scheduleFile);
+    matrix.load(scheduleFile);
     return matrix;
 }
 
@@ -342,7 +342,7 @@ int AdminTool::password(const QStringList &args)
                                       "at its next start; no password was set."));
     ParentAccess access;
     access.setFromPlain(password, Text::trim(question), Text::trim(answer));
-    if (!access.SaveParentAccess())
+    if (!access.save())
         throw notWritable;
     keepReadableByAll(store);
     m_out << "The parent password is set (" << store << ")." << Qt::endl;
@@ -375,10 +375,10 @@ int AdminTool::sitesAdd(const QString &address, const QString &title)
 {
     if (Text::trim(address).isEmpty())
         throw badInput(QStringLiteral("the address is empty; nothing was added."));
-    const QString url = AddHttpPrefix(address);
+    const QString url = addHttpPrefix(address);
     readSitesFile();
     ParentSiteList store;
-    store.AddSite(url, Text::trim(title));
+    store.addSite(url, Text::trim(title));
     m_out << "Added " << store.currentURL();
     if (!store.currentTitle().isEmpty())
         m_out << " (" << store.currentTitle() << ")";
@@ -388,7 +388,7 @@ int AdminTool::sitesAdd(const QString &address, const QString &title)
 
 int AdminTool::sitesRemove(const QString &address)
 {
-    const QString url = AddHttpPrefix(address);
+    const QString url = addHttpPrefix(address);
     const QList<SiteRecord> records = readSitesFile();
     const auto matching = std::count_if(records.begin(), records.end(),
                                         [&](const SiteRecord &r) { return r.url == url; });
@@ -403,7 +403,7 @@ int AdminTool::sitesRemove(const QString &address)
         for (int row = store.count() - 1; row >= 0; --row)
             if (store.url(row) == url) {
                 store.setCurrent(row);
-                store.DeleteCurrent();
+                store.deleteCurrent();
             }
     }
     if (m_notices->shown())
@@ -434,7 +434,7 @@ int AdminTool::scheduleShow()
         const QString name = QLatin1String(dayNames[day - 1]).left(3);
         m_out << name.at(0).toUpper() << name.mid(1) << ' ';
         for (int hour = 0; hour < 24; ++hour)
-            m_out << "  " << cellMark(matrix.GetSlot(day, slotOfHour(hour)));
+            m_out << "  " << cellMark(matrix.slot(day, slotOfHour(hour)));
         m_out << '\n';
     }
     m_out << ". allowed  X not allowed  + allowed until the next save  ? unknown value\n";
@@ -456,8 +456,8 @@ int AdminTool::scheduleSet(const QString &days, const QString &hours, bool allow
     WeeklySchedule matrix = readSchedule();
     for (int day : dayList)
         for (int hour : hourList)
-            matrix.SetSlot(day, slotOfHour(hour), allow ? slotAllowed : slotDisallowed);
-    matrix.SaveSchedule(scheduleFile);
+            matrix.setSlot(day, slotOfHour(hour), allow ? slotAllowed : slotDisallowed);
+    matrix.save(scheduleFile);
     return scheduleShow();
 }
 
@@ -481,7 +481,7 @@ int AdminTool::check(const QStringList &args)
     SafeSites safeList;
     safeList.assign(lines);
 
-    const QString safe = ForceSafeSearch(address);
+    const QString safe = forceSafeSearch(address);
     if (safe != address)
         m_out << "Safe search: " << safe << '\n';
 

@@ -23,15 +23,15 @@ int main(int argc, char *argv[])
     MessageBoxNotices notices;
     Notices::install(&notices);
 
-    Startup::CreateForms();
+    Startup::createWindows();
     fMain->show();
     int code = 0;
-    if (!App::TerminateRequested()) {
-        App::SetMainLoopRunning(true);
+    if (!App::terminateRequested()) {
+        App::setMainLoopRunning(true);
         code = app.exec();
-        App::SetMainLoopRunning(false);
+        App::setMainLoopRunning(false);
     }
-    Startup::DestroyForms();
+    Startup::destroyWindows();
     Notices::install(nullptr);
     return code;
 }

@@ -71,7 +71,7 @@ bool isSafeName(const QString &name)
 
 } // namespace
 
-bool IsGoogleSearch(const QString &address)
+bool isGoogleSearch(const QString &address)
 {
     const QString text = UrlView::withSlashes(address);
     const UrlView v = UrlView::split(text);
@@ -82,7 +82,7 @@ bool IsGoogleSearch(const QString &address)
     return host.contains(QLatin1String(".google."), Qt::CaseInsensitive) && !v.document.isEmpty();
 }
 
-bool HasSafeSearchMark(const QString &address)
+bool hasSafeSearchMark(const QString &address)
 {
     const Pieces p = cut(address);
     if (!p.hasQuery || p.query.contains(kEncodedOff, Qt::CaseInsensitive))
@@ -100,9 +100,9 @@ bool HasSafeSearchMark(const QString &address)
     return marked;
 }
 
-QString ForceSafeSearch(const QString &address)
+QString forceSafeSearch(const QString &address)
 {
-    if (!IsGoogleSearch(address))
+    if (!isGoogleSearch(address))
         return address;
     const Pieces p = cut(address);
     QStringList params;

@@ -20,7 +20,7 @@ public:
     void assign(const QStringList &entries);
     void clear();
 
-    // The position of the first entry, in list order, that covers address (URLStartsWith);
+    // The position of the first entry, in list order, that covers address (urlStartsWith);
     // -1 when none does.
     qsizetype firstCovering(const QString &address) const;
     bool covers(const QString &address) const { return firstCovering(address) >= 0; }

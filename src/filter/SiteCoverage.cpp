@@ -192,7 +192,7 @@ QStringView hostOf(QStringView text)
 
 } // namespace SiteCoverage
 
-bool URLStartsWith(const QString &address, const QString &entry)
+bool urlStartsWith(const QString &address, const QString &entry)
 {
     return SiteCoverage::covers(SiteCoverage::Address(address), entry);
 }

@@ -51,4 +51,4 @@ QStringView hostOf(QStringView trimmedText);
 } // namespace SiteCoverage
 
 // True when entry covers address (see SiteCoverage).
-bool URLStartsWith(const QString &address, const QString &entry);
+bool urlStartsWith(const QString &address, const QString &entry);

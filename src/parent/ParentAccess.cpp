@@ -16,11 +16,11 @@ const QString questionValue = QStringLiteral("parentAccessHintQ");
 const QString answerValue = QStringLiteral("parentAccessHintA");
 } // namespace
 
-void ParentAccess::LoadParentAccess()
+void ParentAccess::load()
 {
     auto store = MachineSettings::openForReading();
     if (!store) {
-        ShowMessage(QStringLiteral("No Password registered."));
+        showMessage(QStringLiteral("No Password registered."));
         return;
     }
     const std::pair<const QString *, QString *> values[] = {
@@ -37,14 +37,14 @@ void ParentAccess::LoadParentAccess()
         // a list, @Invalid) stands for a registry value that is not a string.
         const QVariant v = store->value(*name);
         if (v.typeId() != QMetaType::QString) {
-            ShowMessage(QStringLiteral("Exception reading Password"));
+            showMessage(QStringLiteral("Exception reading Password"));
             return;
         }
         *field = v.toString();
     }
 }
 
-bool ParentAccess::SaveParentAccess()
+bool ParentAccess::save()
 {
     auto store = MachineSettings::openForWriting();
     if (!store)
@@ -54,13 +54,13 @@ bool ParentAccess::SaveParentAccess()
     store->setValue(questionValue, FHintQuestion);
     store->setValue(answerValue, FHintAnswer);
     if (!store->sync()) {
-        ShowMessage(QStringLiteral("Failed to save password in registry."));
+        showMessage(QStringLiteral("Failed to save password in registry."));
         return false;
     }
     return true;
 }
 
-bool ParentAccess::CheckParentPassword(const QString &text) const
+bool ParentAccess::checkPassword(const QString &text) const
 {
     if (FParentPassword.isEmpty())
         return text.isEmpty();

@@ -17,9 +17,9 @@ public:
     QString FHintQuestion;
     QString FHintAnswer;
 
-    void LoadParentAccess();
-    bool SaveParentAccess();
-    bool CheckParentPassword(const QString &text) const;
+    void load();
+    bool save();
+    bool checkPassword(const QString &text) const;
 
     // Sets the three values from what the parent typed (already trimmed by the caller).
     void setFromPlain(const QString &password, const QString &question, const QString &answer);

@@ -32,7 +32,7 @@ ParentSiteList::~ParentSiteList()
     try {
         writeFile();
     } catch (const Failure &f) {
-        ShowMessage(f.message());
+        showMessage(f.message());
     }
 }
 
@@ -76,25 +76,25 @@ QString ParentSiteList::currentTitle() const
     return title(current());
 }
 
-void ParentSiteList::AddSite(const QString &address, const QString &title)
+void ParentSiteList::addSite(const QString &address, const QString &title)
 {
-    Insert(address, title);
+    insert(address, title);
     writeFile();
 }
 
-void ParentSiteList::Insert(const QString &address, const QString &title)
+void ParentSiteList::insert(const QString &address, const QString &title)
 {
     m_table->insert({address, title});
 }
 
-void ParentSiteList::DeleteCurrent()
+void ParentSiteList::deleteCurrent()
 {
     const int row = current();
     if (row >= 0 && row < count())
         m_table->remove(row);
 }
 
-void ParentSiteList::Load()
+void ParentSiteList::load()
 {
     m_path = QDir::current().absoluteFilePath(fileName());
     readFile();
@@ -111,7 +111,7 @@ ParentSiteList::SiteIndex ParentSiteList::activeIndex() const
     return m_table->sortColumn() == ParentSiteModel::URLColumn ? SiteIndex::URL : SiteIndex::Title;
 }
 
-void ParentSiteList::FindNearest(const QString &text)
+void ParentSiteList::findNearest(const QString &text)
 {
     if (isEmpty())
         return;
@@ -144,12 +144,12 @@ void ParentSiteList::readFile()
 
 void ParentSiteList::setAside(const QString &reason)
 {
-    LogEvent(QStringLiteral("Sites.cds not readable: ") + reason);
+    logEvent(QStringLiteral("Sites.cds not readable: ") + reason);
     m_table->setRecords({});
     const QString bad = m_path + QStringLiteral(".bad");
     QFile::remove(bad);
     if (QFile::rename(m_path, bad)) {
-        ShowMessage(
+        showMessage(
             QStringLiteral("The allowed sites could not be read from Sites.cds. The file was "
                            "kept as ") +
             QDir::toNativeSeparators(bad) +
@@ -157,7 +157,7 @@ void ParentSiteList::setAside(const QString &reason)
         return;
     }
     m_writeBlocked = true;
-    ShowMessage(QStringLiteral("The allowed sites could not be read from Sites.cds, and the file "
+    showMessage(QStringLiteral("The allowed sites could not be read from Sites.cds, and the file "
                                "could not be moved aside. It is left as it is at ") +
                 QDir::toNativeSeparators(m_path) +
                 QStringLiteral("; Wisplet goes on with an empty list and will not save it."));

@@ -37,19 +37,19 @@ public:
 
     // Inserts a record and writes the whole table to Sites.cds at once; a failed write throws
     // Failure, and the record stays in the table.
-    void AddSite(const QString &address, const QString &title);
+    void addSite(const QString &address, const QString &title);
     // Inserts a record without writing the file.
-    void Insert(const QString &address, const QString &title);
-    void DeleteCurrent();
+    void insert(const QString &address, const QString &title);
+    void deleteCurrent();
     // Loads Sites.cds if it exists (the start-up load).
-    void Load();
+    void load();
 
     // The order in which every view and scan sees the records.
     void setActiveIndex(SiteIndex index);
     SiteIndex activeIndex() const;
     // Places the cursor on the first record whose value in the active index's column equals text
     // or sorts after it; on the last record when none does.
-    void FindNearest(const QString &text);
+    void findNearest(const QString &text);
 
     // Whether the table changed since it was loaded or last written.
     bool changed() const { return m_changed; }

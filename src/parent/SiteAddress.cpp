@@ -2,7 +2,7 @@
 
 #include "platform/Text.h"
 
-QString AddHttpPrefix(const QString &address)
+QString addHttpPrefix(const QString &address)
 {
     const QString trimmed = Text::trim(address);
     if (trimmed.contains(QStringLiteral("://")))

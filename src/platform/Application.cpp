@@ -11,7 +11,7 @@ void (*closeModals)() = nullptr;
 
 namespace App {
 
-void RequestTerminate()
+void requestTerminate()
 {
     requested = true;
     if (closeModals)
@@ -22,24 +22,24 @@ void RequestTerminate()
             QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
-bool TerminateRequested()
+bool terminateRequested()
 {
     return requested;
 }
 
-void SetMainLoopRunning(bool running)
+void setMainLoopRunning(bool running)
 {
     mainLoop = running;
     if (running && requested)
-        RequestTerminate();
+        requestTerminate();
 }
 
-void SetCloseModalsHook(void (*hook)())
+void setCloseModalsHook(void (*hook)())
 {
     closeModals = hook;
 }
 
-void ResetTerminateForTests()
+void resetTerminateForTests()
 {
     requested = false;
 }

@@ -4,16 +4,16 @@
 // has returned; a modal window opened after the request closes at once as cancelled.
 namespace App {
 
-void RequestTerminate();
-bool TerminateRequested();
+void requestTerminate();
+bool terminateRequested();
 
 // The program's main loop announces itself, so the request ends it; without it (tests) the
 // request only closes the modal windows and is remembered.
-void SetMainLoopRunning(bool running);
+void setMainLoopRunning(bool running);
 // The window layer closes its open modal windows through this when the request comes.
-void SetCloseModalsHook(void (*hook)());
+void setCloseModalsHook(void (*hook)());
 
 // Tests only: forget an earlier request.
-void ResetTerminateForTests();
+void resetTerminateForTests();
 
 } // namespace App

@@ -2,4 +2,4 @@
 
 // Results that modal windows hand back to their callers. The values are QDialog result codes:
 // QDialog::Rejected (0) is Cancel and QDialog::Accepted (1) is OK.
-enum ModalResult : int { mrCancel = 0, mrOk = 1, mrYes = 2, mrIgnore = 3, mrNo = 4 };
+enum ModalResult : int { mrCancel = 0, mrOk = 1 };

@@ -28,7 +28,7 @@ void Notices::install(Notices *notices)
     current = notices ? notices : &silent;
 }
 
-void ShowMessage(const QString &text)
+void showMessage(const QString &text)
 {
     Notices::instance().info(text);
 }

@@ -27,4 +27,4 @@ public:
 };
 
 // Shorthand for Notices::instance().info(text), the plain message box of the program.
-void ShowMessage(const QString &text);
+void showMessage(const QString &text);

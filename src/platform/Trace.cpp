@@ -6,7 +6,7 @@ namespace {
 Trace::Sink sink = nullptr;
 }
 
-void LogEvent(const QString &text)
+void logEvent(const QString &text)
 {
     qCDebug(lcTrace).noquote() << text;
     if (sink)

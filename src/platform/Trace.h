@@ -7,7 +7,7 @@
 // off unless QT_LOGGING_RULES turns it on, and to the debug window while it is open.
 Q_DECLARE_LOGGING_CATEGORY(lcTrace)
 
-void LogEvent(const QString &text);
+void logEvent(const QString &text);
 
 namespace Trace {
 using Sink = void (*)(const QString &line);

@@ -8,26 +8,26 @@
 const QString AllowedSitesEditor::fieldTitle = QStringLiteral("cdsSitesTitle");
 const QString AllowedSitesEditor::fieldURL = QStringLiteral("cdsSitesURL");
 
-bool AllowedSitesEditor::Add(const QString &title, const QString &address)
+bool AllowedSitesEditor::add(const QString &title, const QString &address)
 {
     const QString t = Text::trim(title);
     const QString a = Text::trim(address);
     if (t.isEmpty()) {
-        ShowMessage(QStringLiteral("Title cannot be left blank"));
+        showMessage(QStringLiteral("Title cannot be left blank"));
         return false;
     }
     if (!a.isEmpty())
-        m_list.Insert(AddHttpPrefix(a), t);
+        m_list.insert(addHttpPrefix(a), t);
     return true;
 }
 
-void AllowedSitesEditor::Delete()
+void AllowedSitesEditor::deleteCurrentSite()
 {
     if (!m_list.isEmpty())
-        m_list.DeleteCurrent();
+        m_list.deleteCurrent();
 }
 
-void AllowedSitesEditor::ConfirmedDelete()
+void AllowedSitesEditor::deleteCurrentSiteConfirmed()
 {
     if (m_list.isEmpty())
         return;
@@ -36,10 +36,10 @@ void AllowedSitesEditor::ConfirmedDelete()
         return;
     // The question may have taken long enough for the list to change under it.
     if (!m_list.isEmpty())
-        m_list.DeleteCurrent();
+        m_list.deleteCurrent();
 }
 
-bool AllowedSitesEditor::SortBy(const QString &fieldName)
+bool AllowedSitesEditor::sortBy(const QString &fieldName)
 {
     if (fieldName == fieldTitle) {
         m_list.setActiveIndex(ParentSiteList::SiteIndex::Title);

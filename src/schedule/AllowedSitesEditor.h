@@ -19,15 +19,15 @@ public:
     // btnAddClick with the two boxes' texts. False when the title is blank (the parent has been
     // told and the boxes keep their text); true when the boxes are to be emptied, whether or not
     // an address was given to add.
-    bool Add(const QString &title, const QString &address);
-    // Button2Click: deletes the current site, without asking.
-    void Delete();
+    bool add(const QString &title, const QString &address);
+    // deleteCurrentSite: deletes the current site, without asking.
+    void deleteCurrentSite();
     // Ctrl+Delete in the grid: asks once, deletes the current site only on OK; on an empty list
     // nothing is asked.
-    void ConfirmedDelete();
+    void deleteCurrentSiteConfirmed();
 
-    // dbgSitesTitleClick: orders the list by the clicked column's field; false for another field.
-    bool SortBy(const QString &fieldName);
+    // sortByColumn: orders the list by the clicked column's field; false for another field.
+    bool sortBy(const QString &fieldName);
     // The column titles: the fields' display labels until the first click.
     QString titleCaption() const { return m_titleCaption; }
     QString urlCaption() const { return m_urlCaption; }

@@ -10,6 +10,6 @@ class PasswordChange {
 public:
     // True when the new values were stored. The values replace those in access even when the
     // store then fails, so the new password is in force for the rest of the run.
-    static bool Save(ParentAccess &access, const QString &password, const QString &password2,
+    static bool save(ParentAccess &access, const QString &password, const QString &password2,
                      const QString &question, const QString &answer);
 };

@@ -34,22 +34,22 @@ int ScheduleEnforcement::minutesFromText(const QString &text)
     return n;
 }
 
-bool ScheduleEnforcement::IsLockedAt(const QDateTime &moment) const
+bool ScheduleEnforcement::isLockedAt(const QDateTime &moment) const
 {
     if (!m_matrix || !moment.isValid())
         return false;
-    return m_matrix->GetSlot(dayOf(moment), slotOf(moment)) == slotDisallowed;
+    return m_matrix->slot(dayOf(moment), slotOf(moment)) == slotDisallowed;
 }
 
 bool ScheduleEnforcement::timeIsUp(const QDateTime &now) const
 {
-    return IsLockedAt(now) && now > FAllowedUntil;
+    return isLockedAt(now) && now > FAllowedUntil;
 }
 
 std::optional<ScheduleEnforcement::ExtensionDisplay>
 ScheduleEnforcement::extensionDisplay(const QDateTime &now) const
 {
-    if (!IsLockedAt(now) && !IsLockedAt(FAllowedUntil))
+    if (!isLockedAt(now) && !isLockedAt(FAllowedUntil))
         return std::nullopt;
     return ExtensionDisplay{now < FAllowedUntil,
                             QStringLiteral("TEMPORARILY ALLOWED TO ") +

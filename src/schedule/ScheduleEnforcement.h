@@ -27,7 +27,7 @@ public:
     static int minutesFromText(const QString &text);
 
     // True only when the moment's cell holds slotDisallowed.
-    bool IsLockedAt(const QDateTime &moment) const;
+    bool isLockedAt(const QDateTime &moment) const;
     // The check's question: locked now, and no extension running (now > FAllowedUntil).
     bool timeIsUp(const QDateTime &now) const;
 

@@ -33,12 +33,12 @@ void ScheduleGridLayout::setBlock(WeeklySchedule &matrix, const Block &block, qu
         return;
     for (int row = block.top; row <= block.bottom; ++row)
         for (int col = block.left; col <= block.right; ++col)
-            matrix.SetSlot(row, ColToHour(col), value);
+            matrix.setSlot(row, colToHour(col), value);
 }
 
 void ScheduleGridLayout::toggleBlock(WeeklySchedule &matrix, const Block &block)
 {
     if (block.isEmpty())
         return;
-    setBlock(matrix, block, toggledValue(matrix.GetSlot(block.top, ColToHour(block.left))));
+    setBlock(matrix, block, toggledValue(matrix.slot(block.top, colToHour(block.left))));
 }

@@ -6,7 +6,7 @@
 class WeeklySchedule;
 
 // How the settings window's schedule grid lies over the matrix: 25 columns by 8 rows, column 0
-// and row 0 are headers, row r is day r, and column c is hour slot ColToHour(c), so a row reads
+// and row 0 are headers, row r is day r, and column c is hour slot colToHour(c), so a row reads
 // from 7 in the morning to 6 the next morning while the cells right of column 17 are the first
 // hours of that same day.
 class ScheduleGridLayout {
@@ -29,9 +29,9 @@ public:
         }
     };
 
-    static int ColToHour(int col) { return ((col + 5) % 24) + 1; }
+    static int colToHour(int col) { return ((col + 5) % 24) + 1; }
     // The 12-hour number a column's header shows.
-    static int headerNumber(int col) { return ((ColToHour(col) - 1) % 12) + 1; }
+    static int headerNumber(int col) { return ((colToHour(col) - 1) % 12) + 1; }
     static Band bandOf(int slot);
     // Column 0's text of a row: "Time:", then "Mon" to "Sun".
     static QString rowTitle(int row);
@@ -39,8 +39,8 @@ public:
     // The anchor's opposite: 0 when it holds 1 or 2, else 1.
     static quint8 toggledValue(quint8 anchor);
 
-    // SetSelection: the value into every cell of the block.
+    // setSelection: the value into every cell of the block.
     static void setBlock(WeeklySchedule &matrix, const Block &block, quint8 value);
-    // ToggleSelection: the whole block takes the opposite of its top left cell.
+    // toggleSelection: the whole block takes the opposite of its top left cell.
     static void toggleBlock(WeeklySchedule &matrix, const Block &block);
 };

@@ -25,17 +25,17 @@ bool moveAside(const QString &fileName)
 
 } // namespace
 
-void WeeklySchedule::LoadSchedule(const QString &FileName)
+void WeeklySchedule::load(const QString &fileName)
 {
-    QFileInfo info(FileName);
+    QFileInfo info(fileName);
     if (!info.exists())
         return;
-    QFile f(FileName);
+    QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly)) {
-        QString message = openError(FileName, f.errorString());
-        if (moveAside(FileName))
+        QString message = openError(fileName, f.errorString());
+        if (moveAside(fileName))
             message +=
-                QStringLiteral(" It was moved aside as \"") + FileName + QStringLiteral(".bad\".");
+                QStringLiteral(" It was moved aside as \"") + fileName + QStringLiteral(".bad\".");
         throw Failure(message);
     }
     const QByteArray bytes = f.read(FileSize);
@@ -43,28 +43,28 @@ void WeeklySchedule::LoadSchedule(const QString &FileName)
         m_cells[i / Slots][i % Slots] = quint8(bytes.at(i));
 }
 
-void WeeklySchedule::SaveSchedule(const QString &FileName) const
+void WeeklySchedule::save(const QString &fileName) const
 {
-    const bool existed = QFileInfo::exists(FileName);
+    const bool existed = QFileInfo::exists(fileName);
     QByteArray bytes(FileSize, '\0');
     for (int day = 1; day <= Days; ++day)
-        for (int slot = 1; slot <= Slots; ++slot) {
-            const quint8 v = GetSlot(day, slot);
-            bytes[offset(day, slot)] = char(v == slotTempAllowed ? quint8(slotDisallowed) : v);
+        for (int hour = 1; hour <= Slots; ++hour) {
+            const quint8 v = slot(day, hour);
+            bytes[offset(day, hour)] = char(v == slotTempAllowed ? quint8(slotDisallowed) : v);
         }
     if (existed) {
         // The bytes after the schedule belong to whoever put them there.
-        QFile old(FileName);
+        QFile old(fileName);
         if (!old.open(QIODevice::ReadOnly))
-            throw Failure(openError(FileName, old.errorString()));
+            throw Failure(openError(fileName, old.errorString()));
         old.seek(FileSize);
         bytes += old.readAll();
     }
     QString error;
-    if (!AtomicFile::write(FileName, bytes, &error)) {
+    if (!AtomicFile::write(fileName, bytes, &error)) {
         if (!existed)
-            throw Failure(QStringLiteral("Unable to create save file.(") + FileName +
+            throw Failure(QStringLiteral("Unable to create save file.(") + fileName +
                           QStringLiteral(")"));
-        throw Failure(openError(FileName, error));
+        throw Failure(openError(fileName, error));
     }
 }

@@ -16,17 +16,17 @@ public:
     static constexpr int FileSize = Days * Slots;
 
     // No range check: callers pass a day from 1 to 7 and a slot from 1 to 24.
-    quint8 GetSlot(int Day, int Hour) const { return m_cells[Day - 1][Hour - 1]; }
-    void SetSlot(int Day, int Hour, quint8 Value) { m_cells[Day - 1][Hour - 1] = Value; }
+    quint8 slot(int day, int hour) const { return m_cells[day - 1][hour - 1]; }
+    void setSlot(int day, int hour, quint8 value) { m_cells[day - 1][hour - 1] = value; }
 
     // Reads the file into the matrix; cells past the end of a short file keep their values.
     // A missing file changes nothing. A file that exists but cannot be read is moved aside as
     // FileName + ".bad" and a Failure is thrown; the matrix stays as it was.
-    void LoadSchedule(const QString &FileName);
+    void load(const QString &fileName);
     // Replaces the file atomically with the matrix (2 written as 1), keeping any bytes a longer
     // file held after the 168th. Throws Failure when the file cannot be created or replaced;
     // then the file on disk is as it was.
-    void SaveSchedule(const QString &FileName) const;
+    void save(const QString &fileName) const;
 
     // The byte offset of a cell in the file.
     static int offset(int day, int slot) { return (day - 1) * Slots + (slot - 1); }

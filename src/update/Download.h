@@ -20,7 +20,7 @@ class Download : public QObject {
 public:
     ~Download() override;
 
-    QString URL() const { return m_url; }
+    QString url() const { return m_url; }
     // The address the data came from, after any redirects.
     QUrl finalUrl() const { return m_current; }
     // HTTP status of the latest response; 0 before one arrived.

@@ -29,7 +29,7 @@ Downloader::TBindInfoOptions Downloader::defaultOptions()
                             PullData);
 }
 
-QString Downloader::ReadSystemUserAgent()
+QString Downloader::readSystemUserAgent()
 {
     return {};
 }
@@ -90,13 +90,13 @@ void Downloader::start(const QString &URL)
     delete watch.data();
 }
 
-void Downloader::Cancel(Download *Transfer)
+void Downloader::cancel(Download *Transfer)
 {
     if (Transfer && m_transfers.contains(Transfer))
         Transfer->m_cancel = true;
 }
 
-QString Downloader::BindStatusText(quint32 Code)
+QString Downloader::statusText(quint32 Code)
 {
     switch (Code) {
     case BindStatus::FindingResource:
@@ -132,7 +132,7 @@ QString Downloader::BindStatusText(quint32 Code)
     }
 }
 
-QString Downloader::ResultText(qint32 Code)
+QString Downloader::resultText(qint32 Code)
 {
     switch (quint32(Code)) {
     case 0:

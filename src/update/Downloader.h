@@ -107,7 +107,7 @@ public:
     QString PutFileName; // file whose whole content is the body of a Put
     QStringList AdditionalHeader{QStringLiteral("Content-Type: application/x-www-form-urlencoded")};
     QByteArray PostData; // body of a Post
-    QString UserAgent = ReadSystemUserAgent();
+    QString UserAgent = readSystemUserAgent();
 
     TOnProgressEvent OnProgress;
     TBeginningTransactionEvent OnBeginningTransaction;
@@ -125,20 +125,20 @@ public:
     static TBindInfoOptions defaultOptions();
     // The user agent of the system's browser. This platform keeps none for programs to read,
     // so it is empty and the platform's HTTP names itself.
-    static QString ReadSystemUserAgent();
+    static QString readSystemUserAgent();
 
     // Starts one transfer and returns at once; everything else arrives through the events. A
     // URL that cannot be fetched is reported through OnComplete before start returns.
     // Without Asynchronous in Options it returns only after the completion.
     void start(const QString &URL);
     // Asks a running transfer to stop at its next step; reports nothing itself.
-    void Cancel(Download *Transfer);
+    void cancel(Download *Transfer);
 
     // Transfers started and not yet completed.
     const QList<Download *> &transfers() const { return m_transfers; }
 
-    static QString BindStatusText(quint32 Code);
-    static QString ResultText(qint32 Code);
+    static QString statusText(quint32 Code);
+    static QString resultText(qint32 Code);
 
 private:
     friend class Download;

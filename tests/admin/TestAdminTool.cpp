@@ -136,12 +136,12 @@ private slots:
         QVERIFY(!r.out.contains(QLatin1String("s3cret")));
 
         ParentAccess access;
-        access.LoadParentAccess();
+        access.load();
         QVERIFY(access.hasPassword());
-        QVERIFY(access.CheckParentPassword(QStringLiteral("s3cret Pw")));
+        QVERIFY(access.checkPassword(QStringLiteral("s3cret Pw")));
         // Stored trimmed, as the browser's set-password flow stores it; checks do not trim.
-        QVERIFY(!access.CheckParentPassword(QStringLiteral("  s3cret Pw ")));
-        QVERIFY(!access.CheckParentPassword(QStringLiteral("S3cret Pw")));
+        QVERIFY(!access.checkPassword(QStringLiteral("  s3cret Pw ")));
+        QVERIFY(!access.checkPassword(QStringLiteral("S3cret Pw")));
         QCOMPARE(access.FHintQuestion, QStringLiteral("Name of our dog?"));
         QCOMPARE(access.passwordForAnswer(QStringLiteral(" rex ")),
                  std::optional<QString>(QStringLiteral("s3cret Pw")));
@@ -236,8 +236,8 @@ private slots:
         QVERIFY2(screen.contains("Shown question"), screen.constData());
         QVERIFY2(!screen.contains("Hidden"), screen.constData());
         ParentAccess access;
-        access.LoadParentAccess();
-        QVERIFY(access.CheckParentPassword(QStringLiteral("Hidden1")));
+        access.load();
+        QVERIFY(access.checkPassword(QStringLiteral("Hidden1")));
         QCOMPARE(access.FHintQuestion, QStringLiteral("Shown question"));
     }
 
@@ -363,16 +363,16 @@ private slots:
                                    QStringLiteral("sat"), QStringLiteral("0-1")});
         QCOMPARE(r.code, 0);
         WeeklySchedule matrix;
-        matrix.LoadSchedule(QStringLiteral("schedule.dat"));
+        matrix.load(QStringLiteral("schedule.dat"));
         const ScheduleEnforcement rules(&matrix);
         const QDate saturday(2026, 12, 26);
         QCOMPARE(saturday.dayOfWeek(), 6);
-        QVERIFY(rules.IsLockedAt(QDateTime(saturday, QTime(0, 30))));
-        QVERIFY(rules.IsLockedAt(QDateTime(saturday, QTime(1, 59))));
-        QVERIFY(!rules.IsLockedAt(QDateTime(saturday, QTime(2, 0))));
+        QVERIFY(rules.isLockedAt(QDateTime(saturday, QTime(0, 30))));
+        QVERIFY(rules.isLockedAt(QDateTime(saturday, QTime(1, 59))));
+        QVERIFY(!rules.isLockedAt(QDateTime(saturday, QTime(2, 0))));
         // The night from Saturday to Sunday belongs to Sunday.
-        QVERIFY(!rules.IsLockedAt(QDateTime(saturday.addDays(1), QTime(0, 30))));
-        QVERIFY(!rules.IsLockedAt(QDateTime(saturday.addDays(-1), QTime(23, 30))));
+        QVERIFY(!rules.isLockedAt(QDateTime(saturday.addDays(1), QTime(0, 30))));
+        QVERIFY(!rules.isLockedAt(QDateTime(saturday.addDays(-1), QTime(23, 30))));
     }
 
     void scheduleKeepsWhatItDoesNotTouch()

@@ -46,15 +46,15 @@ private slots:
     {
         startProgram();
         QTRY_COMPARE_WITH_TIMEOUT(homeRequests(), 1, 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(fMain->wb1->LocationURL(), server->url("/home"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(fMain->wb1->currentAddress(), server->url("/home"), 10000);
         auto *edURL = fMain->findChild<QLineEdit *>(QStringLiteral("edURL"));
         QCOMPARE(edURL->text(), Toolbar::searchPrompt());
 
         // Leave for a popup and come back: the page on screen stays, the box gets the prompt
         // again after the child emptied it.
         edURL->clear();
-        FilteredWindow *popup = fMain->NewPopup(false);
-        popup->ShowPopup();
+        FilteredWindow *popup = fMain->newPopup(false);
+        popup->showPopup();
         popup->windowWidget()->activateWindow();
         QTRY_VERIFY(popup->windowWidget()->isActiveWindow());
         fMain->activateWindow();
@@ -67,13 +67,13 @@ private slots:
     {
         startProgram();
         QTRY_COMPARE_WITH_TIMEOUT(homeRequests(), 1, 20000);
-        auto *popup = static_cast<BrowserWindow *>(fMain->NewPopup(false));
-        popup->ShowPopup();
+        auto *popup = static_cast<BrowserWindow *>(fMain->newPopup(false));
+        popup->showPopup();
         popup->activateWindow();
         QTRY_VERIFY(popup->isActiveWindow());
         QTest::qWait(300);
         QCOMPARE(homeRequests(), 1);
-        QVERIFY(popup->wb1->LocationURL().isEmpty());
+        QVERIFY(popup->wb1->currentAddress().isEmpty());
         auto *popupBox = popup->findChild<QLineEdit *>(QStringLiteral("edURL"));
         QVERIFY(!popupBox->hasFocus());
         QCOMPARE(popupBox->text(), Toolbar::initialText());
@@ -83,36 +83,36 @@ private slots:
     void closingPopupLeavesMainWindowAlone()
     {
         startProgram();
-        QTRY_COMPARE_WITH_TIMEOUT(fMain->wb1->LocationURL(), server->url("/home"), 20000);
-        auto *popup = static_cast<BrowserWindow *>(fMain->NewPopup(false));
-        popup->ShowPopup();
+        QTRY_COMPARE_WITH_TIMEOUT(fMain->wb1->currentAddress(), server->url("/home"), 20000);
+        auto *popup = static_cast<BrowserWindow *>(fMain->newPopup(false));
+        popup->showPopup();
         QPointer<BrowserWindow> watch(popup);
         popup->close();
         QTRY_VERIFY(watch.isNull());
-        QVERIFY(!App::TerminateRequested());
+        QVERIFY(!App::terminateRequested());
         QVERIFY(fMain->isVisible());
-        QCOMPARE(fMain->wb1->LocationURL(), server->url("/home"));
+        QCOMPARE(fMain->wb1->currentAddress(), server->url("/home"));
     }
 
     void closingMainWindowEndsProgramWithPopupsOpen()
     {
         startProgram();
-        auto *popup = static_cast<BrowserWindow *>(fMain->NewPopup(false));
-        popup->ShowPopup();
+        auto *popup = static_cast<BrowserWindow *>(fMain->newPopup(false));
+        popup->showPopup();
         QVERIFY(popup->isVisible());
         fMain->close();
-        QVERIFY(App::TerminateRequested());
+        QVERIFY(App::terminateRequested());
     }
 
     void failureInNavigationHandlerRefusesNavigation()
     {
         WebView control;
-        connect(&control, &WebView::BeforeNavigate2, this, [](NavigationRequest &r) {
+        connect(&control, &WebView::navigationRequested, this, [](NavigationRequest &r) {
             HandlerGuard::runNavigation(&r.cancel,
                                         [] { throw Failure(QStringLiteral("Host field is empty")); });
         });
         control.show();
-        control.Navigate(server->url("/other"));
+        control.load(server->url("/other"));
         QTRY_COMPARE(notices->errors(), QStringList{QStringLiteral("Host field is empty")});
         QTest::qWait(500);
         QVERIFY(!server->wasRequested("127.0.0.1", "/other"));

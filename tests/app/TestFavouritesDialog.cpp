@@ -36,7 +36,7 @@ class TestFavouritesDialog : public QObject, public FolderFixture {
             {"http://blank2.example/", ""},
         };
         for (const auto &s : sites)
-            dmMain->Insert(QLatin1String(s.first), QLatin1String(s.second));
+            dmMain->insert(QLatin1String(s.first), QLatin1String(s.second));
     }
 
     QStringList gridTitles() const

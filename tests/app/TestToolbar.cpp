@@ -72,10 +72,10 @@ class TestToolbar : public QObject, public ProgramFixture {
 
     void startProgram()
     {
-        Startup::CreateForms();
+        Startup::createWindows();
         // Every main-frame navigation is recorded after the filter has seen it; the tests that
         // only look at addresses refuse them, so nothing leaves the machine.
-        connect(fMain->wb1, &WebView::BeforeNavigate2, this,
+        connect(fMain->wb1, &WebView::navigationRequested, this,
                 [this](NavigationRequest &r) {
                     if (!r.isMainFrame)
                         return;
@@ -99,7 +99,7 @@ class TestToolbar : public QObject, public ProgramFixture {
     {
         edURL()->setText(server->url(path));
         QTest::keyClick(edURL(), Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(fMain->wb1->LocationURL(), server->url(path), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(fMain->wb1->currentAddress(), server->url(path), 10000);
     }
 
     QString pageTitle() const { return fMain->wb1->page()->title(); }
@@ -188,7 +188,7 @@ private slots:
     void pictureButtonsHaveThreeLooks()
     {
         QFETCH(QString, button);
-        Startup::CreateForms();
+        Startup::createWindows();
         auto *b = fMain->findChild<PictureButton *>(button);
         QVERIFY(b);
         for (qreal ratio : {1.0, 2.0}) {
@@ -325,31 +325,31 @@ private slots:
         QCOMPARE(toolbar()->sbtnBack->isEnabled(), false);
         QCOMPARE(toolbar()->sbtnForward->isEnabled(), false);
         // At the start of the history the handlers do nothing and tell nothing.
-        toolbar()->sbtnBackClick();
-        toolbar()->sbtnForwardClick();
+        toolbar()->goBack();
+        toolbar()->goForward();
         goTo("/other");
         QTRY_VERIFY(toolbar()->sbtnBack->isEnabled());
         QVERIFY(!toolbar()->sbtnForward->isEnabled());
         goTo("/third");
         QTest::mouseClick(toolbar()->sbtnBack, Qt::LeftButton);
-        QTRY_COMPARE(fMain->wb1->LocationURL(), server->url("/other"));
+        QTRY_COMPARE(fMain->wb1->currentAddress(), server->url("/other"));
         QTRY_VERIFY(toolbar()->sbtnForward->isEnabled());
         QVERIFY(toolbar()->sbtnBack->isEnabled());
         QTest::mouseClick(toolbar()->sbtnBack, Qt::LeftButton);
-        QTRY_COMPARE(fMain->wb1->LocationURL(), server->url("/home"));
+        QTRY_COMPARE(fMain->wb1->currentAddress(), server->url("/home"));
         QTRY_VERIFY(!toolbar()->sbtnBack->isEnabled());
         QVERIFY(toolbar()->sbtnForward->isEnabled());
         // A disabled button does nothing when pressed.
         QTest::mouseClick(toolbar()->sbtnBack, Qt::LeftButton);
-        toolbar()->sbtnBackClick();
+        toolbar()->goBack();
         QTest::mouseClick(toolbar()->sbtnForward, Qt::LeftButton);
-        QTRY_COMPARE(fMain->wb1->LocationURL(), server->url("/other"));
+        QTRY_COMPARE(fMain->wb1->currentAddress(), server->url("/other"));
         QTest::mouseClick(toolbar()->sbtnForward, Qt::LeftButton);
-        QTRY_COMPARE(fMain->wb1->LocationURL(), server->url("/third"));
+        QTRY_COMPARE(fMain->wb1->currentAddress(), server->url("/third"));
         QTRY_VERIFY(!toolbar()->sbtnForward->isEnabled());
         QVERIFY(toolbar()->sbtnBack->isEnabled());
-        toolbar()->sbtnForwardClick();
-        QCOMPARE(fMain->wb1->LocationURL(), server->url("/third"));
+        toolbar()->goForward();
+        QCOMPARE(fMain->wb1->currentAddress(), server->url("/third"));
         QCOMPARE(notices->errors(), QStringList());
     }
 
@@ -358,17 +358,17 @@ private slots:
         startProgram();
         goTo("/other");
         QTest::mouseClick(toolbar()->sbtnHome, Qt::LeftButton);
-        QTRY_COMPARE(fMain->wb1->LocationURL(), server->url("/home"));
+        QTRY_COMPARE(fMain->wb1->currentAddress(), server->url("/home"));
         QTRY_COMPARE(pageTitle(), QStringLiteral("Home"));
 
         // Stop while a slow page is on its way: the page on screen stays.
-        QSignalSpy done(fMain->wb1, &WebView::DocumentComplete);
-        fMain->wb1->Navigate(server->url("/slow"));
+        QSignalSpy done(fMain->wb1, &WebView::documentLoaded);
+        fMain->wb1->load(server->url("/slow"));
         QTRY_VERIFY_WITH_TIMEOUT(server->wasRequested("127.0.0.1", "/slow"), 10000);
         QTest::mouseClick(toolbar()->sbtnCancel, Qt::LeftButton);
         QTRY_VERIFY(!done.isEmpty());
         QCOMPARE(done.last().at(1).toBool(), false);
-        QTRY_COMPARE(fMain->wb1->LocationURL(), server->url("/home"));
+        QTRY_COMPARE(fMain->wb1->currentAddress(), server->url("/home"));
         QCOMPARE(pageTitle(), QStringLiteral("Home"));
 
         refuseAll = true;
@@ -381,9 +381,9 @@ private slots:
     {
         SettableClock clock;
         startProgram();
-        dmMain->Insert(server->url("/fav1"), QStringLiteral("Moon"));
-        dmMain->Insert(server->url("/fav2"), QStringLiteral("Sun"));
-        dmMain->Insert(server->url("/fav3"), QStringLiteral("Zoo"));
+        dmMain->insert(server->url("/fav1"), QStringLiteral("Moon"));
+        dmMain->insert(server->url("/fav2"), QStringLiteral("Sun"));
+        dmMain->insert(server->url("/fav3"), QStringLiteral("Zoo"));
         ModalDriver driver;
         // Typed as a child would: the first letters of the title, then OK.
         driver.on(QStringLiteral("fViewSites"), [](QWidget *viewer) {
@@ -394,7 +394,7 @@ private slots:
         });
         QTest::mouseClick(toolbar()->sbtnFaves, Qt::LeftButton);
         QCOMPARE(driver.handled(), QStringList{QStringLiteral("fViewSites")});
-        QTRY_COMPARE_WITH_TIMEOUT(fMain->wb1->LocationURL(), server->url("/fav2"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(fMain->wb1->currentAddress(), server->url("/fav2"), 10000);
 
         // A double-click on a row opens that row's site.
         driver.on(QStringLiteral("fViewSites"), [](QWidget *viewer) {
@@ -408,7 +408,7 @@ private slots:
             QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
         });
         QTest::mouseClick(toolbar()->sbtnFaves, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(fMain->wb1->LocationURL(), server->url("/fav3"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(fMain->wb1->currentAddress(), server->url("/fav3"), 10000);
 
         // Cancel opens nothing.
         navigations.clear();
@@ -430,7 +430,7 @@ private slots:
         QCOMPARE(driver.handled(), QStringList{QStringLiteral("fViewSites")});
         QTest::qWait(500);
         QCOMPARE(navigations, QStringList());
-        QCOMPARE(fMain->wb1->LocationURL(), server->url("/home"));
+        QCOMPARE(fMain->wb1->currentAddress(), server->url("/home"));
     }
 
     void setupAsksThePasswordAndPausesTheSchedule()

@@ -90,14 +90,14 @@ private slots:
         QFETCH(bool, marked);
         QFETCH(QString, forced);
 
-        QCOMPARE(IsGoogleSearch(address), google);
-        QCOMPARE(HasSafeSearchMark(address), marked);
-        QCOMPARE(ForceSafeSearch(address), forced);
+        QCOMPARE(isGoogleSearch(address), google);
+        QCOMPARE(hasSafeSearchMark(address), marked);
+        QCOMPARE(forceSafeSearch(address), forced);
         if (google) {
             // The rewritten search passes the check, so the filter never rewrites it again.
-            QVERIFY(IsGoogleSearch(forced));
-            QVERIFY(HasSafeSearchMark(forced));
-            QCOMPARE(ForceSafeSearch(forced), forced);
+            QVERIFY(isGoogleSearch(forced));
+            QVERIFY(hasSafeSearchMark(forced));
+            QCOMPARE(forceSafeSearch(forced), forced);
         }
     }
 };

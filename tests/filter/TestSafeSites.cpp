@@ -140,7 +140,7 @@ private slots:
                 const QString a = gen.address();
                 qsizetype expected = -1;
                 for (qsizetype e = 0; e < entries.size() && expected < 0; ++e)
-                    if (URLStartsWith(a, entries.at(e)))
+                    if (urlStartsWith(a, entries.at(e)))
                         expected = e;
                 QCOMPARE(list.firstCoveringByScan(a), expected);
             }

@@ -1,4 +1,4 @@
-// URLStartsWith: when an entry of either list, or an approved address, covers an address.
+// urlStartsWith: when an entry of either list, or an approved address, covers an address.
 #include "TestFolder.h"
 
 #include "filter/SiteCoverage.h"
@@ -127,7 +127,7 @@ private slots:
         QFETCH(QString, entry);
         QFETCH(QString, address);
         QFETCH(bool, covered);
-        QCOMPARE(URLStartsWith(address, entry), covered);
+        QCOMPARE(::urlStartsWith(address, entry), covered);
     }
 
     void hostHashFollowsSameHost_data()

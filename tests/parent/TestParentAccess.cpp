@@ -45,7 +45,7 @@ private slots:
     void firstRunWithoutStore()
     {
         ParentAccess a;
-        a.LoadParentAccess();
+        a.load();
         QCOMPARE(notices->texts(), QStringList{QStringLiteral("No Password registered.")});
         QVERIFY(!a.hasPassword());
         QVERIFY(a.FHintQuestion.isEmpty());
@@ -60,7 +60,7 @@ private slots:
         f.write("[Other]\nparentAccess=x\n");
         f.close();
         ParentAccess a;
-        a.LoadParentAccess();
+        a.load();
         QCOMPARE(notices->texts(), QStringList{QStringLiteral("No Password registered.")});
         QVERIFY(!a.hasPassword());
     }
@@ -70,7 +70,7 @@ private slots:
         folder->writeStore({{QStringLiteral("parentAccessHintQ"), quoted(question)}});
         ParentAccess a;
         a.FParentPassword = QStringLiteral("before");
-        a.LoadParentAccess();
+        a.load();
         QVERIFY(notices->shown().isEmpty());
         QVERIFY(a.FParentPassword.isEmpty());
         QCOMPARE(a.FHintQuestion, question);
@@ -112,7 +112,7 @@ private slots:
         ParentAccess a;
         const QString untouched = QStringLiteral("untouched");
         a.FParentPassword = a.FHintQuestion = a.FHintAnswer = untouched;
-        a.LoadParentAccess();
+        a.load();
         QCOMPARE(notices->texts(), QStringList{QStringLiteral("Exception reading Password")});
         const QString *fields[] = {&a.FParentPassword, &a.FHintQuestion, &a.FHintAnswer};
         const QString *expected[] = {&stored.FParentPassword, &stored.FHintQuestion,
@@ -126,7 +126,7 @@ private slots:
         folder->writeStore(
             {{QStringLiteral("parentAccess"), "@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x2a)"}});
         ParentAccess a;
-        a.LoadParentAccess();
+        a.load();
         QCOMPARE(notices->texts(), QStringList{QStringLiteral("Exception reading Password")});
         QVERIFY(!a.hasPassword());
     }
@@ -135,17 +135,17 @@ private slots:
     {
         folder->writeStore({{QStringLiteral("parentAccess"), "1234"}});
         ParentAccess a;
-        a.LoadParentAccess();
+        a.load();
         QVERIFY(notices->shown().isEmpty());
-        QVERIFY(a.CheckParentPassword(QStringLiteral("1234")));
+        QVERIFY(a.checkPassword(QStringLiteral("1234")));
     }
 
     void savedValuesLoadAndCheck()
     {
         ParentAccess a = stored;
-        QVERIFY(a.SaveParentAccess());
+        QVERIFY(a.save());
         ParentAccess b;
-        b.LoadParentAccess();
+        b.load();
         QVERIFY(notices->shown().isEmpty());
         QCOMPARE(b.FParentPassword, stored.FParentPassword);
         QCOMPARE(b.FHintQuestion, question);
@@ -170,7 +170,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(bool, accepted);
-        QCOMPARE(stored.CheckParentPassword(typed), accepted);
+        QCOMPARE(stored.checkPassword(typed), accepted);
     }
 
     void storedFileHoldsNoSecret()
@@ -179,9 +179,9 @@ private slots:
         {
             TraceRecorder trace;
             ParentAccess a = stored;
-            QVERIFY(a.SaveParentAccess());
+            QVERIFY(a.save());
             ParentAccess b;
-            b.LoadParentAccess();
+            b.load();
             QVERIFY(b.passwordForAnswer(answer));
             traceLines = trace.lines();
         }
@@ -237,12 +237,12 @@ private slots:
         ParentAccess a;
         a.setFromPlain(QString(), QString(), QString());
         QVERIFY(!a.hasPassword());
-        QVERIFY(a.CheckParentPassword(QString()));
-        QVERIFY(!a.CheckParentPassword(QStringLiteral(" ")));
-        QVERIFY(a.SaveParentAccess());
+        QVERIFY(a.checkPassword(QString()));
+        QVERIFY(!a.checkPassword(QStringLiteral(" ")));
+        QVERIFY(a.save());
         QVERIFY(settingsBytes().contains("DWX\\Wisplet\\parentAccess=\n"));
         ParentAccess next;
-        next.LoadParentAccess();
+        next.load();
         QVERIFY(notices->shown().isEmpty());
         QVERIFY(!next.hasPassword());
         QCOMPARE(next.passwordForAnswer(QStringLiteral("  ")), QString());
@@ -255,25 +255,25 @@ private slots:
                             {QStringLiteral("parentAccessHintQ"), quoted(question)},
                             {QStringLiteral("parentAccessHintA"), "Rex"}});
         ParentAccess a;
-        a.LoadParentAccess();
+        a.load();
         QVERIFY(notices->shown().isEmpty());
-        QVERIFY(a.CheckParentPassword(legacy));
-        QVERIFY(!a.CheckParentPassword(legacy.toLower()));
+        QVERIFY(a.checkPassword(legacy));
+        QVERIFY(!a.checkPassword(legacy.toLower()));
         QCOMPARE(a.passwordForAnswer(QStringLiteral(" rex ")), legacy);
         QCOMPARE(a.passwordForAnswer(QStringLiteral("Max")), std::nullopt);
         QVERIFY(settingsBytes().contains("Old Secret"));
 
-        QVERIFY(a.SaveParentAccess());
+        QVERIFY(a.save());
         const QByteArray file = settingsBytes();
         QVERIFY(!file.contains("Old Secret"));
         QVERIFY(!file.contains("Rex"));
         QVERIFY(!file.toUpper().contains("REX"));
         ParentAccess b;
-        b.LoadParentAccess();
+        b.load();
         QVERIFY(PasswordCrypto::isVerifier(b.FParentPassword));
         QVERIFY(PasswordCrypto::isSealed(b.FHintAnswer));
         QCOMPARE(b.FHintQuestion, question);
-        QVERIFY(b.CheckParentPassword(legacy));
+        QVERIFY(b.checkPassword(legacy));
         QCOMPARE(b.passwordForAnswer(QStringLiteral("REX")), legacy);
     }
 
@@ -282,7 +282,7 @@ private slots:
         ParentAccess a;
         a.FParentPassword = QStringLiteral("$argon2id$not really");
         QVERIFY(!PasswordCrypto::isVerifier(a.FParentPassword));
-        QVERIFY(a.CheckParentPassword(QStringLiteral("$argon2id$not really")));
+        QVERIFY(a.checkPassword(QStringLiteral("$argon2id$not really")));
     }
 
     void tamperedValuesNeverOpen()
@@ -322,7 +322,7 @@ private slots:
                     folder->file(QStringLiteral("blocker/machine")).toLocal8Bit());
         }
         ParentAccess a = stored;
-        QVERIFY(!a.SaveParentAccess());
+        QVERIFY(!a.save());
         // No message of its own: the caller tells the parent about administrative rights.
         QVERIFY(notices->shown().isEmpty());
         QCOMPARE(a.FParentPassword, stored.FParentPassword);

@@ -84,15 +84,15 @@ private slots:
                   fillSetUp(QStringLiteral("  Blue Moon "), QStringLiteral("  Blue Moon "),
                             QStringLiteral(" Pet? "), QStringLiteral("\tRex  ")));
         ParentAccess access;
-        QVERIFY(SetUpParentPassword(access));
+        QVERIFY(setUpParentPassword(access));
         QVERIFY(notices->shown().isEmpty());
         QVERIFY(access.hasPassword());
 
         ParentAccess next;
-        next.LoadParentAccess();
+        next.load();
         QCOMPARE(next.FHintQuestion, QStringLiteral("Pet?"));
-        QVERIFY(next.CheckParentPassword(QStringLiteral("Blue Moon")));
-        QVERIFY(!next.CheckParentPassword(QStringLiteral("  Blue Moon ")));
+        QVERIFY(next.checkPassword(QStringLiteral("Blue Moon")));
+        QVERIFY(!next.checkPassword(QStringLiteral("  Blue Moon ")));
         QCOMPARE(next.passwordForAnswer(QStringLiteral("rex")), QStringLiteral("Blue Moon"));
         for (const QString &line : trace->lines())
             QVERIFY(!line.contains(QStringLiteral("Blue Moon")));
@@ -111,7 +111,7 @@ private slots:
             ModalDriver::click(QStringLiteral("btnCancel"))(w);
         });
         ParentAccess access;
-        QVERIFY(!SetUpParentPassword(access));
+        QVERIFY(!setUpParentPassword(access));
         QCOMPARE(atShowing, QStringList(4, QString()));
     }
 
@@ -129,13 +129,13 @@ private slots:
             ModalDriver::click(QStringLiteral("btnOK"))(w);
         });
         ParentAccess access;
-        QVERIFY(SetUpParentPassword(access));
+        QVERIFY(setUpParentPassword(access));
         QCOMPARE(notices->texts(),
                  QStringList{QStringLiteral("The password was not re-entered exactly the same. "
                                             "Passwords are case sensitive.")});
         QCOMPARE(afterRefusal, (QStringList{QStringLiteral("Secret"), QStringLiteral("secret"),
                                             QStringLiteral("Q"), QStringLiteral("A")}));
-        QVERIFY(access.CheckParentPassword(QStringLiteral("Secret")));
+        QVERIFY(access.checkPassword(QStringLiteral("Secret")));
     }
 
     void passwordsDifferingByABlankAreRefused()
@@ -145,7 +145,7 @@ private slots:
                   fillSetUp(QStringLiteral("abc"), QStringLiteral("abc "), QString(), QString()));
         driver.on(QStringLiteral("fGetPass"), ModalDriver::click(QStringLiteral("btnCancel")));
         ParentAccess access;
-        QVERIFY(!SetUpParentPassword(access));
+        QVERIFY(!setUpParentPassword(access));
         QCOMPARE(notices->shown().size(), 1);
         QVERIFY(!QFile::exists(folder->settingsFile()));
     }
@@ -155,10 +155,10 @@ private slots:
         ModalDriver driver;
         driver.on(QStringLiteral("fGetPass"), ModalDriver::click(QStringLiteral("btnOK")));
         ParentAccess access;
-        QVERIFY(SetUpParentPassword(access));
-        QVERIFY(access.CheckParentPassword(QString()));
+        QVERIFY(setUpParentPassword(access));
+        QVERIFY(access.checkPassword(QString()));
         ParentAccess next;
-        next.LoadParentAccess();
+        next.load();
         QVERIFY(notices->shown().isEmpty());
         QVERIFY(!next.hasPassword());
     }
@@ -171,7 +171,7 @@ private slots:
                       {ModalDriver::setText(QStringLiteral("edPassword"), QStringLiteral("x")),
                        ModalDriver::click(QStringLiteral("btnCancel"))}));
         ParentAccess access;
-        QVERIFY(!SetUpParentPassword(access));
+        QVERIFY(!setUpParentPassword(access));
         QVERIFY(access.FParentPassword.isEmpty());
         QVERIFY(!QFile::exists(folder->settingsFile()));
     }
@@ -186,7 +186,7 @@ private slots:
             ModalDriver::click(QStringLiteral("btnCancel"))(w);
         });
         ParentAccess access;
-        QVERIFY(!SetUpParentPassword(access));
+        QVERIFY(!setUpParentPassword(access));
         QVERIFY(openAfterEscape);
     }
 
@@ -198,11 +198,11 @@ private slots:
         driver.on(QStringLiteral("fGetPass"), fillSetUp(QStringLiteral("pw"), QStringLiteral("pw"),
                                                         QStringLiteral("Q"), QStringLiteral("A")));
         ParentAccess access;
-        QVERIFY(!SetUpParentPassword(access));
+        QVERIFY(!setUpParentPassword(access));
         QCOMPARE(notices->texts(),
                  QStringList{QStringLiteral("Could not access registry, you may need adminstrative "
                                             "rights on this machine.")});
-        QVERIFY(access.CheckParentPassword(QStringLiteral("pw")));
+        QVERIFY(access.checkPassword(QStringLiteral("pw")));
     }
 
     void hintDialogLooksAsItShould()
@@ -243,7 +243,7 @@ private slots:
                 QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
             answerHint(typed)(w);
         });
-        ShowForgottenPassword();
+        showForgottenPassword();
         QCOMPARE(question, QStringLiteral("Name of the dog?"));
         QCOMPARE(focused, QStringLiteral("btnOK"));
         QCOMPARE(notices->texts(), QStringList{QStringLiteral(" Your password is: Blue Moon")});
@@ -266,7 +266,7 @@ private slots:
             openAfterEscape = w->isVisible();
             ModalDriver::click(QStringLiteral("btnCancel"))(w);
         });
-        ShowForgottenPassword();
+        showForgottenPassword();
         QCOMPARE(notices->texts(),
                  QStringList{QStringLiteral("Sorry, that is not the right answer")});
         QVERIFY(openAfterEscape);
@@ -282,7 +282,7 @@ private slots:
         ParentAccess::setMain(&access);
         ModalDriver driver;
         driver.on(QStringLiteral("fGetHint"), answerHint(QStringLiteral("REX ")));
-        ShowForgottenPassword();
+        showForgottenPassword();
         QCOMPARE(notices->texts(), QStringList{QStringLiteral(" Your password is: Old One")});
     }
 };

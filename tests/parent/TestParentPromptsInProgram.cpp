@@ -53,13 +53,13 @@ private slots:
         ModalDriver driver;
         driver.on(QStringLiteral("fGetPass"), ModalDriver::click(QStringLiteral("btnCancel")));
 
-        Startup::CreateForms();
+        Startup::createWindows();
         QCOMPARE(notices->texts(), atCreation);
         QVERIFY(driver.handled().isEmpty());
         fMain->show();
         QCOMPARE(driver.handled(), QStringList{QStringLiteral("fGetPass")});
         QCOMPARE(notices->texts(), atCreation + QStringList{cannotStart});
-        QVERIFY(App::TerminateRequested());
+        QVERIFY(App::terminateRequested());
         QCOMPARE(folder->read(QStringLiteral("machine/DWX/Wisplet.conf")), storeBefore);
     }
 
@@ -69,14 +69,14 @@ private slots:
         driver.on(QStringLiteral("fGetPass"),
                   DialogSteps::fillSetUp(QStringLiteral("Owl 7"), QStringLiteral("Owl 7"),
                                          QStringLiteral("Bird?"), QStringLiteral("Owl")));
-        Startup::CreateForms();
+        Startup::createWindows();
         fMain->show();
         QCOMPARE(driver.handled(), QStringList{QStringLiteral("fGetPass")});
-        QVERIFY(!App::TerminateRequested());
+        QVERIFY(!App::terminateRequested());
         QVERIFY(!notices->texts().contains(cannotStart));
         // The main window's copy is the one every prompt checks.
         QCOMPARE(ParentAccess::main(), &fMain->access);
-        QVERIFY(ParentAccess::main()->CheckParentPassword(QStringLiteral("Owl 7")));
+        QVERIFY(ParentAccess::main()->checkPassword(QStringLiteral("Owl 7")));
         const QByteArray stored = folder->read(QStringLiteral("machine/DWX/Wisplet.conf"));
         QVERIFY(stored.contains("$argon2id$"));
         QVERIFY(!stored.contains("Owl 7"));
@@ -86,7 +86,7 @@ private slots:
     {
         TestSupport::storePassword(QStringLiteral("secret"));
         ModalDriver driver;
-        Startup::CreateForms();
+        Startup::createWindows();
         fMain->show();
         QVERIFY(driver.handled().isEmpty());
         QVERIFY(driver.unexpected().isEmpty());

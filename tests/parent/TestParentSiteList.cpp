@@ -54,7 +54,7 @@ private slots:
     {
         {
             ParentSiteList dm;
-            dm.Load();
+            dm.load();
             QVERIFY(dm.isEmpty());
             QCOMPARE(dm.current(), -1);
             QVERIFY(!QFile::exists(folder->file(QStringLiteral("Sites.cds"))));
@@ -77,7 +77,7 @@ private slots:
                  QStringLiteral("cdsSitesURL"));
         QCOMPARE(m->headerData(1, Qt::Horizontal, ParentSiteModel::FieldNameRole).toString(),
                  QStringLiteral("cdsSitesTitle"));
-        dm.Insert(QStringLiteral("http://a.example/"), QStringLiteral("A"));
+        dm.insert(QStringLiteral("http://a.example/"), QStringLiteral("A"));
         QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("http://a.example/"));
         QCOMPARE(m->index(0, 1).data().toString(), QStringLiteral("A"));
         QVERIFY(m->flags(m->index(0, 1)).testFlag(Qt::ItemIsEditable));
@@ -89,10 +89,10 @@ private slots:
         QAbstractItemModelTester tester(dm.cdsSites(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(dm.activeIndex(), ParentSiteList::SiteIndex::Title);
-        dm.Insert(QStringLiteral("http://c.example/"), QStringLiteral("banana"));
-        dm.Insert(QStringLiteral("http://a.example/"), QStringLiteral("Cherry"));
-        dm.Insert(QStringLiteral("http://d.example/page"), QString());
-        dm.Insert(QStringLiteral("http://b.example/"), QStringLiteral("Apple"));
+        dm.insert(QStringLiteral("http://c.example/"), QStringLiteral("banana"));
+        dm.insert(QStringLiteral("http://a.example/"), QStringLiteral("Cherry"));
+        dm.insert(QStringLiteral("http://d.example/page"), QString());
+        dm.insert(QStringLiteral("http://b.example/"), QStringLiteral("Apple"));
         // Case-sensitive: capitals sort before small letters; the empty title comes first.
         QCOMPARE(column(dm, 1), (QStringList{QString(), QStringLiteral("Apple"),
                                              QStringLiteral("Cherry"), QStringLiteral("banana")}));
@@ -119,14 +119,14 @@ private slots:
         ParentSiteList dm;
         QAbstractItemModelTester tester(dm.cdsSites(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
-        dm.Insert(QStringLiteral("http://m.example/"), QStringLiteral("M"));
-        dm.Insert(QStringLiteral("http://a.example/"), QStringLiteral("A"));
+        dm.insert(QStringLiteral("http://m.example/"), QStringLiteral("M"));
+        dm.insert(QStringLiteral("http://a.example/"), QStringLiteral("A"));
         QCOMPARE(dm.current(), 0);
         QCOMPARE(dm.currentURL(), QStringLiteral("http://a.example/"));
         const QString longAddress =
             QStringLiteral("http://long.example/") + QString(280, QLatin1Char('p'));
         QCOMPARE(longAddress.size(), 300);
-        dm.Insert(longAddress, QString(300, QLatin1Char('T')));
+        dm.insert(longAddress, QString(300, QLatin1Char('T')));
         QCOMPARE(dm.currentURL(), longAddress.left(255));
         QCOMPARE(dm.currentTitle(), QString(255, QLatin1Char('T')));
     }
@@ -134,17 +134,17 @@ private slots:
     void addSiteWritesAtOnce()
     {
         ParentSiteList dm;
-        dm.Load();
+        dm.load();
         const QString longAddress =
             QStringLiteral("http://long.example/") + QString(280, QLatin1Char('q'));
-        dm.AddSite(longAddress, QString());
+        dm.addSite(longAddress, QString());
         auto onDisk = fileRecords();
         QVERIFY(onDisk);
         QCOMPARE(onDisk->size(), 1);
         QCOMPARE(onDisk->at(0).url, longAddress.left(255));
         QCOMPARE(onDisk->at(0).title, QString());
-        dm.AddSite(QStringLiteral("http://same.example/"), QStringLiteral("Same"));
-        dm.AddSite(QStringLiteral("http://same.example/"), QStringLiteral("Same"));
+        dm.addSite(QStringLiteral("http://same.example/"), QStringLiteral("Same"));
+        dm.addSite(QStringLiteral("http://same.example/"), QStringLiteral("Same"));
         onDisk = fileRecords();
         QCOMPARE(onDisk->size(), 3);
         QCOMPARE(onDisk->at(1), onDisk->at(2));
@@ -155,9 +155,9 @@ private slots:
     {
         {
             ParentSiteList dm;
-            dm.Load();
-            dm.Insert(QStringLiteral("http://b.example/"), QStringLiteral("Bee"));
-            dm.Insert(QStringLiteral("http://a.example/"), QStringLiteral("Ant"));
+            dm.load();
+            dm.insert(QStringLiteral("http://b.example/"), QStringLiteral("Bee"));
+            dm.insert(QStringLiteral("http://a.example/"), QStringLiteral("Ant"));
             QVERIFY(!QFile::exists(folder->file(QStringLiteral("Sites.cds"))));
             // An edit through the model, as the settings grid makes it: the record moves to
             // its place in the index and the cursor goes with it.
@@ -175,7 +175,7 @@ private slots:
             QCOMPARE(dm.url(0), QStringLiteral("http://bee.example/"));
         }
         ParentSiteList next;
-        next.Load();
+        next.load();
         QCOMPARE(column(next, 0), (QStringList{QStringLiteral("http://bee.example/"),
                                                QStringLiteral("http://a.example/")}));
     }
@@ -185,12 +185,12 @@ private slots:
         folder->write(QStringLiteral("Sites.cds"), olderFile());
         {
             ParentSiteList dm;
-            dm.Load();
+            dm.load();
             QCOMPARE(column(dm, 1), (QStringList{QStringLiteral("Art"), QStringLiteral("Zoo")}));
             QCOMPARE(dm.current(), 0);
             for (int r = 0; r <= dm.count(); ++r)
                 dm.setCurrent(r);
-            dm.FindNearest(QStringLiteral("Z"));
+            dm.findNearest(QStringLiteral("Z"));
             dm.setActiveIndex(ParentSiteList::SiteIndex::URL);
         }
         QCOMPARE(folder->read(QStringLiteral("Sites.cds")), olderFile());
@@ -200,12 +200,12 @@ private slots:
     void loadReplacesTheTableAndIsNoChange()
     {
         ParentSiteList dm;
-        dm.Insert(QStringLiteral("http://gone.example/"), QStringLiteral("Gone"));
+        dm.insert(QStringLiteral("http://gone.example/"), QStringLiteral("Gone"));
         folder->write(QStringLiteral("Sites.cds"), olderFile());
-        dm.Load();
+        dm.load();
         QCOMPARE(dm.count(), 2);
         QVERIFY(!dm.changed());
-        dm.DeleteCurrent();
+        dm.deleteCurrent();
         QVERIFY(dm.changed());
     }
 
@@ -215,27 +215,27 @@ private slots:
         QAbstractItemModelTester tester(dm.cdsSites(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         for (const char *t : {"A", "B", "C"})
-            dm.Insert(QStringLiteral("http://x/"), QLatin1String(t));
+            dm.insert(QStringLiteral("http://x/"), QLatin1String(t));
         dm.setCurrent(1);
         QSignalSpy changed(&dm, &ParentSiteList::currentChanged);
-        dm.DeleteCurrent();
+        dm.deleteCurrent();
         QCOMPARE(column(dm, 1), (QStringList{QStringLiteral("A"), QStringLiteral("C")}));
         QCOMPARE(dm.currentTitle(), QStringLiteral("C"));
         QCOMPARE(changed.size(), 1);
-        dm.DeleteCurrent();
+        dm.deleteCurrent();
         QCOMPARE(dm.currentTitle(), QStringLiteral("A"));
-        dm.DeleteCurrent();
+        dm.deleteCurrent();
         QVERIFY(dm.isEmpty());
         QCOMPARE(dm.current(), -1);
-        dm.DeleteCurrent();
+        dm.deleteCurrent();
         QVERIFY(dm.isEmpty());
     }
 
     void scanWalksEveryRecordInIndexOrder()
     {
         ParentSiteList dm;
-        dm.Insert(QStringLiteral("http://two.example/"), QStringLiteral("2"));
-        dm.Insert(QStringLiteral("http://one.example/"), QStringLiteral("1"));
+        dm.insert(QStringLiteral("http://two.example/"), QStringLiteral("2"));
+        dm.insert(QStringLiteral("http://one.example/"), QStringLiteral("1"));
         QStringList seen;
         for (dm.setCurrent(0); dm.current() < dm.count(); dm.setCurrent(dm.current() + 1))
             seen.append(dm.currentURL());
@@ -272,14 +272,14 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, expectedTitle);
         ParentSiteList dm;
-        dm.Insert(QStringLiteral("http://tree.example/"), QStringLiteral("Tree"));
-        dm.Insert(QStringLiteral("http://sun.example/"), QStringLiteral("Sun"));
-        dm.Insert(QStringLiteral("http://moon.example/"), QStringLiteral("Moon"));
-        dm.Insert(QStringLiteral("http://sea.example/"), QStringLiteral("sea"));
-        dm.Insert(QStringLiteral("http://sun.example/2"), QStringLiteral("Sunflower"));
+        dm.insert(QStringLiteral("http://tree.example/"), QStringLiteral("Tree"));
+        dm.insert(QStringLiteral("http://sun.example/"), QStringLiteral("Sun"));
+        dm.insert(QStringLiteral("http://moon.example/"), QStringLiteral("Moon"));
+        dm.insert(QStringLiteral("http://sea.example/"), QStringLiteral("sea"));
+        dm.insert(QStringLiteral("http://sun.example/2"), QStringLiteral("Sunflower"));
         if (byURL)
             dm.setActiveIndex(ParentSiteList::SiteIndex::URL);
-        dm.FindNearest(text);
+        dm.findNearest(text);
         QCOMPARE(dm.currentTitle(), expectedTitle);
     }
 
@@ -303,7 +303,7 @@ private slots:
         const QString bad = QDir::toNativeSeparators(folder->file(QStringLiteral("Sites.cds.bad")));
         {
             ParentSiteList dm;
-            dm.Load(); // the settings window's start-up load comes after the creation
+            dm.load(); // the settings window's start-up load comes after the creation
             QVERIFY(dm.isEmpty());
             QCOMPARE(notices->shown().size(), 1);
             QCOMPARE(notices->shown().first().kind, NoticeRecorder::Shown::Info);
@@ -312,7 +312,7 @@ private slots:
                                     "was kept as ") +
                          bad + QStringLiteral(" and Wisplet goes on with an empty list."));
             QCOMPARE(folder->read(QStringLiteral("Sites.cds.bad")), bytes);
-            dm.AddSite(QStringLiteral("http://new.example/"), QString());
+            dm.addSite(QStringLiteral("http://new.example/"), QString());
         }
         QCOMPARE(folder->read(QStringLiteral("Sites.cds.bad")), bytes);
         const auto now = fileRecords();
@@ -332,7 +332,7 @@ private slots:
             QCOMPARE(notices->shown().size(), 1);
             QVERIFY(notices->texts().first().contains(QStringLiteral("could not be moved aside")));
             QVERIFY_THROWS_EXCEPTION(Failure,
-                                     dm.AddSite(QStringLiteral("http://x.example/"), QString()));
+                                     dm.addSite(QStringLiteral("http://x.example/"), QString()));
             QCOMPARE(dm.count(), 1);
         }
         QCOMPARE(folder->read(QStringLiteral("Sites.cds")), damaged);
@@ -343,10 +343,10 @@ private slots:
         QDir(folder->path()).mkpath(QStringLiteral("gone"));
         QDir::setCurrent(folder->file(QStringLiteral("gone")));
         auto dm = std::make_unique<ParentSiteList>();
-        dm->Load();
+        dm->load();
         QVERIFY(QDir(folder->file(QStringLiteral("gone"))).removeRecursively());
         QVERIFY_THROWS_EXCEPTION(Failure,
-                                 dm->AddSite(QStringLiteral("http://x.example/"), QString()));
+                                 dm->addSite(QStringLiteral("http://x.example/"), QString()));
         QCOMPARE(dm->count(), 1);
         QVERIFY(dm->changed());
         // The end-of-run write fails the same way and says so.

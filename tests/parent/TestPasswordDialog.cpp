@@ -73,7 +73,7 @@ private slots:
                 ModalDriver::control(w, QStringLiteral("edPassword"))->property("text").toString();
             DialogSteps::typePassword(password)(w);
         });
-        QCOMPARE(ShowModal(fPasswordDlg), int(mrOk));
+        QCOMPARE(showModal(fPasswordDlg), int(mrOk));
         QCOMPARE(notices->texts(),
                  QStringList{QStringLiteral("Sorry that's not the right password.")});
         QCOMPARE(keptAfterWrongTry, QStringLiteral("wrong"));
@@ -94,7 +94,7 @@ private slots:
         ModalDriver driver;
         driver.on(QStringLiteral("fPasswordDlg"), DialogSteps::typePassword(typed));
         driver.on(QStringLiteral("fPasswordDlg"), ModalDriver::click(QStringLiteral("CancelBtn")));
-        QCOMPARE(ShowModal(fPasswordDlg), int(mrCancel));
+        QCOMPARE(showModal(fPasswordDlg), int(mrCancel));
         QCOMPARE(notices->texts(),
                  QStringList{QStringLiteral("Sorry that's not the right password.")});
     }
@@ -109,7 +109,7 @@ private slots:
                 ModalDriver::control(w, QStringLiteral("edPassword"))->property("text").toString();
             ModalDriver::reject()(w);
         });
-        QCOMPARE(ShowModal(fPasswordDlg), int(mrCancel));
+        QCOMPARE(showModal(fPasswordDlg), int(mrCancel));
         QCOMPARE(atShowing, QString());
     }
 
@@ -121,7 +121,7 @@ private slots:
         });
         driver.on(QStringLiteral("fGetHint"), DialogSteps::answerHint(QStringLiteral("rex")));
         driver.on(QStringLiteral("fPasswordDlg"), DialogSteps::typePassword(password));
-        QCOMPARE(ShowModal(fPasswordDlg), int(mrOk));
+        QCOMPARE(showModal(fPasswordDlg), int(mrOk));
         QCOMPARE(driver.handled(),
                  (QStringList{QStringLiteral("fPasswordDlg"), QStringLiteral("fGetHint"),
                               QStringLiteral("fPasswordDlg")}));

@@ -30,7 +30,7 @@ private slots:
     void init()
     {
         notices = std::make_unique<NoticeRecorder>();
-        dlgGetTitle->ClearTitle();
+        dlgGetTitle->clearTitle();
     }
     void cleanup() { notices.reset(); }
 
@@ -54,7 +54,7 @@ private slots:
                 QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
             typeTitle(QStringLiteral("  Zoo Games "))(w);
         });
-        QCOMPARE(ShowModal(dlgGetTitle), int(mrOk));
+        QCOMPARE(showModal(dlgGetTitle), int(mrOk));
         QCOMPARE(focused, QStringLiteral("edTitle"));
         QCOMPARE(dlgGetTitle->edTitle->text(), QStringLiteral("  Zoo Games "));
         QVERIFY(notices->shown().isEmpty());
@@ -73,7 +73,7 @@ private slots:
         ModalDriver driver;
         driver.on(dialog, typeTitle(title));
         driver.on(dialog, typeTitle(QStringLiteral("Art")));
-        QCOMPARE(ShowModal(dlgGetTitle), int(mrOk));
+        QCOMPARE(showModal(dlgGetTitle), int(mrOk));
         QCOMPARE(notices->texts(), QStringList{QStringLiteral("Title cannot be blank")});
         QCOMPARE(dlgGetTitle->edTitle->text(), QStringLiteral("Art"));
     }
@@ -95,7 +95,7 @@ private slots:
             else
                 ModalDriver::click(QStringLiteral("CancelBtn"))(w);
         });
-        QCOMPARE(ShowModal(dlgGetTitle), int(mrCancel));
+        QCOMPARE(showModal(dlgGetTitle), int(mrCancel));
         QVERIFY(notices->shown().isEmpty());
     }
 };

@@ -26,11 +26,12 @@ const QString approval = QStringLiteral("fApproveDlg");
 using DialogSteps::approveAs;
 
 // One question, as the classifier asks it: a new window for the address, shown modally.
-int ask(const QString &address)
+// The approval the question ends with; Refused when it closes without one.
+Approval ask(const QString &address)
 {
     UnknownPageDialog question;
     question.lblURL->setText(address);
-    return ShowModal(&question);
+    return showModal(&question) == mrOk ? question.approval() : Approval::Refused;
 }
 } // namespace
 
@@ -94,15 +95,15 @@ private slots:
     void eachChoiceClosesWithItsResult_data()
     {
         QTest::addColumn<QByteArray>("choice");
-        QTest::addColumn<int>("result");
-        QTest::newRow("the entire website temporarily") << QByteArray("rbOnce") << int(mrOk);
-        QTest::newRow("the entire website") << QByteArray("rbAll") << int(mrYes);
-        QTest::newRow("this specific page or item only") << QByteArray("rbItem") << int(mrIgnore);
+        QTest::addColumn<Approval>("result");
+        QTest::newRow("the entire website temporarily") << QByteArray("rbOnce") << Approval::SiteForThisRun;
+        QTest::newRow("the entire website") << QByteArray("rbAll") << Approval::SiteAlways;
+        QTest::newRow("this specific page or item only") << QByteArray("rbItem") << Approval::ThisPage;
     }
     void eachChoiceClosesWithItsResult()
     {
         QFETCH(QByteArray, choice);
-        QFETCH(int, result);
+        QFETCH(Approval, result);
         ModalDriver driver;
         driver.on(window, ModalDriver::click(QStringLiteral("btnApprove")));
         driver.on(approval, approveAs(choice.constData(), password));
@@ -130,7 +131,7 @@ private slots:
             else
                 ModalDriver::click(QStringLiteral("btnCancel"))(w);
         });
-        QCOMPARE(ask(QStringLiteral("http://unknown.example/")), int(mrCancel));
+        QCOMPARE(ask(QStringLiteral("http://unknown.example/")), Approval::Refused);
         QCOMPARE(driver.handled(), QStringList{window});
     }
 
@@ -138,7 +139,7 @@ private slots:
     {
         ModalDriver driver;
         driver.on(window, [](QWidget *w) { QTest::keyClick(w, Qt::Key_Return); });
-        QCOMPARE(ask(QStringLiteral("http://unknown.example/")), int(mrCancel));
+        QCOMPARE(ask(QStringLiteral("http://unknown.example/")), Approval::Refused);
     }
 
     void cancelledApprovalLeavesTheQuestionOpenAndEmptiesThePassword()
@@ -154,7 +155,7 @@ private slots:
             boxOnSecondApproval = fApproveDlg->edPassword->text();
             approveAs("rbItem", password)(w);
         });
-        QCOMPARE(ask(QStringLiteral("http://unknown.example/")), int(mrIgnore));
+        QCOMPARE(ask(QStringLiteral("http://unknown.example/")), Approval::ThisPage);
         QCOMPARE(boxOnSecondApproval, QString());
         QCOMPARE(driver.handled(), (QStringList{window, approval, window, approval}));
     }
@@ -165,7 +166,7 @@ private slots:
         driver.on(window, ModalDriver::click(QStringLiteral("btnApprove")));
         driver.on(approval, approveAs("rbAll", password.toUpper()));
         driver.on(approval, approveAs("rbAll", password));
-        QCOMPARE(ask(QStringLiteral("http://unknown.example/")), int(mrYes));
+        QCOMPARE(ask(QStringLiteral("http://unknown.example/")), Approval::SiteAlways);
         QCOMPARE(notices->texts(),
                  QStringList{QStringLiteral("Sorry that's not the right password.")});
     }
@@ -175,7 +176,7 @@ private slots:
         ModalDriver driver;
         driver.on(window, ModalDriver::click(QStringLiteral("btnApprove")));
         driver.on(approval, approveAs("rbItem", password));
-        QCOMPARE(ask(QStringLiteral("http://first.example/")), int(mrIgnore));
+        QCOMPARE(ask(QStringLiteral("http://first.example/")), Approval::ThisPage);
 
         bool itemStillChosen = false;
         driver.on(window, ModalDriver::click(QStringLiteral("btnApprove")));
@@ -184,7 +185,7 @@ private slots:
             ModalDriver::setText(QStringLiteral("edPassword"), password)(w);
             ModalDriver::click(QStringLiteral("OKBtn"))(w);
         });
-        QCOMPARE(ask(QStringLiteral("http://second.example/")), int(mrIgnore));
+        QCOMPARE(ask(QStringLiteral("http://second.example/")), Approval::ThisPage);
         QVERIFY(itemStillChosen);
     }
 };

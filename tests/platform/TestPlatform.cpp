@@ -131,7 +131,7 @@ private slots:
     {
         QWidget w;
         w.resize(301, 201);
-        CenterOnScreen(&w);
+        centerOnScreen(&w);
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         QCOMPARE(w.size(), QSize(301, 201));
         QCOMPARE(w.frameGeometry().left(), (screen.width() - w.frameGeometry().width()) / 2);

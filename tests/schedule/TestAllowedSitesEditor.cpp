@@ -51,7 +51,7 @@ class TestAllowedSitesEditor : public QObject, public FolderFixture {
     void addSites(const QList<Site> &list)
     {
         for (const Site &s : list)
-            dmMain->Insert(s.first, s.second);
+            dmMain->insert(s.first, s.second);
     }
 
     void showSitesTab()
@@ -90,7 +90,7 @@ private slots:
     void init()
     {
         openFolder();
-        App::ResetTerminateForTests();
+        App::resetTerminateForTests();
         dmMain = new ParentSiteList;
     }
     void cleanup()
@@ -140,7 +140,7 @@ private slots:
         QFETCH(QStringList, shown);
         QFETCH(bool, emptyBoxes);
         AllowedSitesEditor editor(*dmMain);
-        QCOMPARE(editor.Add(title, address), emptyBoxes);
+        QCOMPARE(editor.add(title, address), emptyBoxes);
         QCOMPARE(sites(), added);
         QCOMPARE(notices->texts(), shown);
     }
@@ -150,10 +150,10 @@ private slots:
         addSites({{"http://a.example", "Alpha"}, {"http://b.example", "Beta"}});
         AllowedSitesEditor editor(*dmMain);
         dmMain->setCurrent(1);
-        editor.Delete();
+        editor.deleteCurrentSite();
         QCOMPARE(sites(), (QList<Site>{{"http://a.example", "Alpha"}}));
-        editor.Delete();
-        editor.Delete();
+        editor.deleteCurrentSite();
+        editor.deleteCurrentSite();
         QVERIFY(dmMain->isEmpty());
         QVERIFY(notices->texts().isEmpty());
     }
@@ -187,7 +187,7 @@ private slots:
         QFETCH(int, index);
         AllowedSitesEditor editor(*dmMain);
         for (const QString &field : clicks)
-            editor.SortBy(field);
+            editor.sortBy(field);
         QCOMPARE(editor.titleCaption(), titleCaption);
         QCOMPARE(editor.urlCaption(), urlCaption);
         QCOMPARE(int(dmMain->activeIndex()), index);

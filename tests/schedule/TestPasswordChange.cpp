@@ -72,7 +72,7 @@ class TestPasswordChange : public QObject, public FolderFixture {
     static ParentAccess stored()
     {
         ParentAccess a;
-        a.LoadParentAccess();
+        a.load();
         return a;
     }
 
@@ -101,26 +101,26 @@ private slots:
         QFETCH(QString, password);
         QFETCH(QString, again);
         ParentAccess access = stored();
-        QVERIFY(!PasswordChange::Save(access, password, again, QStringLiteral("Q"),
+        QVERIFY(!PasswordChange::save(access, password, again, QStringLiteral("Q"),
                                       QStringLiteral("A")));
         QCOMPARE(notices->texts(), QStringList{mismatch});
-        QVERIFY(access.CheckParentPassword(QStringLiteral("old")));
-        QVERIFY(stored().CheckParentPassword(QStringLiteral("old")));
+        QVERIFY(access.checkPassword(QStringLiteral("old")));
+        QVERIFY(stored().checkPassword(QStringLiteral("old")));
         QCOMPARE(stored().FHintQuestion, QStringLiteral("Pet?"));
     }
 
     void storesTheTrimmedTexts()
     {
         ParentAccess access = stored();
-        QVERIFY(PasswordChange::Save(access, QStringLiteral("  new pw \t"),
+        QVERIFY(PasswordChange::save(access, QStringLiteral("  new pw \t"),
                                      QStringLiteral("  new pw \t"),
                                      QStringLiteral(" Best friend? "), QStringLiteral("  Sam ")));
         QVERIFY(notices->texts().isEmpty());
         for (const ParentAccess &a : {access, stored()}) {
-            QVERIFY(a.CheckParentPassword(QStringLiteral("new pw")));
+            QVERIFY(a.checkPassword(QStringLiteral("new pw")));
             // The prompts compare what is typed untrimmed.
-            QVERIFY(!a.CheckParentPassword(QStringLiteral("  new pw \t")));
-            QVERIFY(!a.CheckParentPassword(QStringLiteral("old")));
+            QVERIFY(!a.checkPassword(QStringLiteral("  new pw \t")));
+            QVERIFY(!a.checkPassword(QStringLiteral("old")));
             QCOMPARE(a.FHintQuestion, QStringLiteral("Best friend?"));
             QCOMPARE(a.passwordForAnswer(QStringLiteral("Sam")).value_or(QString()),
                      QStringLiteral("new pw"));
@@ -130,9 +130,9 @@ private slots:
     void bothBoxesEmptyStoresAnEmptyPassword()
     {
         ParentAccess access = stored();
-        QVERIFY(PasswordChange::Save(access, QString(), QString(), QString(), QString()));
+        QVERIFY(PasswordChange::save(access, QString(), QString(), QString(), QString()));
         QVERIFY(!stored().hasPassword());
-        QVERIFY(access.CheckParentPassword(QString()));
+        QVERIFY(access.checkPassword(QString()));
         QCOMPARE(stored().FHintQuestion, QString());
     }
 
@@ -146,11 +146,11 @@ private slots:
         blocker.close();
         qputenv("XDG_CONFIG_DIRS", QFile::encodeName(elsewhere));
         ParentAccess access;
-        QVERIFY(!PasswordChange::Save(access, QStringLiteral("pw"), QStringLiteral("pw"),
+        QVERIFY(!PasswordChange::save(access, QStringLiteral("pw"), QStringLiteral("pw"),
                                       QStringLiteral("Q"), QStringLiteral("A")));
         QCOMPARE(notices->texts(), QStringList{noRegistry});
         // In force for the rest of the run all the same.
-        QVERIFY(access.CheckParentPassword(QStringLiteral("pw")));
+        QVERIFY(access.checkPassword(QStringLiteral("pw")));
     }
 
     void storeWhoseWriteFailsShowsBothMessagesInOrder()
@@ -162,10 +162,10 @@ private slots:
         ParentAccess access = stored();
         const QByteArray before = folder->read(QStringLiteral("machine/DWX/Wisplet.conf"));
         QVERIFY(!before.isEmpty());
-        QVERIFY(!PasswordChange::Save(access, QStringLiteral("pw"), QStringLiteral("pw"),
+        QVERIFY(!PasswordChange::save(access, QStringLiteral("pw"), QStringLiteral("pw"),
                                       QStringLiteral("Q"), QStringLiteral("A")));
         QCOMPARE(notices->texts(), (QStringList{writeFailed, noRegistry}));
-        QVERIFY(access.CheckParentPassword(QStringLiteral("pw")));
+        QVERIFY(access.checkPassword(QStringLiteral("pw")));
         QCOMPARE(folder->read(QStringLiteral("machine/DWX/Wisplet.conf")), before);
     }
 };

@@ -53,9 +53,9 @@ private slots:
         QFETCH(QDateTime, moment);
         QFETCH(bool, locked);
         WeeklySchedule m;
-        m.SetSlot(cellDay, cellSlot, quint8(value));
+        m.setSlot(cellDay, cellSlot, quint8(value));
         ScheduleEnforcement e(&m);
-        QCOMPARE(e.IsLockedAt(moment), locked);
+        QCOMPARE(e.isLockedAt(moment), locked);
     }
 
     void noScheduleLocksNothing()
@@ -87,8 +87,8 @@ private slots:
         QFETCH(QDateTime, moment);
         QFETCH(bool, timeIsUp);
         WeeklySchedule m;
-        m.SetSlot(1, 20, slotDisallowed);
-        m.SetSlot(1, 21, nineLocked ? slotDisallowed : slotAllowed);
+        m.setSlot(1, 20, slotDisallowed);
+        m.setSlot(1, 21, nineLocked ? slotDisallowed : slotAllowed);
         ScheduleEnforcement e(&m);
         QVERIFY(e.timeIsUp(at(1, 20, 50)));
         e.FAllowedUntil = ScheduleEnforcement::addMinutes(at(1, 20, 50), 15);
@@ -152,8 +152,8 @@ private slots:
         QFETCH(bool, changes);
         QFETCH(bool, visible);
         WeeklySchedule m;
-        m.SetSlot(1, 20, slotDisallowed);
-        m.SetSlot(1, 21, slotDisallowed);
+        m.setSlot(1, 20, slotDisallowed);
+        m.setSlot(1, 21, slotDisallowed);
         ScheduleEnforcement e(&m);
         if (until.isValid())
             e.FAllowedUntil = until;

@@ -35,7 +35,7 @@ namespace {
 // starts afresh.
 void forgetTermination()
 {
-    App::ResetTerminateForTests();
+    App::resetTerminateForTests();
 }
 
 using Cell = std::tuple<int, int, int>; // day, slot, value
@@ -95,7 +95,7 @@ class TestSettingsDialog : public QObject, public FolderFixture {
         QTest::mouseRelease(g, Qt::LeftButton, {}, cellCentre(col2, row2));
     }
 
-    static int slotValue(int day, int slot) { return fSettings->schedMatrix()->GetSlot(day, slot); }
+    static int slotValue(int day, int slot) { return fSettings->schedMatrix()->slot(day, slot); }
 
     // Every cell of the week that holds something other than 0, as day/slot/value.
     static QList<Cell> nonZeroCells()
@@ -123,7 +123,7 @@ private slots:
         access->setFromPlain(QStringLiteral("secret"), QStringLiteral("Pet?"),
                              QStringLiteral("Rex"));
         ParentAccess::setMain(access.get());
-        App::ResetTerminateForTests();
+        App::resetTerminateForTests();
         dmMain = new ParentSiteList;
         fTimePass = new TimeUpDialog;
         fHelpSched = new ScheduleHelpDialog;
@@ -162,10 +162,10 @@ private slots:
         for (int day = 1; day <= 7; ++day)
             for (int hour : {0, 6, 12, 20, 23}) {
                 clock->set(at(day, hour, 30));
-                fSettings->CheckSchedule();
+                fSettings->checkSchedule();
             }
         QVERIFY(driver.unexpected().isEmpty());
-        QVERIFY(!App::TerminateRequested());
+        QVERIFY(!App::terminateRequested());
         QVERIFY(fSettings->timerSched->isActive());
     }
 
@@ -175,12 +175,12 @@ private slots:
         ModalDriver driver;
         for (const QDateTime &free : {at(1, 23, 59, 59), at(2, 1, 0), at(3, 0, 30)}) {
             clock->set(free);
-            fSettings->CheckSchedule();
+            fSettings->checkSchedule();
         }
         QVERIFY(driver.unexpected().isEmpty());
         clock->set(at(2, 0, 0));
         driver.on(QStringLiteral("fTimePass"), ModalDriver::reject());
-        fSettings->CheckSchedule();
+        fSettings->checkSchedule();
         QCOMPARE(driver.handled(), QStringList{"fTimePass"});
     }
 
@@ -202,7 +202,7 @@ private slots:
             timerStoppedDuringPrompt = !fSettings->timerSched->isActive();
             grant(15)(m);
         });
-        fSettings->CheckSchedule();
+        fSettings->checkSchedule();
         QCOMPARE(driver.handled(), QStringList{"fTimePass"});
         QVERIFY(timerStoppedDuringPrompt);
         QVERIFY(fSettings->timerSched->isActive());
@@ -210,15 +210,15 @@ private slots:
 
         for (const QDateTime &during : {at(1, 20, 55), at(1, 21, 2), at(1, 21, 5)}) {
             clock->set(during);
-            fSettings->CheckSchedule();
+            fSettings->checkSchedule();
         }
         QCOMPARE(driver.handled().size(), 1);
 
         clock->set(at(1, 21, 5, 30));
         driver.on(QStringLiteral("fTimePass"), ModalDriver::reject());
-        fSettings->CheckSchedule();
+        fSettings->checkSchedule();
         QCOMPARE(driver.handled().size(), nineLocked ? 2 : 1);
-        QCOMPARE(App::TerminateRequested(), nineLocked);
+        QCOMPARE(App::terminateRequested(), nineLocked);
         QVERIFY(driver.unexpected().isEmpty());
     }
 
@@ -253,8 +253,8 @@ private slots:
                 p->bbtnCancel->click();
             }
         });
-        fSettings->CheckSchedule();
-        QVERIFY(App::TerminateRequested());
+        fSettings->checkSchedule();
+        QVERIFY(App::terminateRequested());
         QVERIFY(!fSettings->timerSched->isActive());
         QVERIFY(other.isVisible());
     }
@@ -292,7 +292,7 @@ private slots:
         clock->set(at(1, 20, 50));
         ModalDriver driver;
         driver.on(QStringLiteral("fTimePass"), grant(15));
-        fSettings->CheckSchedule();
+        fSettings->checkSchedule();
         clock->set(shownAt);
         bool shown = false;
         QString shownText;
@@ -301,7 +301,7 @@ private slots:
             shownText = settings(m)->edExtension->text();
             m->close();
         });
-        ShowModal(fSettings);
+        showModal(fSettings);
         QCOMPARE(shown, visible);
         QCOMPARE(shownText, text);
     }
@@ -312,21 +312,21 @@ private slots:
         clock->set(at(1, 20, 50));
         ModalDriver driver;
         driver.on(QStringLiteral("fTimePass"), grant(5)); // ends at 20:55, still locked
-        fSettings->CheckSchedule();
-        fSettings->UpdateExtensionDisplay();
+        fSettings->checkSchedule();
+        fSettings->updateExtensionDisplay();
         QCOMPARE(fSettings->edExtension->text(), QStringLiteral("TEMPORARILY ALLOWED TO 20:55"));
         QVERIFY(fSettings->edExtension->isVisibleTo(fSettings));
         // A second grant from 20:58 runs into the free hour after: from then on nothing that
         // happens outside the locked hour touches the box.
         clock->set(at(1, 20, 58));
         driver.on(QStringLiteral("fTimePass"), grant(10));
-        fSettings->CheckSchedule();
+        fSettings->checkSchedule();
         QCOMPARE(fSettings->enforcement().FAllowedUntil, at(1, 21, 8));
         fSettings->edExtension->setText(QStringLiteral("as it was"));
         fSettings->edExtension->setVisible(true);
         for (const QDateTime &free : {at(1, 21, 1), at(1, 21, 30), at(1, 23, 0)}) {
             clock->set(free);
-            fSettings->UpdateExtensionDisplay();
+            fSettings->updateExtensionDisplay();
             QCOMPARE(fSettings->edExtension->text(), QStringLiteral("as it was"));
             QVERIFY(fSettings->edExtension->isVisibleTo(fSettings));
         }
@@ -341,7 +341,7 @@ private slots:
             activeWhileOpen = fSettings->timerSched->isActive();
             m->close();
         });
-        ShowModal(fSettings);
+        showModal(fSettings);
         QVERIFY(!activeWhileOpen);
         QVERIFY(fSettings->timerSched->isActive());
     }
@@ -418,8 +418,8 @@ private slots:
             shownTab += QLatin1Char(' ') + settings(m)->PageControl1->currentWidget()->objectName();
             m->close();
         });
-        ShowModal(fSettings);
-        ShowModal(fSettings);
+        showModal(fSettings);
+        showModal(fSettings);
         QCOMPARE(shownTab, QStringLiteral("tsSched tsSched"));
     }
 
@@ -463,7 +463,7 @@ private slots:
             ModalDriver::click(QStringLiteral("Button1"))(m);
         });
         driver.on(QStringLiteral("fSettings"), ModalDriver::reject());
-        ShowModal(fSettings);
+        showModal(fSettings);
         QCOMPARE(driver.handled(), (QStringList{"fSettings", "fHelpSched", "fSettings"}));
         QVERIFY(onTop);
         QVERIFY(shownText.startsWith(
@@ -485,7 +485,7 @@ private slots:
                                          19, 20, 21, 22, 23, 24, 1,  2,  3,  4,  5,  6};
         QStringList headers;
         for (int c = 1; c <= 24; ++c) {
-            QCOMPARE(SettingsDialog::ColToHour(c), slotOfColumn.at(c - 1));
+            QCOMPARE(SettingsDialog::colToHour(c), slotOfColumn.at(c - 1));
             headers << QString::number(ScheduleGridLayout::headerNumber(c));
         }
         QCOMPARE(headers.join(QLatin1Char(' ')),
@@ -524,7 +524,7 @@ private slots:
         QTest::mouseClick(fSettings->gridSched, Qt::LeftButton, {}, cellCentre(col, row));
         QTest::keyClick(fSettings->gridSched, Qt::Key_Insert);
         QCOMPARE(nonZeroCells(), (QList<Cell>{{day, slot, 1}}));
-        QVERIFY(fSettings->IsLockedAt(at(day, slot == 24 ? 0 : slot, 30)));
+        QVERIFY(fSettings->isLockedAt(at(day, slot == 24 ? 0 : slot, 30)));
     }
 
     void fridayColumns17To19DisallowedWithInsert()
@@ -532,7 +532,7 @@ private slots:
         makeSettings();
         showSettings();
         selectBlock(17, 5, 19, 5);
-        const ScheduleGridLayout::Block sel = fSettings->gridSched->Selection();
+        const ScheduleGridLayout::Block sel = fSettings->gridSched->selection();
         QCOMPARE(QList<int>({sel.left, sel.top, sel.right, sel.bottom}),
                  QList<int>({17, 5, 19, 5}));
         QTest::keyClick(fSettings->gridSched, Qt::Key_Insert);
@@ -549,11 +549,11 @@ private slots:
         selectBlock(3, 2, 4, 3);
         QTest::mouseClick(fSettings->gridSched, Qt::LeftButton, {}, cellCentre(5, 0));
         QTest::mouseClick(fSettings->gridSched, Qt::LeftButton, {}, cellCentre(0, 4));
-        const ScheduleGridLayout::Block sel = fSettings->gridSched->Selection();
+        const ScheduleGridLayout::Block sel = fSettings->gridSched->selection();
         QCOMPARE(QList<int>({sel.left, sel.top, sel.right, sel.bottom}), QList<int>({3, 2, 4, 3}));
         // Dragging onto the headers stops the block at the first schedule row and column.
         selectBlock(3, 2, 0, 0);
-        const ScheduleGridLayout::Block up = fSettings->gridSched->Selection();
+        const ScheduleGridLayout::Block up = fSettings->gridSched->selection();
         QCOMPARE(QList<int>({up.left, up.top, up.right, up.bottom}), QList<int>({1, 1, 3, 2}));
     }
 
@@ -581,7 +581,7 @@ private slots:
         QTest::keyClick(g, Qt::Key_Right);
         QTest::keyClick(g, Qt::Key_Down, Qt::ShiftModifier);
         QTest::keyClick(g, Qt::Key_Right, Qt::ShiftModifier);
-        const ScheduleGridLayout::Block sel = g->Selection();
+        const ScheduleGridLayout::Block sel = g->selection();
         QCOMPARE(QList<int>({sel.left, sel.top, sel.right, sel.bottom}), QList<int>({6, 2, 7, 3}));
         QTest::keyClick(g, Qt::Key_Insert);
         QCOMPARE(nonZeroCells(), (QList<Cell>{{2, 12, 1}, {2, 13, 1}, {3, 12, 1}, {3, 13, 1}}));
@@ -676,7 +676,7 @@ private slots:
             stillOpen = m->isVisible();
             m->close();
         });
-        ShowModal(fSettings);
+        showModal(fSettings);
         QVERIFY(stillOpen);
         QCOMPARE(nonZeroCells(), (QList<Cell>{{1, 11, 1}}));
     }
@@ -723,10 +723,10 @@ private slots:
             } else
                 ModalDriver::click(how)(m);
         });
-        ShowModal(fSettings);
+        showModal(fSettings);
         QVERIFY(!fSettings->isVisible());
         QCOMPARE(slotValue(3, 12), editInForce ? 1 : 0);
-        QCOMPARE(fSettings->IsLockedAt(at(3, 12, 15)), editInForce);
+        QCOMPARE(fSettings->isLockedAt(at(3, 12, 15)), editInForce);
         QCOMPARE(slotValue(3, 20), withFile ? 1 : 0);
         const bool fileNow = QFileInfo::exists(folder->file(QStringLiteral("schedule.dat")));
         QCOMPARE(fileNow, withFile || fileHasEdit);
@@ -751,7 +751,7 @@ private slots:
             stillOpen = m->isVisible();
             m->close();
         });
-        ShowModal(fSettings);
+        showModal(fSettings);
         QVERIFY(stillOpen);
         QCOMPARE(notices->errors(), QStringList{"Unable to create save file.(schedule.dat)"});
     }
@@ -843,16 +843,16 @@ private slots:
         driver.on(QStringLiteral("fSettings"), [](QWidget *m) {
             QTest::keyClick(settings(m)->edHintA, Qt::Key_Escape); // the tab's cancel button
         });
-        ShowModal(fSettings);
+        showModal(fSettings);
         QVERIFY(!fSettings->isVisible());
         QCOMPARE(notices->texts(),
                  QStringList{"The password was not re-entered exactly the same. Passwords are "
                              "case sensitive."});
-        QVERIFY(access->CheckParentPassword(QStringLiteral("New one")));
+        QVERIFY(access->checkPassword(QStringLiteral("New one")));
         ParentAccess stored;
-        stored.LoadParentAccess();
-        QVERIFY(stored.CheckParentPassword(QStringLiteral("New one")));
-        QVERIFY(!stored.CheckParentPassword(QStringLiteral("New one ")));
+        stored.load();
+        QVERIFY(stored.checkPassword(QStringLiteral("New one")));
+        QVERIFY(!stored.checkPassword(QStringLiteral("New one ")));
         QCOMPARE(stored.FHintQuestion, QStringLiteral("Colour?"));
         // The boxes keep what was typed.
         QCOMPARE(fSettings->edPassword->text(), QStringLiteral("New one "));

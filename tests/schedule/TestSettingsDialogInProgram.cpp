@@ -51,7 +51,7 @@ private slots:
             ModalDriver::click(QStringLiteral("bbtnCancel"))(m);
         });
         startProgram();
-        QTRY_VERIFY_WITH_TIMEOUT(App::TerminateRequested(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(App::terminateRequested(), 20000);
         QCOMPARE(driver.handled(), QStringList{"fTimePass"});
         QVERIFY(otherWindowOpen);
         QVERIFY(timerStopped);
@@ -68,12 +68,12 @@ private slots:
         startProgram();
         QTRY_COMPARE_WITH_TIMEOUT(driver.handled(), QStringList{"fTimePass"}, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(server->wasRequested("127.0.0.1", "/home"), 20000);
-        QVERIFY(!App::TerminateRequested());
+        QVERIFY(!App::terminateRequested());
         QCOMPARE(fSettings->enforcement().FAllowedUntil, lockedMoment.addSecs(30 * 60));
         QVERIFY(fSettings->timerSched->isActive());
         // A later activation during the grant asks nothing.
         clock->advanceSecs(10 * 60);
-        fMain->FormActivate();
+        fMain->handleActivation();
         QCOMPARE(driver.handled().size(), 1);
         QVERIFY(driver.unexpected().isEmpty());
     }

@@ -37,8 +37,8 @@ class TestTimeUpDialog : public QObject, public FolderFixture {
 
     int showPrompt()
     {
-        fTimePass->ResetPrompt();
-        return ShowModal(fTimePass);
+        fTimePass->resetPrompt();
+        return showModal(fTimePass);
     }
 
 private slots:
@@ -50,7 +50,7 @@ private slots:
         access->setFromPlain(QStringLiteral("secret"), QStringLiteral("Pet?"),
                              QStringLiteral("Rex"));
         ParentAccess::setMain(access.get());
-        App::ResetTerminateForTests();
+        App::resetTerminateForTests();
         fTimePass = new TimeUpDialog;
     }
     void cleanup()
@@ -125,12 +125,12 @@ private slots:
         QCOMPARE(minutesAtShow, QStringLiteral("15"));
         QCOMPARE(passwordAtShow, QString());
 
-        // Shown again without ResetPrompt: the password box is emptied all the same.
+        // Shown again without resetPrompt: the password box is emptied all the same.
         driver.on(QStringLiteral("fTimePass"), [&](QWidget *m) {
             passwordAtShow = prompt(m)->edPassword->text();
             ModalDriver::reject()(m);
         });
-        QCOMPARE(ShowModal(fTimePass), int(mrCancel));
+        QCOMPARE(showModal(fTimePass), int(mrCancel));
         QCOMPARE(passwordAtShow, QString());
     }
 

@@ -26,7 +26,7 @@ void fill(WeeklySchedule &m, quint8 value)
 {
     for (int d = 1; d <= 7; ++d)
         for (int s = 1; s <= 24; ++s)
-            m.SetSlot(d, s, value);
+            m.setSlot(d, s, value);
 }
 } // namespace
 
@@ -44,9 +44,9 @@ private slots:
         WeeklySchedule m;
         for (int d = 1; d <= 7; ++d)
             for (int s = 1; s <= 24; ++s)
-                QCOMPARE(m.GetSlot(d, s), quint8(slotAllowed));
+                QCOMPARE(m.slot(d, s), quint8(slotAllowed));
         QVERIFY(!QFileInfo::exists(folder->file(fileName)));
-        m.SaveSchedule(fileName);
+        m.save(fileName);
         QCOMPARE(folder->read(fileName), QByteArray(168, '\0'));
     }
 
@@ -71,17 +71,17 @@ private slots:
         QCOMPARE(WeeklySchedule::offset(day, slot), offset);
 
         WeeklySchedule written;
-        written.SetSlot(day, slot, slotDisallowed);
-        written.SaveSchedule(fileName);
+        written.setSlot(day, slot, slotDisallowed);
+        written.save(fileName);
         QByteArray expected(168, '\0');
         expected[offset] = 1;
         QCOMPARE(folder->read(fileName), expected);
 
         WeeklySchedule read;
-        read.LoadSchedule(fileName);
+        read.load(fileName);
         for (int d = 1; d <= 7; ++d)
             for (int s = 1; s <= 24; ++s)
-                QCOMPARE(read.GetSlot(d, s), quint8(d == day && s == slot ? 1 : 0));
+                QCOMPARE(read.slot(d, s), quint8(d == day && s == slot ? 1 : 0));
     }
 
     // Each file is loaded over a matrix that holds 9 everywhere, so cells the file does not
@@ -105,11 +105,11 @@ private slots:
             folder->write(fileName, bytes);
         WeeklySchedule m;
         fill(m, 9);
-        m.LoadSchedule(fileName);
+        m.load(fileName);
         for (int d = 1; d <= 7; ++d)
             for (int s = 1; s <= 24; ++s) {
                 const int o = WeeklySchedule::offset(d, s);
-                QCOMPARE(m.GetSlot(d, s), o < covered ? quint8(bytes.at(o)) : quint8(9));
+                QCOMPARE(m.slot(d, s), o < covered ? quint8(bytes.at(o)) : quint8(9));
             }
         QCOMPARE(QFileInfo::exists(folder->file(fileName)), size >= 0);
     }
@@ -118,11 +118,11 @@ private slots:
     {
         folder->write(fileName, QByteArray(100, '\1'));
         WeeklySchedule m;
-        m.LoadSchedule(fileName);
-        QCOMPARE(m.GetSlot(4, 24), quint8(1));
-        QCOMPARE(m.GetSlot(5, 4), quint8(1));
-        QCOMPARE(m.GetSlot(5, 5), quint8(0));
-        QCOMPARE(m.GetSlot(7, 24), quint8(0));
+        m.load(fileName);
+        QCOMPARE(m.slot(4, 24), quint8(1));
+        QCOMPARE(m.slot(5, 4), quint8(1));
+        QCOMPARE(m.slot(5, 5), quint8(0));
+        QCOMPARE(m.slot(7, 24), quint8(0));
     }
 
     void saveKeepsBytesAfterTheSchedule_data()
@@ -142,8 +142,8 @@ private slots:
             old[i] = char(0x40 + i % 50);
         folder->write(fileName, old);
         WeeklySchedule m;
-        m.SetSlot(3, 12, slotDisallowed);
-        m.SaveSchedule(fileName);
+        m.setSlot(3, 12, slotDisallowed);
+        m.save(fileName);
         const QByteArray saved = folder->read(fileName);
         QCOMPARE(saved.size(), savedSize);
         QByteArray schedule(168, '\0');
@@ -155,17 +155,17 @@ private slots:
     void temporarilyAllowedIsSavedAsDisallowed()
     {
         WeeklySchedule m;
-        m.SetSlot(2, 9, slotTempAllowed);
-        m.SetSlot(2, 10, 5); // a value above 2 from some other writer
-        m.SaveSchedule(fileName);
-        QCOMPARE(m.GetSlot(2, 9), quint8(slotTempAllowed));
+        m.setSlot(2, 9, slotTempAllowed);
+        m.setSlot(2, 10, 5); // a value above 2 from some other writer
+        m.save(fileName);
+        QCOMPARE(m.slot(2, 9), quint8(slotTempAllowed));
         const QByteArray saved = folder->read(fileName);
         QCOMPARE(int(saved.at(WeeklySchedule::offset(2, 9))), 1);
         QCOMPARE(int(saved.at(WeeklySchedule::offset(2, 10))), 5);
         WeeklySchedule again;
-        again.LoadSchedule(fileName);
-        QCOMPARE(again.GetSlot(2, 9), quint8(slotDisallowed));
-        QCOMPARE(again.GetSlot(2, 10), quint8(5));
+        again.load(fileName);
+        QCOMPARE(again.slot(2, 9), quint8(slotDisallowed));
+        QCOMPARE(again.slot(2, 10), quint8(5));
     }
 
     void saveReplacesTheFileInOneStep()
@@ -178,7 +178,7 @@ private slots:
         QVERIFY(reader.open(QIODevice::ReadOnly));
         WeeklySchedule m;
         fill(m, slotDisallowed);
-        m.SaveSchedule(fileName);
+        m.save(fileName);
         QCOMPARE(reader.readAll(), old);
         QCOMPARE(folder->read(fileName), QByteArray(168, '\1') + old.mid(168));
         QCOMPARE(QDir(folder->path()).entryList(QDir::Files), QStringList{fileName});
@@ -189,9 +189,9 @@ private slots:
         // A folder where the file should be: it exists but cannot be read as a file.
         QVERIFY(QDir(folder->path()).mkpath(fileName + QStringLiteral("/inside")));
         WeeklySchedule m;
-        m.SetSlot(1, 1, slotDisallowed);
+        m.setSlot(1, 1, slotDisallowed);
         try {
-            m.LoadSchedule(fileName);
+            m.load(fileName);
             QFAIL("an unreadable schedule.dat loaded without a failure");
         } catch (const Failure &f) {
             QVERIFY2(f.message().startsWith(QStringLiteral("Cannot open file \"schedule.dat\". ")),
@@ -199,12 +199,12 @@ private slots:
             QVERIFY2(f.message().contains(QStringLiteral("schedule.dat.bad")),
                      qPrintable(f.message()));
         }
-        QCOMPARE(m.GetSlot(1, 1), quint8(slotDisallowed));
-        QCOMPARE(m.GetSlot(1, 2), quint8(slotAllowed));
+        QCOMPARE(m.slot(1, 1), quint8(slotDisallowed));
+        QCOMPARE(m.slot(1, 2), quint8(slotAllowed));
         QVERIFY(QFileInfo(folder->file(fileName + QStringLiteral(".bad/inside"))).isDir());
         QVERIFY(!QFileInfo::exists(folder->file(fileName)));
 
-        m.SaveSchedule(fileName);
+        m.save(fileName);
         QCOMPARE(folder->read(fileName).size(), 168);
         QVERIFY(QFileInfo(folder->file(fileName + QStringLiteral(".bad/inside"))).isDir());
     }
@@ -214,7 +214,7 @@ private slots:
         QVERIFY(QDir(folder->path()).mkpath(fileName + QStringLiteral("/inside")));
         WeeklySchedule m;
         try {
-            m.SaveSchedule(fileName);
+            m.save(fileName);
             QFAIL("saved over a schedule.dat that could not be read");
         } catch (const Failure &f) {
             QVERIFY2(f.message().startsWith(QStringLiteral("Cannot open file \"schedule.dat\". ")),
@@ -230,7 +230,7 @@ private slots:
                             folder->file(fileName)));
         WeeklySchedule m;
         try {
-            m.SaveSchedule(fileName);
+            m.save(fileName);
             QFAIL("a schedule.dat that cannot be created was saved");
         } catch (const Failure &f) {
             QCOMPARE(f.message(), QStringLiteral("Unable to create save file.(schedule.dat)"));

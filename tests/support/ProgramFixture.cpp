@@ -16,20 +16,20 @@ void ProgramFixture::openProgram(Password password)
     Brand::setHomeUrlForTests(server->url(QStringLiteral("/home")));
     if (password == Password::Stored)
         TestSupport::storePassword(QStringLiteral("secret"));
-    App::ResetTerminateForTests();
+    App::resetTerminateForTests();
 }
 
 void ProgramFixture::closeProgram()
 {
-    Startup::DestroyForms();
-    App::ResetTerminateForTests();
+    Startup::destroyWindows();
+    App::resetTerminateForTests();
     server.reset();
     closeFolder();
 }
 
 void ProgramFixture::startProgram()
 {
-    Startup::CreateForms();
+    Startup::createWindows();
     showMainWindow();
 }
 
@@ -41,6 +41,6 @@ void ProgramFixture::showMainWindow()
 
 void ProgramFixture::waitForHome() const
 {
-    QTRY_COMPARE_WITH_TIMEOUT(fMain->wb1->LocationURL(), server->url(QStringLiteral("/home")),
+    QTRY_COMPARE_WITH_TIMEOUT(fMain->wb1->currentAddress(), server->url(QStringLiteral("/home")),
                               20000);
 }

@@ -86,7 +86,7 @@ void storePassword(const QString &password, const QString &question, const QStri
 {
     ParentAccess a;
     a.setFromPlain(password, question, answer);
-    a.SaveParentAccess();
+    a.save();
 }
 
 } // namespace TestSupport

@@ -77,7 +77,7 @@ private slots:
         QTest::mouseClick(w.btnCancel, Qt::LeftButton);
         QVERIFY(w.cancelRequested);
         QVERIFY(!w.isVisible());
-        w.FormCreate();
+        w.initialise();
         QVERIFY(!w.cancelRequested);
     }
 

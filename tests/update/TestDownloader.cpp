@@ -389,12 +389,12 @@ private slots:
         Recorder r(download);
         r.onReport = [&](Download *t, const Report &rep) {
             if (rep.status == cancelAt)
-                download.Cancel(t);
+                download.cancel(t);
         };
         download.start(server->url(QStringLiteral("/list")));
         if (cancelAt == 0) {
             QCOMPARE(download.transfers().size(), 1);
-            download.Cancel(download.transfers().first());
+            download.cancel(download.transfers().first());
         }
         QVERIFY(endedOnce(r));
         QTEST(r.statuses(), "statuses");
@@ -447,7 +447,7 @@ private slots:
         QTEST(r.statuses(), "statuses");
         QTEST(r.completions.first().result, "result");
         QVERIFY(r.completions.first().hasStream);
-        QCOMPARE(Downloader::ResultText(r.completions.first().result),
+        QCOMPARE(Downloader::resultText(r.completions.first().result),
                  timeOut == 300 ? QStringLiteral("The Internet connection has timed out.")
                                 : QStringLiteral("Download complete..."));
     }
@@ -872,7 +872,7 @@ private slots:
     void bindStatusText()
     {
         QFETCH(quint32, code);
-        QTEST(Downloader::BindStatusText(code), "text");
+        QTEST(Downloader::statusText(code), "text");
     }
 
     void resultText_data()
@@ -933,7 +933,7 @@ private slots:
     void resultText()
     {
         QFETCH(quint32, code);
-        QTEST(Downloader::ResultText(qint32(code)), "text");
+        QTEST(Downloader::resultText(qint32(code)), "text");
     }
 };
 

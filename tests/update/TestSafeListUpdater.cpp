@@ -38,10 +38,10 @@ public:
     WebView *browser() override { return nullptr; }
     QWidget *windowWidget() override { return &widget; }
     QWidget *mainWindowWidget() { return &widget; }
-    FilteredWindow *NewPopup(bool) override { return nullptr; }
-    void ShowPopup() override {}
-    void CloseWindow() override {}
-    void LogEvent(const QString &text) override { log.append(text); }
+    FilteredWindow *newPopup(bool) override { return nullptr; }
+    void showPopup() override {}
+    void closeWindow() override {}
+    void logEvent(const QString &text) override { log.append(text); }
 };
 
 const QString listName = QStringLiteral("DWXSafeSites.txt");
@@ -155,7 +155,7 @@ private slots:
             folder->write(listName, oldList);
             QVERIFY(FileTimes::setLastModified(folder->file(listName), midnight.addSecs(written)));
         }
-        updater->CheckSafeListUpdate();
+        updater->checkSafeListUpdate();
         QCOMPARE(notices->count(okToUpdate), asked ? 1 : 0);
         if (asked)
             QCOMPARE(notices->shown().first().caption, QStringLiteral("Download Update File"));
@@ -167,7 +167,7 @@ private slots:
     void answeringNoChangesNothing()
     {
         haveOldList();
-        updater->CheckSafeListUpdate();
+        updater->checkSafeListUpdate();
         QCOMPARE(notices->texts(), QStringList{okToUpdate});
         QVERIFY(window->log.contains(QStringLiteral("start Download DWX SafeSite List")));
         QVERIFY(!QFile::exists(folder->file(backupName)));
@@ -175,7 +175,7 @@ private slots:
         QCOMPARE(window->FSafeSites.entries(), oldEntries);
         QVERIFY(window->updateChecked);
         // The window does not ask again during its life.
-        updater->CheckSafeListUpdate();
+        updater->checkSafeListUpdate();
         QCOMPARE(notices->texts(), QStringList{okToUpdate});
         QTest::qWait(200);
         QCOMPARE(requestsForTheList(), 0);
@@ -194,7 +194,7 @@ private slots:
             progressShown = progressShown || fDownloadProgress->isVisible();
         };
         notices->answerNext(Notices::Answer::Yes);
-        updater->CheckSafeListUpdate();
+        updater->checkSafeListUpdate();
         QVERIFY(window->updateInProgress);
         QVERIFY(updateEnded());
 
@@ -298,7 +298,7 @@ private slots:
                              plain.url(QStringLiteral("/portal/DWXSafeList.txt")));
 
         notices->answerNext(Notices::Answer::Yes);
-        updater->CheckSafeListUpdate();
+        updater->checkSafeListUpdate();
         QVERIFY(updateEnded());
 
         QFETCH(QString, logged);
@@ -326,7 +326,7 @@ private slots:
         notices->answerNext(Notices::Answer::Yes);
         notices->answerNext(Notices::Answer::Retry);
         notices->answerNext(Notices::Answer::Yes);
-        updater->CheckSafeListUpdate();
+        updater->checkSafeListUpdate();
         QVERIFY(updateEnded());
         // The notice of the first failure follows the second question, while the new transfer
         // already runs.
@@ -344,7 +344,7 @@ private slots:
         slowBody.bodyDelayMs = 1000;
         serveList(slowBody);
         notices->answerNext(Notices::Answer::Yes);
-        updater->CheckSafeListUpdate();
+        updater->checkSafeListUpdate();
         QTRY_VERIFY(fDownloadProgress->isVisible());
         const qsizetype reportsBefore = window->log.filter(QStringLiteral("Progress=")).size();
         QTest::mouseClick(fDownloadProgress->btnCancel, Qt::LeftButton);
@@ -368,17 +368,17 @@ private slots:
         slow.delayMs = 1000;
         serveList(slow);
         notices->answerNext(Notices::Answer::Yes);
-        updater->CheckSafeListUpdate();
+        updater->checkSafeListUpdate();
         QCOMPARE(updater->ListDownloader.transfers().size(), 1);
         Download *transfer = updater->ListDownloader.transfers().first();
         fDownloadProgress->btnCancel->click();
 
         // Equal counts do not show the window; the wish still reaches the transfer.
-        updater->ListDownloaderProgress(transfer, 0, 0, 2, QString(), QString(), QString(),
+        updater->handleDownloadProgress(transfer, 0, 0, 2, QString(), QString(), QString(),
                                         QString());
         QVERIFY(!fDownloadProgress->isVisible());
         QVERIFY(transfer->cancelRequested());
-        updater->ListDownloaderProgress(transfer, 12345, 50000, 5, QString(),
+        updater->handleDownloadProgress(transfer, 12345, 50000, 5, QString(),
                                         QStringLiteral("00:00:01"), QStringLiteral("12.34 kb/sec"),
                                         QStringLiteral("00:00:03"));
         QVERIFY(fDownloadProgress->isVisible());
@@ -411,7 +411,7 @@ private slots:
                 limit = std::make_unique<FileSizeLimit>(oldList.size() + 10);
         };
         notices->answerNext(Notices::Answer::Yes);
-        updater->CheckSafeListUpdate();
+        updater->checkSafeListUpdate();
         QVERIFY(updateEnded());
         limit.reset();
 
@@ -435,7 +435,7 @@ private slots:
                 limit.reset();
         };
         notices->answerNext(Notices::Answer::Yes);
-        updater->CheckSafeListUpdate();
+        updater->checkSafeListUpdate();
         QVERIFY(updateEnded());
         QCOMPARE(
             notices->texts(),
@@ -458,7 +458,7 @@ private slots:
         serveList(succeeds ? LoopbackServer::textReply(newList)
                            : LoopbackServer::textReply("nope", 404));
         notices->answerNext(Notices::Answer::Yes);
-        updater->CheckSafeListUpdate();
+        updater->checkSafeListUpdate();
         QVERIFY(updateEnded());
         QVERIFY(!QFile::exists(folder->file(backupName)));
         QCOMPARE(QFile::exists(folder->file(listName)), succeeds);
@@ -469,7 +469,7 @@ private slots:
         notices->clear();
         ListWindow popup;
         SafeListUpdater popupUpdater(popup);
-        popupUpdater.CheckSafeListUpdate();
+        popupUpdater.checkSafeListUpdate();
         QCOMPARE(notices->count(okToUpdate), succeeds ? 0 : 1);
     }
 
@@ -481,23 +481,23 @@ private slots:
         int reentered = 0;
         notices->onShown = [&](const NoticeRecorder::Shown &s) {
             if (s.text == offline && reentered++ < 3)
-                updater->CheckSafeListUpdate();
+                updater->checkSafeListUpdate();
         };
-        updater->CheckSafeListUpdate();
-        updater->CheckSafeListUpdate();
-        updater->CheckSafeListUpdate();
+        updater->checkSafeListUpdate();
+        updater->checkSafeListUpdate();
+        updater->checkSafeListUpdate();
         QCOMPARE(notices->texts(), QStringList{offline});
         QVERIFY(!window->updateChecked);
 
         // A window of its own tells once too.
         ListWindow popup;
         SafeListUpdater popupUpdater(popup);
-        popupUpdater.CheckSafeListUpdate();
+        popupUpdater.checkSafeListUpdate();
         QCOMPARE(notices->count(offline), 2);
 
         // Online at a later activation, the check goes on as usual.
         network->online = true;
-        updater->CheckSafeListUpdate();
+        updater->checkSafeListUpdate();
         QCOMPARE(notices->texts(), (QStringList{offline, offline, okToUpdate}));
         QVERIFY(window->updateChecked);
     }
@@ -505,16 +505,16 @@ private slots:
     void ageFileMakesTheListOld()
     {
         folder->write(listName, oldList);
-        updater->btnAgeFileClick();
+        updater->ageListFile();
         QCOMPARE(FileTimes::lastModified(folder->file(listName)).toSecsSinceEpoch(),
                  clock->now().addDays(-1000).toSecsSinceEpoch());
         ListWindow popup;
         SafeListUpdater popupUpdater(popup);
-        popupUpdater.CheckSafeListUpdate();
+        popupUpdater.checkSafeListUpdate();
         QCOMPARE(notices->texts(), QStringList{okToUpdate});
 
         QFile::remove(folder->file(listName));
-        QVERIFY_THROWS_EXCEPTION(Failure, updater->btnAgeFileClick());
+        QVERIFY_THROWS_EXCEPTION(Failure, updater->ageListFile());
     }
 
     void testDownloadAsksAtOnce()
@@ -522,7 +522,7 @@ private slots:
         folder->write(listName, oldList); // fresh
         window->updateChecked = true;
         network->online = false;
-        updater->btnDownloadTestClick();
+        updater->testDownload();
         QCOMPARE(notices->texts(), QStringList{okToUpdate});
     }
 

@@ -77,19 +77,19 @@ BrowserWindow::BrowserWindow(QWidget *parent)
     btnDebugLog = hiddenButton(this, "btnDebugLog", QStringLiteral("see log"), 24);
     btnDownloadTest = hiddenButton(this, "btnDownloadTest", QStringLiteral("Test Download"), 40);
     connect(btnDebugLog, &QPushButton::clicked, this,
-            [this] { HandlerGuard::run([this] { btnDebugLogClick(); }); });
+            [this] { HandlerGuard::run([this] { showTraceWindow(); }); });
     connect(btnAgeFile, &QPushButton::clicked, this,
-            [this] { HandlerGuard::run([this] { m_updater->btnAgeFileClick(); }); });
+            [this] { HandlerGuard::run([this] { m_updater->ageListFile(); }); });
     connect(btnDownloadTest, &QPushButton::clicked, this,
-            [this] { HandlerGuard::run([this] { m_updater->btnDownloadTestClick(); }); });
+            [this] { HandlerGuard::run([this] { m_updater->testDownload(); }); });
 
     connectControl();
-    FormCreate();
+    initialise();
 }
 
 BrowserWindow::~BrowserWindow()
 {
-    FormDestroy();
+    releaseSafeList();
     if (ParentAccess::main() == &access)
         ParentAccess::setMain(nullptr);
     if (fMain == this)
@@ -106,34 +106,37 @@ BrowserWindow::~BrowserWindow()
 
 void BrowserWindow::connectControl()
 {
-    connect(wb1, &WebView::BeforeNavigate2, this, [this](NavigationRequest &request) {
+    connect(wb1, &WebView::navigationRequested, this, [this](NavigationRequest &request) {
         HandlerGuard::runNavigation(&request.cancel,
-                                    [&] { m_filter->wb1BeforeNavigate2(request); });
+                                    [&] { m_filter->handleNavigationRequest(request); });
     });
-    connect(wb1, &WebView::NavigateComplete2, this, [this](const QString &address) {
-        HandlerGuard::run([&] { m_filter->wb1NavigateComplete2(address); });
+    connect(wb1, &WebView::addressChanged, this, [this](const QString &address) {
+        HandlerGuard::run([&] { m_filter->handleArrival(address); });
     });
-    connect(wb1, &WebView::DocumentComplete, this,
+    connect(wb1, &WebView::documentLoaded, this,
             [this](const QString &address, bool ok) {
-                HandlerGuard::run([&] { m_filter->wb1DocumentComplete(address, ok); });
+                HandlerGuard::run([&] { m_filter->handleDocumentLoaded(address, ok); });
             });
-    connect(wb1, &WebView::DownloadBegin, this,
-            [this] { HandlerGuard::run([&] { m_filter->wb1DownloadBegin(); }); });
-    connect(wb1, &WebView::DownloadComplete, this,
-            [this] { HandlerGuard::run([&] { m_filter->wb1DownloadComplete(); }); });
-    connect(wb1, &WebView::OnQuit, this,
-            [this] { HandlerGuard::run([&] { m_filter->wb1Quit(); }); });
-    connect(wb1, &WebView::CloseQuery, this, [this](bool &mayClose) {
-        HandlerGuard::run([&] { m_filter->wb1CloseQuery(mayClose); });
+    connect(wb1, &WebView::loadingStarted, this,
+            [this] { HandlerGuard::run([&] { m_filter->handleLoadingStarted(); }); });
+    connect(wb1, &WebView::loadingEnded, this,
+            [this] { HandlerGuard::run([&] { m_filter->handleLoadingEnded(); }); });
+    connect(wb1, &WebView::renderProcessEnded, this,
+            [this] { HandlerGuard::run([&] { m_filter->handleRenderProcessEnded(); }); });
+    connect(wb1, &WebView::closeRequested, this, [this](bool &mayClose) {
+        HandlerGuard::run([&] { m_filter->handleCloseRequest(mayClose); });
     });
-    connect(wb1, &WebView::NewWindow2, this, [this](WebView *&target) {
+    connect(wb1, &WebView::newWindowRequested, this, [this](WebView *&target) {
         HandlerGuard::run([&] {
-            FilteredWindow *w = m_filter->wb1NewWindow2();
+            FilteredWindow *w = m_filter->handleNewWindowRequest();
             target = w ? w->browser() : nullptr;
         });
     });
-    connect(wb1, &WebView::CommandStateChange, this, [this](int command, bool enable) {
-        HandlerGuard::run([&] { pnlToolbar->wb1CommandStateChange(command, enable); });
+    connect(wb1, &WebView::backEnabledChanged, this, [this](bool enabled) {
+        HandlerGuard::run([&] { pnlToolbar->setBackEnabled(enabled); });
+    });
+    connect(wb1, &WebView::forwardEnabledChanged, this, [this](bool enabled) {
+        HandlerGuard::run([&] { pnlToolbar->setForwardEnabled(enabled); });
     });
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *w) {
         if (!w)
@@ -152,70 +155,70 @@ void BrowserWindow::connectControl()
                     fromBrowser = true;
         }
         if (fromBrowser)
-            HandlerGuard::run([this] { FormActivate(); });
+            HandlerGuard::run([this] { handleActivation(); });
     });
 }
 
-void BrowserWindow::FormCreate()
+void BrowserWindow::initialise()
 {
     updateChecked = false;
     FHomeURL = Brand::homeUrl();
     FIsPopup = false;
     updateInProgress = false;
     FSafeSites.clear();
-    LoadParentAccess();
+    loadParentAccess();
 }
 
-void BrowserWindow::FormShow()
+void BrowserWindow::handleFirstShow()
 {
-    LogEvent(QStringLiteral("++++OnShow"));
+    logEvent(QStringLiteral("++++OnShow"));
     if (!access.hasPassword()) {
-        if (!SetUpParentPassword()) {
-            ShowMessage(QStringLiteral("Cannot start Wisplet without registering a password."));
-            App::RequestTerminate();
+        if (!setUpParentPassword()) {
+            showMessage(QStringLiteral("Cannot start Wisplet without registering a password."));
+            App::requestTerminate();
             return;
         }
     }
     if (!updateInProgress && FSafeSites.isEmpty())
-        LoadSafeList();
+        loadSafeList();
     if (!FIsPopup)
         pnlToolbar->edURL->setFocus();
 }
 
-void BrowserWindow::FormActivate()
+void BrowserWindow::handleActivation()
 {
-    LogEvent(QStringLiteral("++++On Activate"));
-    CheckSchedule();
-    if (App::TerminateRequested())
+    logEvent(QStringLiteral("++++On Activate"));
+    checkSchedule();
+    if (App::terminateRequested())
         return;
-    CheckSafeListUpdate();
-    if (!FIsPopup && wb1->LocationURL().isEmpty()) {
-        wb1->Navigate(FHomeURL);
+    checkSafeListUpdate();
+    if (!FIsPopup && wb1->currentAddress().isEmpty()) {
+        wb1->load(FHomeURL);
         pnlToolbar->edURL->setText(Toolbar::searchPrompt());
     }
     if (Text::trim(pnlToolbar->edURL->text()).isEmpty())
         pnlToolbar->edURL->setText(Toolbar::searchPrompt());
 }
 
-void BrowserWindow::FormCloseQuery(bool &canClose)
+void BrowserWindow::prepareToClose(bool &canClose)
 {
-    LogEvent(FIsPopup ? QStringLiteral("Trying to close popup form")
+    logEvent(FIsPopup ? QStringLiteral("Trying to close popup form")
                       : QStringLiteral("Trying to close form"));
-    wb1->Navigate2(QStringLiteral("about:blank"));
+    wb1->load(QStringLiteral("about:blank"));
     canClose = true;
 }
 
-void BrowserWindow::FormClose()
+void BrowserWindow::handleClosed()
 {
-    LogEvent(QStringLiteral("On Close called"));
+    logEvent(QStringLiteral("On Close called"));
     if (FIsPopup) {
         deleteLater();
     } else {
-        App::RequestTerminate();
+        App::requestTerminate();
     }
 }
 
-void BrowserWindow::FormDestroy()
+void BrowserWindow::releaseSafeList()
 {
     FSafeSites.clear();
 }
@@ -226,13 +229,13 @@ void BrowserWindow::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
-    HandlerGuard::run([this] { FormShow(); });
-    if (App::TerminateRequested())
+    HandlerGuard::run([this] { handleFirstShow(); });
+    if (App::terminateRequested())
         return;
     // The first activation follows the first showing.
     QTimer::singleShot(0, this, [this] {
-        if (!App::TerminateRequested())
-            HandlerGuard::run([this] { FormActivate(); });
+        if (!App::terminateRequested())
+            HandlerGuard::run([this] { handleActivation(); });
     });
 }
 
@@ -243,45 +246,45 @@ void BrowserWindow::closeEvent(QCloseEvent *event)
         return;
     }
     bool canClose = true;
-    HandlerGuard::run([&] { FormCloseQuery(canClose); });
+    HandlerGuard::run([&] { prepareToClose(canClose); });
     if (!canClose) {
         event->ignore();
         return;
     }
     m_closing = true;
     event->accept();
-    HandlerGuard::run([this] { FormClose(); });
+    HandlerGuard::run([this] { handleClosed(); });
 }
 
-void BrowserWindow::LoadParentAccess()
+void BrowserWindow::loadParentAccess()
 {
-    access.LoadParentAccess();
+    access.load();
 }
 
-bool BrowserWindow::SetUpParentPassword()
+bool BrowserWindow::setUpParentPassword()
 {
-    return ::SetUpParentPassword(access);
+    return ::setUpParentPassword(access);
 }
 
-void BrowserWindow::LoadSafeList()
+void BrowserWindow::loadSafeList()
 {
-    m_filter->LoadSafeList();
+    m_filter->loadSafeList();
 }
 
-bool BrowserWindow::IsAllowedURL(const QString &address)
+bool BrowserWindow::isAllowedUrl(const QString &address)
 {
-    return m_filter->IsAllowedURL(address);
+    return m_filter->isAllowedUrl(address);
 }
 
-void BrowserWindow::CheckSchedule()
+void BrowserWindow::checkSchedule()
 {
     if (fSettings)
-        fSettings->CheckSchedule();
+        fSettings->checkSchedule();
 }
 
-void BrowserWindow::CheckSafeListUpdate()
+void BrowserWindow::checkSafeListUpdate()
 {
-    m_updater->CheckSafeListUpdate();
+    m_updater->checkSafeListUpdate();
 }
 
 QWidget *BrowserWindow::mainWindowWidget()
@@ -289,7 +292,7 @@ QWidget *BrowserWindow::mainWindowWidget()
     return fMain ? fMain : this;
 }
 
-FilteredWindow *BrowserWindow::NewPopup(bool ownedByThis)
+FilteredWindow *BrowserWindow::newPopup(bool ownedByThis)
 {
     auto *popup = new BrowserWindow(ownedByThis ? this : nullptr);
     popup->FIsPopup = true;
@@ -298,7 +301,7 @@ FilteredWindow *BrowserWindow::NewPopup(bool ownedByThis)
     return popup;
 }
 
-void BrowserWindow::ShowPopup()
+void BrowserWindow::showPopup()
 {
     pnlToolbar->hide();
     FIsPopup = true;
@@ -306,24 +309,24 @@ void BrowserWindow::ShowPopup()
     show();
 }
 
-void BrowserWindow::CloseWindow()
+void BrowserWindow::closeWindow()
 {
     // Closing from inside an engine signal must not delete the control under its own feet, nor
     // while the filter of this window waits for the parent's answer about one of its pages.
     QTimer::singleShot(m_filter->isAsking() ? 200 : 0, this, [this] {
         if (m_filter->isAsking())
-            CloseWindow();
+            closeWindow();
         else
             close();
     });
 }
 
-void BrowserWindow::LogEvent(const QString &text)
+void BrowserWindow::logEvent(const QString &text)
 {
-    ::LogEvent(text);
+    ::logEvent(text);
 }
 
-void BrowserWindow::btnDebugLogClick()
+void BrowserWindow::showTraceWindow()
 {
     if (fDebugWindow)
         fDebugWindow->show();

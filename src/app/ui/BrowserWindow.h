@@ -31,20 +31,20 @@ public:
     ParentAccess access;
 
     // Life cycle.
-    void FormCreate();
-    void FormShow();
-    void FormActivate();
-    void FormCloseQuery(bool &canClose);
-    void FormClose();
-    void FormDestroy();
+    void initialise();
+    void handleFirstShow();
+    void handleActivation();
+    void prepareToClose(bool &canClose);
+    void handleClosed();
+    void releaseSafeList();
 
     // Calls into the other parts of the program.
-    void LoadParentAccess();
-    bool SetUpParentPassword();
-    void LoadSafeList();
-    bool IsAllowedURL(const QString &address);
-    void CheckSchedule();
-    void CheckSafeListUpdate();
+    void loadParentAccess();
+    bool setUpParentPassword();
+    void loadSafeList();
+    bool isAllowedUrl(const QString &address);
+    void checkSchedule();
+    void checkSafeListUpdate();
 
     NavigationFilter &filter() { return *m_filter; }
     SafeListUpdater &updater() { return *m_updater; }
@@ -53,12 +53,12 @@ public:
     WebView *browser() override { return wb1; }
     QWidget *windowWidget() override { return this; }
     QWidget *mainWindowWidget() override;
-    FilteredWindow *NewPopup(bool ownedByThis) override;
-    void ShowPopup() override;
-    void CloseWindow() override;
-    void LogEvent(const QString &text) override;
+    FilteredWindow *newPopup(bool ownedByThis) override;
+    void showPopup() override;
+    void closeWindow() override;
+    void logEvent(const QString &text) override;
 
-    void btnDebugLogClick();
+    void showTraceWindow();
 
     // The popup windows that are still open (tests and program end).
     static QList<BrowserWindow *> popups();

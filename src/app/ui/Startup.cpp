@@ -27,7 +27,7 @@ static void initResources()
 
 namespace Startup {
 
-void CreateForms()
+void createWindows()
 {
     initResources();
     // After the resources exist: the icon of every window and of the program in the task bar.
@@ -60,7 +60,7 @@ template <typename T> void destroy(T *&p)
 }
 } // namespace
 
-void DestroyForms()
+void destroyWindows()
 {
     for (BrowserWindow *p : BrowserWindow::popups())
         if (!p->parent())

@@ -3,7 +3,7 @@
 // Creates the program's windows once, in their fixed order, and destroys them at the end.
 namespace Startup {
 
-void CreateForms();
-void DestroyForms();
+void createWindows();
+void destroyWindows();
 
 } // namespace Startup

@@ -130,7 +130,7 @@ Toolbar::Toolbar(BrowserWindow &window, QWidget *parent)
     setFixedHeight(60);
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(2);
-    FillBackground(this, QColor(220, 239, 59));
+    fillBackground(this, QColor(220, 239, 59));
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -173,14 +173,14 @@ Toolbar::Toolbar(BrowserWindow &window, QWidget *parent)
     auto guard = [this](void (Toolbar::*handler)()) {
         return [this, handler] { HandlerGuard::run([this, handler] { (this->*handler)(); }); };
     };
-    connect(sbtnBack, &QToolButton::clicked, this, guard(&Toolbar::sbtnBackClick));
-    connect(sbtnForward, &QToolButton::clicked, this, guard(&Toolbar::sbtnForwardClick));
-    connect(sbtnCancel, &QToolButton::clicked, this, guard(&Toolbar::sbtnCancelClick));
-    connect(sbtnHome, &QToolButton::clicked, this, guard(&Toolbar::sbtnHomeClick));
-    connect(sbtnFaves, &QToolButton::clicked, this, guard(&Toolbar::sbtnFavesClick));
-    connect(sbtnSearch, &QToolButton::clicked, this, guard(&Toolbar::bbSrchClick));
-    connect(sbtnPrint, &QToolButton::clicked, this, guard(&Toolbar::Print1Click));
-    connect(sbtnConfig, &QToolButton::clicked, this, guard(&Toolbar::sbtnConfigClick));
+    connect(sbtnBack, &QToolButton::clicked, this, guard(&Toolbar::goBack));
+    connect(sbtnForward, &QToolButton::clicked, this, guard(&Toolbar::goForward));
+    connect(sbtnCancel, &QToolButton::clicked, this, guard(&Toolbar::stopLoading));
+    connect(sbtnHome, &QToolButton::clicked, this, guard(&Toolbar::goHome));
+    connect(sbtnFaves, &QToolButton::clicked, this, guard(&Toolbar::openFavourites));
+    connect(sbtnSearch, &QToolButton::clicked, this, guard(&Toolbar::goToAddressBoxText));
+    connect(sbtnPrint, &QToolButton::clicked, this, guard(&Toolbar::print));
+    connect(sbtnConfig, &QToolButton::clicked, this, guard(&Toolbar::openSettings));
 }
 
 Toolbar::~Toolbar()
@@ -209,63 +209,63 @@ bool Toolbar::eventFilter(QObject *watched, QEvent *event)
     if (watched == edURL && event->type() == QEvent::KeyPress) {
         // Every typed character counts, Enter and Backspace included, as the box always had it.
         if (!static_cast<QKeyEvent *>(event)->text().isEmpty())
-            HandlerGuard::run([this] { edURLKeyPress(); });
+            HandlerGuard::run([this] { clearSearchPrompt(); });
     } else if (watched == edURL && event->type() == QEvent::KeyRelease) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (!key->isAutoRepeat()) {
             const int code = virtualKeyCode(key->key());
-            HandlerGuard::run([this, code] { edURLKeyUp(code); });
+            HandlerGuard::run([this, code] { handleAddressBoxKeyUp(code); });
         }
     } else if (watched == Image1 && event->type() == QEvent::MouseButtonRelease) {
-        HandlerGuard::run([this] { Image1Click(); });
+        HandlerGuard::run([this] { openMakerSite(); });
     }
     return QFrame::eventFilter(watched, event);
 }
 
-void Toolbar::sbtnBackClick()
+void Toolbar::goBack()
 {
     try {
-        m_window.wb1->GoBack();
+        m_window.wb1->goBack();
     } catch (...) {
         // No earlier page: nothing to do.
     }
 }
 
-void Toolbar::sbtnForwardClick()
+void Toolbar::goForward()
 {
     try {
-        m_window.wb1->GoForward();
+        m_window.wb1->goForward();
     } catch (...) {
     }
 }
 
-void Toolbar::sbtnCancelClick()
+void Toolbar::stopLoading()
 {
-    m_window.wb1->Stop();
+    m_window.wb1->stopLoading();
 }
 
-void Toolbar::sbtnHomeClick()
+void Toolbar::goHome()
 {
-    m_window.wb1->Navigate(m_window.FHomeURL);
+    m_window.wb1->load(m_window.FHomeURL);
 }
 
-void Toolbar::Image1Click()
+void Toolbar::openMakerSite()
 {
-    m_window.wb1->Navigate(Brand::makerSite());
+    m_window.wb1->load(Brand::makerSite());
 }
 
-void Toolbar::sbtnFavesClick()
+void Toolbar::openFavourites()
 {
-    CenterOnScreen(fViewSites);
-    if (ShowModal(fViewSites) != mrOk || !dmMain || dmMain->isEmpty())
+    centerOnScreen(fViewSites);
+    if (showModal(fViewSites) != mrOk || !dmMain || dmMain->isEmpty())
         return;
     const QString address = dmMain->currentURL();
     // A cursor left past the last record names no site.
     if (!address.isEmpty())
-        m_window.wb1->Navigate(address);
+        m_window.wb1->load(address);
 }
 
-void Toolbar::Print1Click()
+void Toolbar::print()
 {
     // The engine prints one page at a time per view; a second press waits for the first.
     if (m_printing)
@@ -276,7 +276,7 @@ void Toolbar::Print1Click()
                             QPageLayout::Millimeter);
     QPrintDialog dialog(printer.get(), window());
     dialog.setObjectName(QStringLiteral("dlgPrint"));
-    if (ShowModal(&dialog) != mrOk)
+    if (showModal(&dialog) != mrOk)
         return;
     m_printer = std::move(printer);
     m_printing = true;
@@ -299,43 +299,45 @@ void Toolbar::printFinished(bool ok)
     Notices::instance().error(QStringLiteral("Error printing. ") + reason + QStringLiteral("."));
 }
 
-void Toolbar::sbtnConfigClick()
+void Toolbar::openSettings()
 {
-    CenterOnScreen(fPasswordDlg);
-    if (ShowModal(fPasswordDlg) != mrOk)
+    centerOnScreen(fPasswordDlg);
+    if (showModal(fPasswordDlg) != mrOk)
         return;
-    CenterOnScreen(fSettings);
+    centerOnScreen(fSettings);
     // The schedule must not end the program under the parent's hands while they change it.
     TimerPause pause(fSettings->timerSched);
-    ShowModal(fSettings);
+    showModal(fSettings);
 }
 
-void Toolbar::edURLKeyPress()
+void Toolbar::clearSearchPrompt()
 {
     if (edURL->text() == searchPrompt())
         edURL->clear();
 }
 
-void Toolbar::edURLKeyUp(int key)
+void Toolbar::handleAddressBoxKeyUp(int key)
 {
     if (key == 13) {
-        m_window.LogEvent(QStringLiteral("----- edURLKeyUp Event saw RETURN"));
+        m_window.logEvent(QStringLiteral("----- edURLKeyUp Event saw RETURN"));
         if (edURL->text() != searchPrompt() && !Text::trim(edURL->text()).isEmpty())
-            bbSrchClick();
+            goToAddressBoxText();
     } else {
-        m_window.LogEvent(QStringLiteral("----- edURLKeyUp Event saw ") + QString::number(key));
+        m_window.logEvent(QStringLiteral("----- edURLKeyUp Event saw ") + QString::number(key));
     }
 }
 
-void Toolbar::bbSrchClick()
+void Toolbar::goToAddressBoxText()
 {
-    m_window.wb1->Navigate(AddressTarget::forText(edURL->text(), searchPrompt()));
+    m_window.wb1->load(AddressTarget::forText(edURL->text(), searchPrompt()));
 }
 
-void Toolbar::wb1CommandStateChange(int command, bool enable)
+void Toolbar::setBackEnabled(bool enabled)
 {
-    if (command == 1)
-        sbtnForward->setEnabled(enable);
-    else if (command == 2)
-        sbtnBack->setEnabled(enable);
+    sbtnBack->setEnabled(enabled);
+}
+
+void Toolbar::setForwardEnabled(bool enabled)
+{
+    sbtnForward->setEnabled(enabled);
 }

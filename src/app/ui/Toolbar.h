@@ -35,24 +35,25 @@ public:
     QToolButton *sbtnPrint;
     QToolButton *sbtnConfig;
 
-    void sbtnBackClick();
-    void sbtnForwardClick();
-    void sbtnCancelClick();
-    void sbtnHomeClick();
-    void Image1Click();
-    void sbtnFavesClick();
-    void Print1Click();
-    void sbtnConfigClick();
-    void bbSrchClick();
-    void wb1CommandStateChange(int command, bool enable);
+    void goBack();
+    void goForward();
+    void stopLoading();
+    void goHome();
+    void openMakerSite();
+    void openFavourites();
+    void print();
+    void openSettings();
+    void goToAddressBoxText();
+    void setBackEnabled(bool enabled);
+    void setForwardEnabled(bool enabled);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
-    void edURLKeyPress();
-    void edURLKeyUp(int key);
+    void clearSearchPrompt();
+    void handleAddressBoxKeyUp(int key);
     void showLogo();
     void printFinished(bool ok);
 

@@ -32,7 +32,7 @@ TraceWindow::TraceWindow(QWidget *parent)
     Button1->setText(QStringLiteral("&clear"));
     Button1->setAccessibleName(QStringLiteral("clear"));
     Button1->setGeometry(464, 342, 75, 23);
-    connect(Button1, &QPushButton::clicked, this, &TraceWindow::Button1Click);
+    connect(Button1, &QPushButton::clicked, this, &TraceWindow::clearTrace);
 }
 
 TraceWindow::~TraceWindow()
@@ -40,7 +40,7 @@ TraceWindow::~TraceWindow()
     Trace::setSink(nullptr);
 }
 
-void TraceWindow::Button1Click()
+void TraceWindow::clearTrace()
 {
     lbEventLog->clear();
 }

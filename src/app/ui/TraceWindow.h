@@ -15,7 +15,7 @@ public:
     QListWidget *lbEventLog;
     QPushButton *Button1;
 
-    void Button1Click();
+    void clearTrace();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -25,9 +25,9 @@ public:
     virtual QWidget *mainWindowWidget() = 0;
     // Creates a new, hidden popup window (FIsPopup set, normal state, default position), owned
     // by this window when ownedByThis, else by the application.
-    virtual FilteredWindow *NewPopup(bool ownedByThis) = 0;
+    virtual FilteredWindow *newPopup(bool ownedByThis) = 0;
     // Hides the toolbar of a popup and shows the window.
-    virtual void ShowPopup() = 0;
-    virtual void CloseWindow() = 0;
-    virtual void LogEvent(const QString &text) = 0;
+    virtual void showPopup() = 0;
+    virtual void closeWindow() = 0;
+    virtual void logEvent(const QString &text) = 0;
 };

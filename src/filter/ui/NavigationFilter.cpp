@@ -33,63 +33,63 @@ NavigationFilter::NavigationFilter(FilteredWindow &window)
     : m_window(window)
 {}
 
-void NavigationFilter::wb1BeforeNavigate2(NavigationRequest &request)
+void NavigationFilter::handleNavigationRequest(NavigationRequest &request)
 {
     const QString address = request.address;
-    m_window.LogEvent(QStringLiteral("Navigate URL:") + address +
+    m_window.logEvent(QStringLiteral("Navigate URL:") + address +
                       QStringLiteral(" >>> TargetFrameName:") + request.targetFrame);
-    if (IsGoogleSearch(address) && !HasSafeSearchMark(address)) {
+    if (isGoogleSearch(address) && !hasSafeSearchMark(address)) {
         request.cancel = true;
-        m_window.LogEvent(cancelled(address));
+        m_window.logEvent(cancelled(address));
         // The rewritten search comes back through here, marked, and is classified then.
-        m_window.browser()->Navigate(ForceSafeSearch(address), request.flags, request.targetFrame,
+        m_window.browser()->load(forceSafeSearch(address), request.flags, request.targetFrame,
                                      request.postData, request.headers);
         return;
     }
-    if (IsAllowedURL(address)) {
-        request.cancel = OpenInPopup(request);
+    if (isAllowedUrl(address)) {
+        request.cancel = openInPopup(request);
         return;
     }
     request.cancel = true;
-    m_window.LogEvent(cancelled(address));
+    m_window.logEvent(cancelled(address));
 }
 
-bool NavigationFilter::OpenInPopup(NavigationRequest &request)
+bool NavigationFilter::openInPopup(NavigationRequest &request)
 {
     if ((request.flags & 1) == 0)
         return false;
-    m_window.LogEvent(QStringLiteral("Create popup form, and redirect navigation there. URL:") +
+    m_window.logEvent(QStringLiteral("Create popup form, and redirect navigation there. URL:") +
                       request.address + QStringLiteral(" Frame:") + request.targetFrame);
-    FilteredWindow *popup = m_window.NewPopup(true);
+    FilteredWindow *popup = m_window.newPopup(true);
     request.flags &= ~1;
-    popup->ShowPopup();
-    popup->browser()->Navigate(request.address, request.flags, request.targetFrame,
+    popup->showPopup();
+    popup->browser()->load(request.address, request.flags, request.targetFrame,
                                request.postData, request.headers);
     return true;
 }
 
-FilteredWindow *NavigationFilter::wb1NewWindow2()
+FilteredWindow *NavigationFilter::handleNewWindowRequest()
 {
-    m_window.LogEvent(QStringLiteral("NEW window "));
-    FilteredWindow *popup = m_window.NewPopup(false);
-    popup->ShowPopup();
+    m_window.logEvent(QStringLiteral("NEW window "));
+    FilteredWindow *popup = m_window.newPopup(false);
+    popup->showPopup();
     return popup;
 }
 
-void NavigationFilter::wb1NavigateComplete2(const QString &address)
+void NavigationFilter::handleArrival(const QString &address)
 {
-    m_window.LogEvent(QStringLiteral("Navigate Complete: ") + address);
-    if (IsGoogleSearch(address) && !HasSafeSearchMark(address)) {
-        const QString safe = ForceSafeSearch(address);
-        m_window.LogEvent(QStringLiteral("\tUnsafe Search = ") + address);
-        m_window.LogEvent(QStringLiteral("\t  Redirect to URL = ") + safe);
-        m_window.browser()->Stop();
-        m_window.browser()->Navigate(safe);
+    m_window.logEvent(QStringLiteral("Navigate Complete: ") + address);
+    if (isGoogleSearch(address) && !hasSafeSearchMark(address)) {
+        const QString safe = forceSafeSearch(address);
+        m_window.logEvent(QStringLiteral("\tUnsafe Search = ") + address);
+        m_window.logEvent(QStringLiteral("\t  Redirect to URL = ") + safe);
+        m_window.browser()->stopLoading();
+        m_window.browser()->load(safe);
         return;
     }
     bool allowed = false;
     try {
-        allowed = IsAllowedURL(address);
+        allowed = isAllowedUrl(address);
     } catch (...) {
         // A page that cannot be judged is not shown; the guard then reports the failure.
         leavePage();
@@ -97,54 +97,54 @@ void NavigationFilter::wb1NavigateComplete2(const QString &address)
     }
     if (allowed)
         return;
-    m_window.LogEvent(QStringLiteral("  Unsafe URL = ") + address);
-    m_window.LogEvent(QStringLiteral("Go Back. Navigate Completed with unsafe URL = ") + address);
+    m_window.logEvent(QStringLiteral("  Unsafe URL = ") + address);
+    m_window.logEvent(QStringLiteral("Go Back. Navigate Completed with unsafe URL = ") + address);
     leavePage();
 }
 
 void NavigationFilter::leavePage()
 {
     WebView *wb = m_window.browser();
-    wb->Stop();
-    if (wb->CanGoBack())
-        wb->GoBack();
+    wb->stopLoading();
+    if (wb->canGoBack())
+        wb->goBack();
     else
-        wb->Navigate(m_window.FIsPopup ? kBlank : m_window.FHomeURL);
+        wb->load(m_window.FIsPopup ? kBlank : m_window.FHomeURL);
 }
 
-void NavigationFilter::wb1DocumentComplete(const QString &, bool)
+void NavigationFilter::handleDocumentLoaded(const QString &, bool)
 {
     // The engine reports the loads of the top page only.
-    m_window.LogEvent(QStringLiteral("Complete document was loaded"));
+    m_window.logEvent(QStringLiteral("Complete document was loaded"));
 }
 
-void NavigationFilter::wb1DownloadBegin()
+void NavigationFilter::handleLoadingStarted()
 {
-    m_window.LogEvent(QStringLiteral("OnDownload Begin -> ") + m_window.browser()->LocationURL());
+    m_window.logEvent(QStringLiteral("OnDownload Begin -> ") + m_window.browser()->currentAddress());
 }
 
-void NavigationFilter::wb1DownloadComplete()
+void NavigationFilter::handleLoadingEnded()
 {
-    if (App::TerminateRequested())
+    if (App::terminateRequested())
         return;
-    m_window.LogEvent(QStringLiteral("Download complete: ") + m_window.browser()->LocationURL());
+    m_window.logEvent(QStringLiteral("Download complete: ") + m_window.browser()->currentAddress());
 }
 
-void NavigationFilter::wb1Quit()
+void NavigationFilter::handleRenderProcessEnded()
 {
-    m_window.LogEvent(QStringLiteral("wb1 quitting"));
-    m_window.CloseWindow();
+    m_window.logEvent(QStringLiteral("wb1 quitting"));
+    m_window.closeWindow();
 }
 
-void NavigationFilter::wb1CloseQuery(bool &mayClose)
+void NavigationFilter::handleCloseRequest(bool &mayClose)
 {
-    m_window.LogEvent(QStringLiteral("WB1.CloseQuery"));
-    m_window.browser()->Navigate2(kBlank);
+    m_window.logEvent(QStringLiteral("WB1.CloseQuery"));
+    m_window.browser()->load(kBlank);
     mayClose = true;
-    m_window.CloseWindow();
+    m_window.closeWindow();
 }
 
-void NavigationFilter::LoadSafeList()
+void NavigationFilter::loadSafeList()
 {
     if (m_window.updateInProgress)
         return;
@@ -153,21 +153,21 @@ void NavigationFilter::LoadSafeList()
     if (result == SafeListFile::Result::Loaded)
         m_window.FSafeSites.assign(lines);
     else
-        ShowMessage(SafeListFile::message(result));
+        showMessage(SafeListFile::message(result));
 }
 
-bool NavigationFilter::IsAllowedURL(const QString &address)
+bool NavigationFilter::isAllowedUrl(const QString &address)
 {
     if (SiteClassifier::isHomePage(address, m_window.FHomeURL))
         return true;
-    if (InParentList(address))
+    if (inParentList(address))
         return true;
-    if (InSafeList(address))
+    if (inSafeList(address))
         return true;
-    return AskParentApproval(address);
+    return askParentApproval(address);
 }
 
-bool NavigationFilter::InParentList(const QString &address)
+bool NavigationFilter::inParentList(const QString &address)
 {
     if (!dmMain)
         return false;
@@ -183,14 +183,14 @@ bool NavigationFilter::InParentList(const QString &address)
     return false;
 }
 
-bool NavigationFilter::InSafeList(const QString &address)
+bool NavigationFilter::inSafeList(const QString &address)
 {
     if (m_window.FSafeSites.isEmpty())
-        LoadSafeList();
+        loadSafeList();
     return m_window.FSafeSites.covers(address);
 }
 
-bool NavigationFilter::AskParentApproval(const QString &address)
+bool NavigationFilter::askParentApproval(const QString &address)
 {
     // Throws for an address without protocol or host; the guard then refuses the navigation.
     const UrlParts parts = UrlParts::split(address);
@@ -199,25 +199,26 @@ bool NavigationFilter::AskParentApproval(const QString &address)
 
     QPointer<UnknownPageDialog> ask = new UnknownPageDialog(m_window.mainWindowWidget());
     ask->lblURL->setText(shown);
-    CenterOnScreen(ask);
+    centerOnScreen(ask);
     ++m_asking;
-    const int result = ShowModal(ask);
+    const bool approved = showModal(ask) == mrOk && ask;
+    const Approval approval = approved ? ask->approval() : Approval::Refused;
     --m_asking;
     delete ask.data();
 
-    switch (result) {
-    case mrOk:
+    switch (approval) {
+    case Approval::SiteForThisRun:
         // "The entire website temporarily": the site, in this window, for this run only.
         m_window.FSafeSites.append(site);
         return true;
-    case mrIgnore:
+    case Approval::ThisPage:
         m_window.FSafeSites.append(address);
         return true;
-    case mrYes: {
+    case Approval::SiteAlways: {
         m_window.FSafeSites.append(site);
-        const QString title = AskSiteTitle();
+        const QString title = askSiteTitle();
         if (dmMain)
-            dmMain->AddSite(site, title);
+            dmMain->addSite(site, title);
         return true;
     }
     default:
@@ -225,13 +226,13 @@ bool NavigationFilter::AskParentApproval(const QString &address)
     }
 }
 
-QString NavigationFilter::AskSiteTitle()
+QString NavigationFilter::askSiteTitle()
 {
     if (!dlgGetTitle)
         return QString();
-    dlgGetTitle->ClearTitle();
-    CenterOnScreen(dlgGetTitle);
-    if (ShowModal(dlgGetTitle) == mrOk)
+    dlgGetTitle->clearTitle();
+    centerOnScreen(dlgGetTitle);
+    if (showModal(dlgGetTitle) == mrOk)
         return dlgGetTitle->edTitle->text();
     return QString();
 }

@@ -14,24 +14,24 @@ class NavigationFilter {
 public:
     explicit NavigationFilter(FilteredWindow &window);
 
-    void wb1BeforeNavigate2(NavigationRequest &request);
-    void wb1NavigateComplete2(const QString &address);
-    void wb1DocumentComplete(const QString &address, bool ok);
-    void wb1DownloadBegin();
-    void wb1DownloadComplete();
-    void wb1Quit();
-    void wb1CloseQuery(bool &mayClose);
+    void handleNavigationRequest(NavigationRequest &request);
+    void handleArrival(const QString &address);
+    void handleDocumentLoaded(const QString &address, bool ok);
+    void handleLoadingStarted();
+    void handleLoadingEnded();
+    void handleRenderProcessEnded();
+    void handleCloseRequest(bool &mayClose);
     // Returns the window's control for a page that asks for a window of its own.
-    FilteredWindow *wb1NewWindow2();
+    FilteredWindow *handleNewWindowRequest();
     // Hands a navigation that asks for a new window to a new popup window; true when it did.
-    bool OpenInPopup(NavigationRequest &request);
+    bool openInPopup(NavigationRequest &request);
 
-    void LoadSafeList();
-    bool IsAllowedURL(const QString &address);
-    bool InParentList(const QString &address);
-    bool InSafeList(const QString &address);
-    bool AskParentApproval(const QString &address);
-    QString AskSiteTitle();
+    void loadSafeList();
+    bool isAllowedUrl(const QString &address);
+    bool inParentList(const QString &address);
+    bool inSafeList(const QString &address);
+    bool askParentApproval(const QString &address);
+    QString askSiteTitle();
 
     // True while the unknown-page window asks about an address of this window; the window must
     // not be destroyed meanwhile, since the navigation that asked is still on the stack.

@@ -63,11 +63,11 @@ ApprovalDialog::ApprovalDialog(QWidget *parent)
     setTabOrder(OKBtn, CancelBtn);
 }
 
-int ApprovalDialog::approvedResult() const
+Approval ApprovalDialog::approval() const
 {
     if (rbAll->isChecked())
-        return mrYes;
+        return Approval::SiteAlways;
     if (rbItem->isChecked())
-        return mrIgnore;
-    return mrOk;
+        return Approval::ThisPage;
+    return Approval::SiteForThisRun;
 }

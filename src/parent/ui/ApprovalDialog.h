@@ -1,12 +1,14 @@
 #pragma once
 
+#include "parent/Approval.h"
 #include "parent/ui/PasswordDialog.h"
 
 class QGroupBox;
 class QRadioButton;
 
 // "Approve Web Page": the password prompt with the kind of approval. A right password closes it
-// with mrOk for rbOnce, mrYes for rbAll, mrIgnore for rbItem; the choice stays between showings.
+// with mrOk; approval() tells the kind chosen (rbOnce, rbAll or rbItem), which stays between
+// showings.
 class ApprovalDialog : public PasswordDialog {
     Q_OBJECT
 public:
@@ -19,8 +21,8 @@ public:
     QLabel *Label2;
     QLabel *Image1;
 
-protected:
-    int approvedResult() const override;
+    // The kind of approval the radio buttons show.
+    Approval approval() const;
 };
 
 extern ApprovalDialog *fApproveDlg;

@@ -99,7 +99,7 @@ FavouritesDialog::FavouritesDialog(QWidget *parent)
     setSizeGripEnabled(true);
     resize(605, 700);
     setFont(windowsFont(QStringLiteral("QuadraatSans"), 16, true));
-    FillBackground(this, PromptLook::background());
+    fillBackground(this, PromptLook::background());
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -189,7 +189,7 @@ FavouritesDialog::FavouritesDialog(QWidget *parent)
                 });
             });
 
-    FormCreate();
+    initialise();
     bindList();
 }
 
@@ -199,7 +199,7 @@ FavouritesDialog::~FavouritesDialog()
         fViewSites = nullptr;
 }
 
-void FavouritesDialog::FormCreate()
+void FavouritesDialog::initialise()
 {
     FLastKeyTime = dayZero();
 }
@@ -246,17 +246,17 @@ void FavouritesDialog::showEvent(QShowEvent *event)
     if (dmMain)
         followCursor(dmMain->current());
     QDialog::showEvent(event);
-    HandlerGuard::run([this] { FormActivate(); });
+    HandlerGuard::run([this] { handleActivation(); });
 }
 
 void FavouritesDialog::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        HandlerGuard::run([this] { FormActivate(); });
+        HandlerGuard::run([this] { handleActivation(); });
 }
 
-void FavouritesDialog::FormActivate()
+void FavouritesDialog::handleActivation()
 {
     dbgSites->setFocus(Qt::ActiveWindowFocusReason);
 }
@@ -285,7 +285,7 @@ bool FavouritesDialog::eventFilter(QObject *watched, QEvent *event)
                 text == QLatin1String("\n"))
                 break;
             const QChar ch = text.at(0);
-            HandlerGuard::run([this, ch] { dbgSitesKeyPress(ch); });
+            HandlerGuard::run([this, ch] { searchAsTyped(ch); });
             return true;
         }
         case QEvent::FocusIn:
@@ -298,13 +298,13 @@ bool FavouritesDialog::eventFilter(QObject *watched, QEvent *event)
             break;
         }
     } else if (watched == dbgSites->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        HandlerGuard::run([this] { dbgSitesDblClick(); });
+        HandlerGuard::run([this] { chooseCurrentSite(); });
         return true;
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void FavouritesDialog::dbgSitesDblClick()
+void FavouritesDialog::chooseCurrentSite()
 {
     done(mrOk);
 }
@@ -319,7 +319,7 @@ void FavouritesDialog::dbgSitesColExit()
     dbgSites->setToolTip(gridHint());
 }
 
-void FavouritesDialog::dbgSitesKeyPress(QChar key)
+void FavouritesDialog::searchAsTyped(QChar key)
 {
     const QDateTime now = Clock::instance().now();
     const double elapsed = double(FLastKeyTime.msecsTo(now)) / 1000.0;
@@ -331,6 +331,6 @@ void FavouritesDialog::dbgSitesKeyPress(QChar key)
     lblIncSrchString->setText(IncSearchText);
     if (!dmMain)
         return;
-    dmMain->FindNearest(IncSearchText);
+    dmMain->findNearest(IncSearchText);
     followCursor(dmMain->current());
 }

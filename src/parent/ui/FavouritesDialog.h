@@ -34,12 +34,12 @@ public:
     // The grid's hint when the grid is left.
     static QString gridHint();
 
-    void FormCreate();
-    void FormActivate();
-    void dbgSitesDblClick();
+    void initialise();
+    void handleActivation();
+    void chooseCurrentSite();
     void dbgSitesColEnter();
     void dbgSitesColExit();
-    void dbgSitesKeyPress(QChar key);
+    void searchAsTyped(QChar key);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -12,37 +12,37 @@
 #include <QLabel>
 #include <QLineEdit>
 
-bool SetUpParentPassword(ParentAccess &access)
+bool setUpParentPassword(ParentAccess &access)
 {
     if (!fGetPass)
         return false;
-    fGetPass->ClearFields();
-    CenterOnScreen(fGetPass);
-    if (ShowModal(fGetPass) != mrOk)
+    fGetPass->clearFields();
+    centerOnScreen(fGetPass);
+    if (showModal(fGetPass) != mrOk)
         return false;
     access.setFromPlain(Text::trim(fGetPass->edPassword->text()),
                         Text::trim(fGetPass->edHintQ->text()),
                         Text::trim(fGetPass->edHintA->text()));
     // The dialog's boxes are not kept filled with the secrets once they are stored.
-    fGetPass->ClearFields();
-    if (!access.SaveParentAccess()) {
-        ShowMessage(QStringLiteral(
+    fGetPass->clearFields();
+    if (!access.save()) {
+        showMessage(QStringLiteral(
             "Could not access registry, you may need adminstrative rights on this machine."));
         return false;
     }
     return true;
 }
 
-void ShowForgottenPassword()
+void showForgottenPassword()
 {
     const ParentAccess *access = ParentAccess::main();
     if (!fGetHint || !access)
         return;
-    fGetHint->ClearFields();
+    fGetHint->clearFields();
     fGetHint->lblQuestion->setText(access->FHintQuestion);
     fGetHint->FAccess = access;
-    CenterOnScreen(fGetHint);
-    if (ShowModal(fGetHint) == mrOk && fGetHint->revealedPassword())
-        ShowMessage(QStringLiteral(" Your password is: ") + *fGetHint->revealedPassword());
-    fGetHint->ClearFields();
+    centerOnScreen(fGetHint);
+    if (showModal(fGetHint) == mrOk && fGetHint->revealedPassword())
+        showMessage(QStringLiteral(" Your password is: ") + *fGetHint->revealedPassword());
+    fGetHint->clearFields();
 }

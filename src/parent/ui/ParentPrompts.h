@@ -4,8 +4,8 @@ class ParentAccess;
 
 // Runs the set-password dialog and stores what the parent typed; true when a password was set
 // and stored.
-bool SetUpParentPassword(ParentAccess &access);
+bool setUpParentPassword(ParentAccess &access);
 
 // The forgotten-password flow on the main window's password store: the security question, and
 // on the right answer the password in a message.
-void ShowForgottenPassword();
+void showForgottenPassword();

@@ -35,31 +35,26 @@ PasswordDialog::PasswordDialog(QWidget *parent)
     setTabOrder(OKBtn, CancelBtn);
 
     connect(OKBtn, &QPushButton::clicked, this,
-            [this] { HandlerGuard::run([this] { OKBtnClick(); }); });
+            [this] { HandlerGuard::run([this] { confirmPassword(); }); });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(lblForgot, &ClickLabel::clicked, this,
-            [this] { HandlerGuard::run([this] { lblForgotClick(); }); });
+            [this] { HandlerGuard::run([this] { remindPassword(); }); });
 }
 
-int PasswordDialog::approvedResult() const
-{
-    return mrOk;
-}
-
-void PasswordDialog::OKBtnClick()
+void PasswordDialog::confirmPassword()
 {
     const ParentAccess *access = ParentAccess::main();
-    if (!access || !access->CheckParentPassword(edPassword->text())) {
-        ShowMessage(QStringLiteral("Sorry that's not the right password."));
+    if (!access || !access->checkPassword(edPassword->text())) {
+        showMessage(QStringLiteral("Sorry that's not the right password."));
         return;
     }
     edPassword->clear();
-    done(approvedResult());
+    done(mrOk);
 }
 
-void PasswordDialog::lblForgotClick()
+void PasswordDialog::remindPassword()
 {
-    ShowForgottenPassword();
+    showForgottenPassword();
 }
 
 void PasswordDialog::showEvent(QShowEvent *event)

@@ -20,12 +20,10 @@ public:
     QPushButton *OKBtn;
     QPushButton *CancelBtn;
 
-    void OKBtnClick();
-    void lblForgotClick();
+    void confirmPassword();
+    void remindPassword();
 
 protected:
-    // The modal result for a right password.
-    virtual int approvedResult() const;
     void showEvent(QShowEvent *event) override;
 };
 

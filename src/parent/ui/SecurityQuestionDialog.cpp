@@ -52,22 +52,22 @@ SecurityQuestionDialog::SecurityQuestionDialog(QWidget *parent)
     setTabOrder(btnCancel, edHintA);
 
     connect(btnOK, &QPushButton::clicked, this,
-            [this] { HandlerGuard::run([this] { btnOKClick(); }); });
+            [this] { HandlerGuard::run([this] { checkAnswer(); }); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void SecurityQuestionDialog::ClearFields()
+void SecurityQuestionDialog::clearFields()
 {
     edHintA->clear();
     lblQuestion->clear();
     m_revealed.reset();
 }
 
-void SecurityQuestionDialog::btnOKClick()
+void SecurityQuestionDialog::checkAnswer()
 {
     m_revealed = FAccess ? FAccess->passwordForAnswer(edHintA->text()) : std::nullopt;
     if (!m_revealed) {
-        ShowMessage(QStringLiteral("Sorry, that is not the right answer"));
+        showMessage(QStringLiteral("Sorry, that is not the right answer"));
         return;
     }
     done(mrOk);

@@ -30,8 +30,8 @@ public:
     // Where the expected answer lives (sealed in the stored values); set before each showing.
     const ParentAccess *FAccess = nullptr;
 
-    void ClearFields();
-    void btnOKClick();
+    void clearFields();
+    void checkAnswer();
     // The password the right answer opened, after an OK.
     const std::optional<QString> &revealedPassword() const { return m_revealed; }
 

@@ -68,11 +68,11 @@ SetPasswordDialog::SetPasswordDialog(QWidget *parent)
     setTabOrder(btnOK, btnCancel);
 
     connect(btnOK, &QPushButton::clicked, this,
-            [this] { HandlerGuard::run([this] { btnOKClick(); }); });
+            [this] { HandlerGuard::run([this] { savePassword(); }); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void SetPasswordDialog::ClearFields()
+void SetPasswordDialog::clearFields()
 {
     edHintA->clear();
     edHintQ->clear();
@@ -80,10 +80,10 @@ void SetPasswordDialog::ClearFields()
     edPassword->clear();
 }
 
-void SetPasswordDialog::btnOKClick()
+void SetPasswordDialog::savePassword()
 {
     if (edPassword->text() != edPassword2->text()) {
-        ShowMessage(QStringLiteral("The password was not re-entered exactly the same. Passwords "
+        showMessage(QStringLiteral("The password was not re-entered exactly the same. Passwords "
                                    "are case sensitive."));
         return;
     }

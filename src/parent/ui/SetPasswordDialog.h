@@ -28,8 +28,8 @@ public:
     QPushButton *btnOK;
     QPushButton *btnCancel;
 
-    void ClearFields();
-    void btnOKClick();
+    void clearFields();
+    void savePassword();
 };
 
 extern SetPasswordDialog *fGetPass;

@@ -39,19 +39,19 @@ SiteTitleDialog::SiteTitleDialog(QWidget *parent)
     CancelBtn = button(this, "CancelBtn", QStringLiteral("Cancel"), QRect(224, 140, 86, 32));
 
     connect(OKBtn, &QPushButton::clicked, this,
-            [this] { HandlerGuard::run([this] { OKBtnClick(); }); });
+            [this] { HandlerGuard::run([this] { confirmTitle(); }); });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void SiteTitleDialog::ClearTitle()
+void SiteTitleDialog::clearTitle()
 {
     edTitle->clear();
 }
 
-void SiteTitleDialog::OKBtnClick()
+void SiteTitleDialog::confirmTitle()
 {
     if (Text::trim(edTitle->text()).isEmpty()) {
-        ShowMessage(QStringLiteral("Title cannot be blank"));
+        showMessage(QStringLiteral("Title cannot be blank"));
         return;
     }
     done(mrOk);

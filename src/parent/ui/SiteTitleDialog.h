@@ -19,8 +19,8 @@ public:
     QPushButton *OKBtn;
     QPushButton *CancelBtn;
 
-    void ClearTitle();
-    void OKBtnClick();
+    void clearTitle();
+    void confirmTitle();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -80,16 +80,17 @@ UnknownPageDialog::UnknownPageDialog(QWidget *parent)
     setTabOrder(btnCancel, btnApprove);
 
     connect(btnApprove, &QPushButton::clicked, this,
-            [this] { HandlerGuard::run([this] { btnApproveClick(); }); });
+            [this] { HandlerGuard::run([this] { askForApproval(); }); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void UnknownPageDialog::btnApproveClick()
+void UnknownPageDialog::askForApproval()
 {
     if (!fApproveDlg)
         return;
     fApproveDlg->edPassword->clear();
-    const int result = ShowModal(fApproveDlg);
-    if (result != mrCancel)
-        done(result);
+    if (showModal(fApproveDlg) != mrOk)
+        return;
+    m_approval = fApproveDlg->approval();
+    done(mrOk);
 }

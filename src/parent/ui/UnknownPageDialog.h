@@ -1,5 +1,7 @@
 #pragma once
 
+#include "parent/Approval.h"
+
 #include <QDialog>
 
 class QFrame;
@@ -8,7 +10,7 @@ class QPushButton;
 class QTextEdit;
 
 // "Unknown Web Page": tells the child that a page is not known and lets an adult approve it.
-// Closes with the result of the approval dialog (mrOk, mrYes, mrIgnore) or with mrCancel.
+// Closes with mrOk once an adult approved the page (approval() says how) or with mrCancel.
 // The asker creates one for each question and sets lblURL before showing it.
 class UnknownPageDialog : public QDialog {
     Q_OBJECT
@@ -24,7 +26,12 @@ public:
     QPushButton *btnApprove;
     QPushButton *btnCancel;
 
-    void btnApproveClick();
+    void askForApproval();
+    // What was approved; Refused until the approval dialog closes with a right password.
+    Approval approval() const { return m_approval; }
+
+private:
+    Approval m_approval = Approval::Refused;
 };
 
 extern UnknownPageDialog *fParentPass;

@@ -4,7 +4,7 @@
 #include <QScreen>
 #include <QWidget>
 
-void CenterOnScreen(QWidget *window)
+void centerOnScreen(QWidget *window)
 {
     QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)

@@ -3,4 +3,4 @@
 class QWidget;
 
 // Places a window in the middle of its screen before it is shown, keeping its size.
-void CenterOnScreen(QWidget *window);
+void centerOnScreen(QWidget *window);

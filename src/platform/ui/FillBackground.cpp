@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-void FillBackground(QWidget *widget, const QColor &colour)
+void fillBackground(QWidget *widget, const QColor &colour)
 {
     QPalette pal = widget->palette();
     pal.setColor(QPalette::Window, colour);

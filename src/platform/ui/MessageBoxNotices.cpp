@@ -10,7 +10,7 @@ void MessageBoxNotices::info(const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, Brand::applicationTitle(), text, QMessageBox::Ok,
                     QApplication::activeWindow());
-    ShowModal(&box);
+    showModal(&box);
 }
 
 Notices::Answer MessageBoxNotices::ask(const QString &text, const QString &caption,
@@ -23,8 +23,8 @@ Notices::Answer MessageBoxNotices::ask(const QString &text, const QString &capti
         b = QMessageBox::Ok | QMessageBox::Cancel;
     QMessageBox box(QMessageBox::NoIcon, caption.isEmpty() ? Brand::applicationTitle() : caption,
                     text, b, QApplication::activeWindow());
-    // Cancel (0) also when the program is ending.
-    switch (ShowModal(&box)) {
+    // cancel (0) also when the program is ending.
+    switch (showModal(&box)) {
     case QMessageBox::Yes:
         return Answer::Yes;
     case QMessageBox::No:
@@ -42,7 +42,7 @@ void MessageBoxNotices::error(const QString &text)
 {
     QMessageBox box(QMessageBox::Critical, Brand::applicationTitle(), text, QMessageBox::Ok,
                     QApplication::activeWindow());
-    ShowModal(&box);
+    showModal(&box);
 }
 
 void MessageBoxNotices::beep()

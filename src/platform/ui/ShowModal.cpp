@@ -23,14 +23,14 @@ void closeAll()
 }
 } // namespace
 
-int ShowModal(QDialog *dialog)
+int showModal(QDialog *dialog)
 {
-    if (App::TerminateRequested())
+    if (App::terminateRequested())
         return mrCancel;
-    App::SetCloseModalsHook(&closeAll);
+    App::setCloseModalsHook(&closeAll);
     openModals().append(dialog);
     const int result = dialog->exec();
     openModals().removeAll(dialog);
     openModals().removeAll(nullptr);
-    return App::TerminateRequested() ? int(mrCancel) : result;
+    return App::terminateRequested() ? int(mrCancel) : result;
 }

@@ -4,4 +4,4 @@ class QDialog;
 
 // Shows a dialog modally and returns its result (a ModalResult). After the program was asked to
 // end, the dialog is not shown and the result is Cancel.
-int ShowModal(QDialog *dialog);
+int showModal(QDialog *dialog);

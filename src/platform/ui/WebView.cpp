@@ -32,7 +32,7 @@ bool WebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool
 QWebEnginePage *WebPage::createWindow(WebWindowType)
 {
     WebView *target = nullptr;
-    emit m_control->NewWindow2(target);
+    emit m_control->newWindowRequested(target);
     return target ? target->browserPage() : nullptr;
 }
 
@@ -45,7 +45,7 @@ QWebEngineProfile *WebView::sharedProfile()
         QObject::connect(p, &QWebEngineProfile::downloadRequested, p,
                          [](QWebEngineDownloadRequest *download) {
                              download->cancel();
-                             ShowMessage(QStringLiteral("Wisplet does not download files."));
+                             showMessage(QStringLiteral("Wisplet does not download files."));
                          });
         QWebEngineSettings *s = p->settings();
         s->setAttribute(QWebEngineSettings::ErrorPageEnabled, true);
@@ -68,27 +68,27 @@ WebView::WebView(QWidget *parent)
 {
     setPage(m_page);
     connect(m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl &url) {
-        emit NavigateComplete2(url.toString(QUrl::FullyEncoded));
-        reportCommandState();
+        emit addressChanged(url.toString(QUrl::FullyEncoded));
+        reportHistoryState();
     });
     connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
-        emit DownloadBegin();
-        reportCommandState();
+        emit loadingStarted();
+        reportHistoryState();
     });
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
-        emit DownloadComplete();
-        emit DocumentComplete(LocationURL(), ok);
-        reportCommandState();
+        emit loadingEnded();
+        emit documentLoaded(currentAddress(), ok);
+        reportHistoryState();
     });
-    connect(m_page, &QWebEnginePage::titleChanged, this, &WebView::TitleChange);
+    connect(m_page, &QWebEnginePage::titleChanged, this, &WebView::pageTitleChanged);
     connect(m_page, &QWebEnginePage::windowCloseRequested, this, [this] {
         bool mayClose = true;
-        emit CloseQuery(mayClose);
+        emit closeRequested(mayClose);
     });
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
                 if (status != QWebEnginePage::NormalTerminationStatus)
-                    emit OnQuit();
+                    emit renderProcessEnded();
             });
 }
 
@@ -121,7 +121,7 @@ bool WebView::beforeNavigate(const QUrl &url, QWebEnginePage::NavigationType typ
     }
     if (!isMainFrame)
         request.targetFrame = QStringLiteral("frame");
-    emit BeforeNavigate2(request);
+    emit navigationRequested(request);
     return !request.cancel;
 }
 
@@ -147,63 +147,58 @@ void WebView::loadWith(const QUrl &url, int flags, const QString &targetFrame,
     m_page->load(request);
 }
 
-void WebView::Navigate(const QString &address)
+void WebView::load(const QString &address)
 {
     loadWith(QUrl(address, QUrl::TolerantMode), 0, QString(), QByteArray(), QString());
 }
 
-void WebView::Navigate(const QString &address, int flags, const QString &targetFrame,
+void WebView::load(const QString &address, int flags, const QString &targetFrame,
                                  const QByteArray &postData, const QString &headers)
 {
     loadWith(QUrl(address, QUrl::TolerantMode), flags, targetFrame, postData, headers);
 }
 
-void WebView::Navigate2(const QString &address)
-{
-    Navigate(address);
-}
-
-void WebView::GoBack()
+void WebView::goBack()
 {
     if (!m_page->history()->canGoBack())
         throw Failure(QStringLiteral("There is no earlier page to go back to."));
     m_page->triggerAction(QWebEnginePage::Back);
 }
 
-void WebView::GoForward()
+void WebView::goForward()
 {
     if (!m_page->history()->canGoForward())
         throw Failure(QStringLiteral("There is no later page to go forward to."));
     m_page->triggerAction(QWebEnginePage::Forward);
 }
 
-bool WebView::CanGoBack() const
+bool WebView::canGoBack() const
 {
     return m_page->history()->canGoBack();
 }
 
-void WebView::Stop()
+void WebView::stopLoading()
 {
     m_page->triggerAction(QWebEnginePage::Stop);
 }
 
-QString WebView::LocationURL() const
+QString WebView::currentAddress() const
 {
     const QUrl u = m_page->url();
     return u.isEmpty() ? QString() : u.toString(QUrl::FullyEncoded);
 }
 
-void WebView::reportCommandState()
+void WebView::reportHistoryState()
 {
     const bool back = m_page->history()->canGoBack();
     const bool forward = m_page->history()->canGoForward();
     if (!m_reportedOnce || forward != m_canForward) {
         m_canForward = forward;
-        emit CommandStateChange(1, forward);
+        emit forwardEnabledChanged(forward);
     }
     if (!m_reportedOnce || back != m_canBack) {
         m_canBack = back;
-        emit CommandStateChange(2, back);
+        emit backEnabledChanged(back);
     }
     m_reportedOnce = true;
 }

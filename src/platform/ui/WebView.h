@@ -50,38 +50,40 @@ public:
     // maker's address.
     static QString userAgent();
 
-    void Navigate(const QString &address);
-    void Navigate(const QString &address, int flags, const QString &targetFrame,
-                  const QByteArray &postData, const QString &headers);
-    void Navigate2(const QString &address);
+    void load(const QString &address);
+    void load(const QString &address, int flags, const QString &targetFrame,
+              const QByteArray &postData, const QString &headers);
     // Both throw Failure at an end of the history.
-    void GoBack();
-    void GoForward();
-    bool CanGoBack() const;
-    void Stop();
+    void goBack();
+    void goForward();
+    bool canGoBack() const;
+    void stopLoading();
     // Address of the current page; empty before the first page.
-    QString LocationURL() const;
+    QString currentAddress() const;
     WebPage *browserPage() const { return m_page; }
 
 signals:
-    void BeforeNavigate2(NavigationRequest &request);
+    void navigationRequested(NavigationRequest &request);
     // A page asks for a window of its own; the handler sets target to the control that gets it,
     // or leaves it null to refuse.
-    void NewWindow2(WebView *&target);
-    void NavigateComplete2(const QString &address);
-    void DocumentComplete(const QString &address, bool ok);
-    void DownloadBegin();
-    void DownloadComplete();
-    void CommandStateChange(int command, bool enable);
-    void OnQuit();
+    void newWindowRequested(WebView *&target);
+    void addressChanged(const QString &address);
+    void documentLoaded(const QString &address, bool ok);
+    void loadingStarted();
+    void loadingEnded();
+    // Whether going back / forward is possible; each is reported once at the first change of
+    // state, then whenever it changes.
+    void backEnabledChanged(bool enabled);
+    void forwardEnabledChanged(bool enabled);
+    void renderProcessEnded();
     // The page asked to close its window; the handler may set mayClose to false.
-    void CloseQuery(bool &mayClose);
-    void TitleChange(const QString &title);
+    void closeRequested(bool &mayClose);
+    void pageTitleChanged(const QString &title);
 
 private:
     friend class WebPage;
     bool beforeNavigate(const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame);
-    void reportCommandState();
+    void reportHistoryState();
     void loadWith(const QUrl &url, int flags, const QString &targetFrame, const QByteArray &postData,
                   const QString &headers);
 

@@ -224,7 +224,7 @@ void ScheduleGrid::mouseDoubleClickEvent(QMouseEvent *event)
         m_anchorRow = row;
         selectFromAnchor(col, row);
     }
-    emit DblClick();
+    emit doubleClicked();
 }
 
 void ScheduleGrid::keyPressEvent(QKeyEvent *event)
@@ -272,5 +272,5 @@ void ScheduleGrid::keyReleaseEvent(QKeyEvent *event)
 {
     if (event->isAutoRepeat())
         return;
-    emit KeyUp(event->key(), event->modifiers());
+    emit keyReleased(event->key(), event->modifiers());
 }

@@ -25,7 +25,7 @@ public:
     // The cell under a point; false outside every cell.
     bool cellAt(const QPoint &pos, int *col, int *row) const;
 
-    ScheduleGridLayout::Block Selection() const { return m_selection; }
+    ScheduleGridLayout::Block selection() const { return m_selection; }
     void setSelection(const ScheduleGridLayout::Block &block);
     // Repaints one cell at once.
     void invalidateCell(int col, int row);
@@ -35,8 +35,8 @@ public:
     QSize sizeHint() const override;
 
 signals:
-    void DblClick();
-    void KeyUp(int key, Qt::KeyboardModifiers modifiers);
+    void doubleClicked();
+    void keyReleased(int key, Qt::KeyboardModifiers modifiers);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -34,7 +34,7 @@ ScheduleHelpDialog::ScheduleHelpDialog(QWidget *parent)
     setObjectName(QStringLiteral("fHelpSched"));
     setWindowTitle(QStringLiteral("How to Set the Schedule"));
     setFixedSize(424, 302);
-    FillBackground(this, PromptLook::background());
+    fillBackground(this, PromptLook::background());
     QFont verdana(QStringLiteral("Verdana"));
     verdana.setPixelSize(12);
     setFont(verdana);

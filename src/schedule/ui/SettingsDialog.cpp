@@ -135,11 +135,11 @@ SettingsDialog::SettingsDialog(QWidget *parent)
     timerSched->setObjectName(QStringLiteral("timerSched"));
     timerSched->setInterval(30000);
     connect(timerSched, &QTimer::timeout, this, [this] {
-        HandlerGuard::run([this] { CheckSchedule(); });
-        HandlerGuard::run([this] { UpdateExtensionDisplay(); });
+        HandlerGuard::run([this] { checkSchedule(); });
+        HandlerGuard::run([this] { updateExtensionDisplay(); });
     });
 
-    FormCreate();
+    initialise();
     timerSched->start();
 }
 
@@ -152,34 +152,34 @@ SettingsDialog::~SettingsDialog()
 
 // ---- Creation and showing
 
-void SettingsDialog::FormCreate()
+void SettingsDialog::initialise()
 {
-    HandlerGuard::run([this] { InitScheduleGrid(); });
+    HandlerGuard::run([this] { initScheduleGrid(); });
     if (dmMain)
-        HandlerGuard::run([] { dmMain->Load(); });
+        HandlerGuard::run([] { dmMain->load(); });
 }
 
-void SettingsDialog::InitScheduleGrid()
+void SettingsDialog::initScheduleGrid()
 {
     // The rows are labelled by the painting (column 0); the matrix comes first so that a failed
     // load still leaves a schedule to enforce.
-    ReloadSchedule();
+    reloadSchedule();
 }
 
-void SettingsDialog::ReloadSchedule()
+void SettingsDialog::reloadSchedule()
 {
     if (!m_sched) {
         m_sched = std::make_unique<WeeklySchedule>();
         m_enforcement.setMatrix(m_sched.get());
     }
-    m_sched->LoadSchedule(scheduleFile);
+    m_sched->load(scheduleFile);
     gridSched->update();
 }
 
 void SettingsDialog::showEvent(QShowEvent *event)
 {
     PageControl1->setCurrentIndex(0);
-    HandlerGuard::run([this] { UpdateExtensionDisplay(); });
+    HandlerGuard::run([this] { updateExtensionDisplay(); });
     // No time-is-up prompt may open over the settings.
     m_timerWasActive = timerSched->isActive();
     timerSched->stop();
@@ -189,7 +189,7 @@ void SettingsDialog::showEvent(QShowEvent *event)
 
 void SettingsDialog::hideEvent(QHideEvent *event)
 {
-    if (m_timerWasActive && !App::TerminateRequested())
+    if (m_timerWasActive && !App::terminateRequested())
         timerSched->start();
     m_timerWasActive = false;
     QDialog::hideEvent(event);
@@ -197,7 +197,7 @@ void SettingsDialog::hideEvent(QHideEvent *event)
 
 // ---- Enforcement
 
-void SettingsDialog::CheckSchedule()
+void SettingsDialog::checkSchedule()
 {
     // The prompt's own closing can activate the main window, which checks again; one prompt is
     // enough.
@@ -208,19 +208,19 @@ void SettingsDialog::CheckSchedule()
         return;
     m_checking = true;
     timerSched->stop();
-    fTimePass->ResetPrompt();
-    CenterOnScreen(fTimePass);
-    const int result = ShowModal(fTimePass);
+    fTimePass->resetPrompt();
+    centerOnScreen(fTimePass);
+    const int result = showModal(fTimePass);
     m_checking = false;
     if (result == mrOk) {
         m_enforcement.FAllowedUntil = fTimePass->AllowedUntil;
         timerSched->start();
     } else {
-        App::RequestTerminate();
+        App::requestTerminate();
     }
 }
 
-void SettingsDialog::UpdateExtensionDisplay()
+void SettingsDialog::updateExtensionDisplay()
 {
     const auto display = m_enforcement.extensionDisplay(Clock::instance().now());
     if (!display)
@@ -231,7 +231,7 @@ void SettingsDialog::UpdateExtensionDisplay()
 
 // ---- Schedule grid
 
-void SettingsDialog::DrawCenteredText(const QString &text, QPainter &canvas, const QRect &rect,
+void SettingsDialog::drawCenteredText(const QString &text, QPainter &canvas, const QRect &rect,
                                   const QColor &textColour, const QColor &backColour)
 {
     canvas.fillRect(rect, backColour);
@@ -245,15 +245,15 @@ void SettingsDialog::DrawCenteredText(const QString &text, QPainter &canvas, con
     canvas.drawText(QPoint(x, y + fm.ascent()), text);
 }
 
-void SettingsDialog::gridSchedDrawCell(QPainter &canvas, int col, int row, const QRect &rect)
+void SettingsDialog::drawScheduleCell(QPainter &canvas, int col, int row, const QRect &rect)
 {
     canvas.setFont(gridSched->font());
     if (col >= 1 && row >= 1) {
-        const bool selected = CellInSelection(gridSched->Selection(), col, row);
+        const bool selected = cellInSelection(gridSched->selection(), col, row);
         canvas.setPen(selected ? QColor(0, 0, 255) : QColor(128, 128, 128));
         canvas.setBrush(Qt::black);
         canvas.drawRect(rect.adjusted(0, 0, -1, -1));
-        const int image = m_sched ? (m_sched->GetSlot(row, ColToHour(col)) & 127) : slotAllowed;
+        const int image = m_sched ? (m_sched->slot(row, colToHour(col)) & 127) : slotAllowed;
         if (image < imgListSched.size()) {
             const QPixmap &pm = imgListSched.at(image);
             canvas.drawPixmap(rect.topLeft(), pm);
@@ -267,89 +267,89 @@ void SettingsDialog::gridSchedDrawCell(QPainter &canvas, int col, int row, const
     }
     if (row == 0 && col >= 1) {
         const QString number = QString::number(ScheduleGridLayout::headerNumber(col));
-        switch (ScheduleGridLayout::bandOf(ColToHour(col))) {
+        switch (ScheduleGridLayout::bandOf(colToHour(col))) {
         case ScheduleGridLayout::Band::Day:
-            DrawCenteredText(number, canvas, rect, Qt::black, Qt::white);
+            drawCenteredText(number, canvas, rect, Qt::black, Qt::white);
             break;
         case ScheduleGridLayout::Band::Evening:
-            DrawCenteredText(number, canvas, rect, Qt::black, QColor(192, 192, 192));
+            drawCenteredText(number, canvas, rect, Qt::black, QColor(192, 192, 192));
             break;
         case ScheduleGridLayout::Band::Night:
-            DrawCenteredText(number, canvas, rect, Qt::white, Qt::black);
+            drawCenteredText(number, canvas, rect, Qt::white, Qt::black);
             break;
         }
         return;
     }
-    DrawCenteredText(ScheduleGridLayout::rowTitle(row), canvas, rect, Qt::black, headerColour);
+    drawCenteredText(ScheduleGridLayout::rowTitle(row), canvas, rect, Qt::black, headerColour);
 }
 
-void SettingsDialog::SetSelection(quint8 value)
+void SettingsDialog::setSelection(quint8 value)
 {
-    const ScheduleGridLayout::Block block = gridSched->Selection();
+    const ScheduleGridLayout::Block block = gridSched->selection();
     if (!m_sched || block.isEmpty())
         return;
     ScheduleGridLayout::setBlock(*m_sched, block, value);
     gridSched->update();
 }
 
-void SettingsDialog::ToggleSelection()
+void SettingsDialog::toggleSelection()
 {
-    const ScheduleGridLayout::Block block = gridSched->Selection();
+    const ScheduleGridLayout::Block block = gridSched->selection();
     if (!m_sched || block.isEmpty())
         return;
     ScheduleGridLayout::toggleBlock(*m_sched, block);
     gridSched->update();
 }
 
-void SettingsDialog::gridSchedDblClick()
+void SettingsDialog::handleGridDoubleClick()
 {
-    ToggleSelection();
+    toggleSelection();
 }
 
-void SettingsDialog::gridSchedKeyUp(int key, Qt::KeyboardModifiers modifiers)
+void SettingsDialog::handleGridKeyUp(int key, Qt::KeyboardModifiers modifiers)
 {
     if (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
         return;
     switch (key) {
     case Qt::Key_Delete:
-        SetSelection(slotAllowed);
+        setSelection(slotAllowed);
         break;
     case Qt::Key_Insert:
-        SetSelection(slotDisallowed);
+        setSelection(slotDisallowed);
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        ToggleSelection();
+        toggleSelection();
         break;
     default:
         break;
     }
 }
 
-void SettingsDialog::btnSaveSchedClick()
+void SettingsDialog::saveSchedule()
 {
     if (m_sched)
-        m_sched->SaveSchedule(scheduleFile);
+        m_sched->save(scheduleFile);
     done(mrOk);
 }
 
-void SettingsDialog::btnCancelClick()
+void SettingsDialog::cancelChanges()
 {
-    ReloadSchedule();
+    reloadSchedule();
     done(mrCancel);
 }
 
-void SettingsDialog::Button3Click()
+void SettingsDialog::showScheduleHelp()
 {
     if (!fHelpSched)
         return;
-    CenterOnScreen(fHelpSched);
-    ShowModal(fHelpSched);
+    centerOnScreen(fHelpSched);
+    showModal(fHelpSched);
 }
 
 // ---- Tabs
 
-void SettingsDialog::PageControl1DrawTab(QPainter &canvas, int index, const QRect &rect, bool active,
+void SettingsDialog::drawTab(QPainter &canvas, int index, const QRect &rect, bool active,
                                      bool hot)
 {
     const QColor face = active ? QColor(253, 235, 149)
@@ -389,23 +389,23 @@ void SettingsDialog::keyPressEvent(QKeyEvent *event)
 
 // ---- Allowed Sites
 
-void SettingsDialog::btnAddClick()
+void SettingsDialog::addSite()
 {
     if (!m_sites)
         return;
-    if (m_sites->Add(edTitle->text(), edNewUrl->text())) {
+    if (m_sites->add(edTitle->text(), edNewUrl->text())) {
         edTitle->clear();
         edNewUrl->clear();
     }
 }
 
-void SettingsDialog::Button2Click()
+void SettingsDialog::deleteCurrentSite()
 {
     if (m_sites)
-        m_sites->Delete();
+        m_sites->deleteCurrentSite();
 }
 
-void SettingsDialog::dbgSitesTitleClick(int column)
+void SettingsDialog::sortByColumn(int column)
 {
     if (!m_sites)
         return;
@@ -413,7 +413,7 @@ void SettingsDialog::dbgSitesTitleClick(int column)
     QString field = dsSites->headerData(column, Qt::Horizontal, Qt::UserRole).toString();
     if (field.isEmpty())
         field = AllowedSitesEditor::fieldOfColumn(column);
-    if (!m_sites->SortBy(field))
+    if (!m_sites->sortBy(field))
         return;
     dsSites->setCaption(AllowedSitesEditor::columnOfField(AllowedSitesEditor::fieldTitle),
                         m_sites->titleCaption());
@@ -437,11 +437,11 @@ void SettingsDialog::syncCurrentFromList()
     m_syncingCurrent = false;
 }
 
-void SettingsDialog::dbgSitesInsertRow()
+void SettingsDialog::insertSiteRow()
 {
     if (!dmMain)
         return;
-    dmMain->Insert(QString(), QString());
+    dmMain->insert(QString(), QString());
     syncCurrentFromList();
     const QModelIndex title = dsSites->index(
         dmMain->current(), AllowedSitesEditor::columnOfField(AllowedSitesEditor::fieldTitle));
@@ -453,7 +453,7 @@ void SettingsDialog::dbgSitesInsertRow()
     m_insertEditor = dbgSites->indexWidget(title);
 }
 
-void SettingsDialog::dbgSitesEditorClosed(bool movesOn)
+void SettingsDialog::handleSiteEditorClosed(bool movesOn)
 {
     if (movesOn) {
         const QModelIndex next = dbgSites->currentIndex();
@@ -473,7 +473,7 @@ void SettingsDialog::dbgSitesEditorClosed(bool movesOn)
     const int row = inserted.row();
     if (dmMain->url(row).isEmpty() && dmMain->title(row).isEmpty()) {
         dmMain->setCurrent(row);
-        dmMain->DeleteCurrent();
+        dmMain->deleteCurrent();
     }
 }
 
@@ -483,11 +483,11 @@ bool SettingsDialog::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Delete && key->modifiers().testFlag(Qt::ControlModifier)) {
             if (m_sites)
-                HandlerGuard::run([this] { m_sites->ConfirmedDelete(); });
+                HandlerGuard::run([this] { m_sites->deleteCurrentSiteConfirmed(); });
             return true;
         }
         if (key->key() == Qt::Key_Insert && key->modifiers() == Qt::NoModifier) {
-            HandlerGuard::run([this] { dbgSitesInsertRow(); });
+            HandlerGuard::run([this] { insertSiteRow(); });
             return true;
         }
     }
@@ -496,12 +496,12 @@ bool SettingsDialog::eventFilter(QObject *watched, QEvent *event)
 
 // ---- Set Password
 
-void SettingsDialog::btnSavePasswordClick()
+void SettingsDialog::savePassword()
 {
     ParentAccess *access = ParentAccess::main();
     if (!access)
         return;
-    PasswordChange::Save(*access, edPassword->text(), edPassword2->text(), edHintQ->text(),
+    PasswordChange::save(*access, edPassword->text(), edPassword2->text(), edHintQ->text(),
                          edHintA->text());
 }
 
@@ -510,7 +510,7 @@ void SettingsDialog::btnSavePasswordClick()
 void SettingsDialog::buildWindow()
 {
     setFixedSize(882, 497);
-    FillBackground(this, QColor(255, 245, 197));
+    fillBackground(this, QColor(255, 245, 197));
     QFont base(QStringLiteral("Verdana"));
     base.setPixelSize(12);
     setFont(base);
@@ -539,7 +539,7 @@ void SettingsDialog::buildWindow()
     pnlMain = new QFrame(this);
     pnlMain->setObjectName(QStringLiteral("pnlMain"));
     pnlMain->setAccessibleName(QStringLiteral("Settings"));
-    FillBackground(pnlMain, PromptLook::background());
+    fillBackground(pnlMain, PromptLook::background());
     pnlMain->setGeometry(8, 70, 866, 419);
 
     PageControl1 = new PageControl(pnlMain);
@@ -548,7 +548,7 @@ void SettingsDialog::buildWindow()
     PageControl1->setGeometry(4, 4, 858, 411);
     PageControl1->onDrawTab = [this](QPainter &p, int index, const QRect &rect, bool active,
                                      bool hot) {
-        PageControl1DrawTab(p, index, rect, active, hot);
+        drawTab(p, index, rect, active, hot);
     };
 
     tsSched = new QWidget;
@@ -558,7 +558,7 @@ void SettingsDialog::buildWindow()
     tsPassword = new QWidget;
     tsPassword->setObjectName(QStringLiteral("tsPassword"));
     for (QWidget *page : {tsSched, tsSites, tsPassword})
-        FillBackground(page, PromptLook::background());
+        fillBackground(page, PromptLook::background());
     PageControl1->addTab(tsSched, QStringLiteral("Schedule"));
     PageControl1->addTab(tsSites, QStringLiteral("Allowed Sites"));
     PageControl1->addTab(tsPassword, QStringLiteral("Set Password"));
@@ -607,11 +607,11 @@ void SettingsDialog::buildScheduleTab()
     gridSched->setFont(gridFont);
     gridSched->setGeometry(QRect(QPoint(gridLeft, gridTop), gridSched->sizeHint()));
     gridSched->onDrawCell = [this](QPainter &p, int c, int r, const QRect &rect) {
-        gridSchedDrawCell(p, c, r, rect);
+        drawScheduleCell(p, c, r, rect);
     };
-    connect(gridSched, &ScheduleGrid::DblClick, this, guarded([this] { gridSchedDblClick(); }));
-    connect(gridSched, &ScheduleGrid::KeyUp, this, [this](int key, Qt::KeyboardModifiers m) {
-        HandlerGuard::run([&] { gridSchedKeyUp(key, m); });
+    connect(gridSched, &ScheduleGrid::doubleClicked, this, guarded([this] { handleGridDoubleClick(); }));
+    connect(gridSched, &ScheduleGrid::keyReleased, this, [this](int key, Qt::KeyboardModifiers m) {
+        HandlerGuard::run([&] { handleGridKeyUp(key, m); });
     });
 
     const int y = gridTop + gridSched->height() + 14;
@@ -645,12 +645,12 @@ void SettingsDialog::buildScheduleTab()
                      QStringLiteral("Help on using the surfing schedule"));
     Button3->setGeometry(746, y, 80, 32);
 
-    connect(bbtnFree, &QPushButton::clicked, this, guarded([this] { SetSelection(slotAllowed); }));
+    connect(bbtnFree, &QPushButton::clicked, this, guarded([this] { setSelection(slotAllowed); }));
     connect(bbtnLock, &QPushButton::clicked, this,
-            guarded([this] { SetSelection(slotDisallowed); }));
-    connect(btnSaveSched, &QPushButton::clicked, this, guarded([this] { btnSaveSchedClick(); }));
-    connect(btnCancel, &QPushButton::clicked, this, guarded([this] { btnCancelClick(); }));
-    connect(Button3, &QPushButton::clicked, this, guarded([this] { Button3Click(); }));
+            guarded([this] { setSelection(slotDisallowed); }));
+    connect(btnSaveSched, &QPushButton::clicked, this, guarded([this] { saveSchedule(); }));
+    connect(btnCancel, &QPushButton::clicked, this, guarded([this] { cancelChanges(); }));
+    connect(Button3, &QPushButton::clicked, this, guarded([this] { showScheduleHelp(); }));
 }
 
 void SettingsDialog::buildSitesTab()
@@ -693,9 +693,9 @@ void SettingsDialog::buildSitesTab()
     Button1 = button(t, "Button1", QStringLiteral("Close"));
     Button1->setGeometry(736, 332, 90, 28);
 
-    connect(btnAdd, &QPushButton::clicked, this, guarded([this] { btnAddClick(); }));
-    connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
-    connect(Button1, &QPushButton::clicked, this, guarded([this] { btnCancelClick(); }));
+    connect(btnAdd, &QPushButton::clicked, this, guarded([this] { addSite(); }));
+    connect(Button2, &QPushButton::clicked, this, guarded([this] { deleteCurrentSite(); }));
+    connect(Button1, &QPushButton::clicked, this, guarded([this] { cancelChanges(); }));
 
     if (!dmMain)
         return;
@@ -714,7 +714,7 @@ void SettingsDialog::buildSitesTab()
     dbgSites->setColumnWidth(titleColumn, 321);
     dbgSites->setColumnWidth(urlColumn, 371);
     connect(header, &QHeaderView::sectionClicked, this,
-            [this](int column) { HandlerGuard::run([&] { dbgSitesTitleClick(column); }); });
+            [this](int column) { HandlerGuard::run([&] { sortByColumn(column); }); });
 
     // The grid and the list share one current record.
     connect(dbgSites->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -740,7 +740,7 @@ void SettingsDialog::buildSitesTab()
                 // After the editor is gone: Tab may have opened the new row's next cell.
                 const bool movesOn = hint == QAbstractItemDelegate::EditNextItem ||
                                      hint == QAbstractItemDelegate::EditPreviousItem;
-                QTimer::singleShot(0, this, [this, movesOn] { dbgSitesEditorClosed(movesOn); });
+                QTimer::singleShot(0, this, [this, movesOn] { handleSiteEditorClosed(movesOn); });
             });
 }
 
@@ -787,6 +787,6 @@ void SettingsDialog::buildPasswordTab()
     setTabOrder(btnSavePassword, btnCancel2);
 
     connect(btnSavePassword, &QPushButton::clicked, this,
-            guarded([this] { btnSavePasswordClick(); }));
-    connect(btnCancel2, &QPushButton::clicked, this, guarded([this] { btnCancelClick(); }));
+            guarded([this] { savePassword(); }));
+    connect(btnCancel2, &QPushButton::clicked, this, guarded([this] { cancelChanges(); }));
 }

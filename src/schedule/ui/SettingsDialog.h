@@ -33,39 +33,39 @@ public:
     ~SettingsDialog() override;
 
     // The enforcement step, run on every tick and at each activation of the main window.
-    void CheckSchedule();
-    void UpdateExtensionDisplay();
-    bool IsLockedAt(const QDateTime &moment) const { return m_enforcement.IsLockedAt(moment); }
+    void checkSchedule();
+    void updateExtensionDisplay();
+    bool isLockedAt(const QDateTime &moment) const { return m_enforcement.isLockedAt(moment); }
 
     // The schedule in force; edits in the grid change it at once.
     WeeklySchedule *schedMatrix() const { return m_sched.get(); }
     ScheduleEnforcement &enforcement() { return m_enforcement; }
 
-    void FormCreate();
-    void InitScheduleGrid();
-    void ReloadSchedule();
-    static int ColToHour(int col) { return ScheduleGridLayout::ColToHour(col); }
-    static bool CellInSelection(const ScheduleGridLayout::Block &selection, int col, int row)
+    void initialise();
+    void initScheduleGrid();
+    void reloadSchedule();
+    static int colToHour(int col) { return ScheduleGridLayout::colToHour(col); }
+    static bool cellInSelection(const ScheduleGridLayout::Block &selection, int col, int row)
     {
         return selection.contains(col, row);
     }
-    void SetSelection(quint8 value);
-    void ToggleSelection();
-    static void DrawCenteredText(const QString &text, QPainter &canvas, const QRect &rect,
+    void setSelection(quint8 value);
+    void toggleSelection();
+    static void drawCenteredText(const QString &text, QPainter &canvas, const QRect &rect,
                                  const QColor &textColour, const QColor &backColour);
 
     // Handlers.
-    void gridSchedDrawCell(QPainter &canvas, int col, int row, const QRect &rect);
-    void gridSchedDblClick();
-    void gridSchedKeyUp(int key, Qt::KeyboardModifiers modifiers);
-    void PageControl1DrawTab(QPainter &canvas, int index, const QRect &rect, bool active, bool hot);
-    void btnSaveSchedClick();
-    void btnCancelClick();
-    void Button3Click();
-    void btnAddClick();
-    void Button2Click();
-    void dbgSitesTitleClick(int column);
-    void btnSavePasswordClick();
+    void drawScheduleCell(QPainter &canvas, int col, int row, const QRect &rect);
+    void handleGridDoubleClick();
+    void handleGridKeyUp(int key, Qt::KeyboardModifiers modifiers);
+    void drawTab(QPainter &canvas, int index, const QRect &rect, bool active, bool hot);
+    void saveSchedule();
+    void cancelChanges();
+    void showScheduleHelp();
+    void addSite();
+    void deleteCurrentSite();
+    void sortByColumn(int column);
+    void savePassword();
 
     QTimer *timerSched;
 
@@ -128,8 +128,8 @@ private:
     void buildPasswordTab();
     void tabShown(int index);
     void syncCurrentFromList();
-    void dbgSitesInsertRow();
-    void dbgSitesEditorClosed(bool movesOn);
+    void insertSiteRow();
+    void handleSiteEditorClosed(bool movesOn);
 
     std::unique_ptr<WeeklySchedule> m_sched;
     ScheduleEnforcement m_enforcement;

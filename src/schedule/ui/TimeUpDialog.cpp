@@ -40,7 +40,7 @@ TimeUpDialog::TimeUpDialog(QWidget *parent)
     setObjectName(QStringLiteral("fTimePass"));
     setWindowTitle(QStringLiteral("Time is Up!"));
     setFixedSize(421, 292);
-    FillBackground(this, PromptLook::background());
+    fillBackground(this, PromptLook::background());
 
     QFont bold(QStringLiteral("Verdana"));
     bold.setPixelSize(13);
@@ -122,36 +122,36 @@ TimeUpDialog::TimeUpDialog(QWidget *parent)
     setTabOrder(btnContinue, bbtnCancel);
     setTabOrder(bbtnCancel, cbTime);
 
-    connect(btnContinue, &QPushButton::clicked, this, [this] { btnContinueClick(); });
+    connect(btnContinue, &QPushButton::clicked, this, [this] { continueWithExtraTime(); });
     connect(bbtnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
 }
 
-void TimeUpDialog::ResetPrompt()
+void TimeUpDialog::resetPrompt()
 {
     cbTime->setEditText(QStringLiteral("15"));
     edPassword->clear();
 }
 
-void TimeUpDialog::TryExtend(int Minutes)
+void TimeUpDialog::tryExtend(int Minutes)
 {
     const ParentAccess *access = ParentAccess::main();
-    if (access && access->CheckParentPassword(edPassword->text())) {
+    if (access && access->checkPassword(edPassword->text())) {
         AllowedUntil = ScheduleEnforcement::addMinutes(Clock::instance().now(), Minutes);
         done(mrOk);
         return;
     }
-    ShowMessage(QStringLiteral("Sorry that's not the right password."));
+    showMessage(QStringLiteral("Sorry that's not the right password."));
 }
 
-void TimeUpDialog::btnContinueClick()
+void TimeUpDialog::continueWithExtraTime()
 {
     HandlerGuard::run([this] {
         const int minutes = ScheduleEnforcement::minutesFromText(cbTime->currentText());
         if (minutes < 1) {
-            ShowMessage(QStringLiteral("Not a valid number of minutes"));
+            showMessage(QStringLiteral("Not a valid number of minutes"));
             return;
         }
-        TryExtend(minutes);
+        tryExtend(minutes);
     });
 }
 
@@ -167,9 +167,9 @@ bool TimeUpDialog::eventFilter(QObject *watched, QEvent *event)
     if (watched == edPassword && event->type() == QEvent::KeyRelease) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            LogEvent(QStringLiteral("------edPasswordKeyUp event"));
+            logEvent(QStringLiteral("------edPasswordKeyUp event"));
     } else if (watched == lblForgot && event->type() == QEvent::MouseButtonRelease) {
-        HandlerGuard::run([] { ShowForgottenPassword(); });
+        HandlerGuard::run([] { showForgottenPassword(); });
         return true;
     }
     return QDialog::eventFilter(watched, event);

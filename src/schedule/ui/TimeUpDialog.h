@@ -17,10 +17,10 @@ public:
     explicit TimeUpDialog(QWidget *parent = nullptr);
 
     // Minutes box back to "15", password box emptied.
-    void ResetPrompt();
+    void resetPrompt();
     // Grants Minutes from now when the password box holds the parent password.
-    void TryExtend(int Minutes);
-    void btnContinueClick();
+    void tryExtend(int Minutes);
+    void continueWithExtraTime();
 
     // The end of the granted time, read by the check after OK.
     QDateTime AllowedUntil;

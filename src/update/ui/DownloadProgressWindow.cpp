@@ -33,7 +33,7 @@ DownloadProgressWindow::DownloadProgressWindow(QWidget *parent)
     setWindowTitle(QStringLiteral("Update Safe Site List"));
     setAccessibleName(windowTitle());
     setFont(verdana(16, true));
-    FillBackground(this, QColor(220, 239, 59));
+    fillBackground(this, QColor(220, 239, 59));
 
     lblTitle = new QLabel(QStringLiteral("Downloading Safe Site List from Pellwick"), this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
@@ -64,19 +64,19 @@ DownloadProgressWindow::DownloadProgressWindow(QWidget *parent)
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnCancel->setAccessibleName(QStringLiteral("Cancel"));
     connect(btnCancel, &QPushButton::clicked, this,
-            [this] { HandlerGuard::run([this] { btnCancelClick(); }); });
+            [this] { HandlerGuard::run([this] { cancelDownload(); }); });
 
     resize(designWidth, designHeight);
     placeControls();
-    FormCreate();
+    initialise();
 }
 
-void DownloadProgressWindow::FormCreate()
+void DownloadProgressWindow::initialise()
 {
     cancelRequested = false;
 }
 
-void DownloadProgressWindow::btnCancelClick()
+void DownloadProgressWindow::cancelDownload()
 {
     cancelRequested = true;
     hide();

@@ -22,8 +22,8 @@ public:
 
     bool cancelRequested = false;
 
-    void FormCreate();
-    void btnCancelClick();
+    void initialise();
+    void cancelDownload();
 
     // The bar's range and position from a report's byte counts, which may exceed an int.
     void setProgress(quint32 position, quint32 maximum);

@@ -38,15 +38,15 @@ SafeListUpdater::SafeListUpdater(FilteredWindow &window)
                                        quint32 ulProgressMax, quint32 ulStatusCode,
                                        const QString &szStatusText, const QString &ElapsedTime,
                                        const QString &Speed, const QString &EstimatedTime) {
-        ListDownloaderProgress(Sender, ulProgress, ulProgressMax, ulStatusCode, szStatusText,
+        handleDownloadProgress(Sender, ulProgress, ulProgressMax, ulStatusCode, szStatusText,
                                ElapsedTime, Speed, EstimatedTime);
     };
     ListDownloader.OnComplete = [this](Download *Sender, QIODevice *Stream, qint32 Result) {
-        ListDownloaderComplete(Sender, Stream, Result);
+        handleDownloadComplete(Sender, Stream, Result);
     };
 }
 
-void SafeListUpdater::CheckSafeListUpdate()
+void SafeListUpdater::checkSafeListUpdate()
 {
     // The question lets other events run, among them this window's next activation; that one
     // must not start a second check.
@@ -54,30 +54,30 @@ void SafeListUpdater::CheckSafeListUpdate()
         return;
     m_checking = true;
     const auto done = qScopeGuard([this] { m_checking = false; });
-    if (!IsOnline()) {
+    if (!isOnline()) {
         // Closing the notice may activate the window again; once a window is enough.
         if (!m_offlineNoticeShown) {
             m_offlineNoticeShown = true;
-            ShowMessage(QStringLiteral(
+            showMessage(QStringLiteral(
                 "Sorry, cannot update Safe Site List. Please check internet connection."));
         }
         return;
     }
     if (SafeListAge::isOld(listFile(), Clock::instance().now()))
-        StartSafeListUpdate();
+        startSafeListUpdate();
     m_window.updateChecked = true;
 }
 
-bool SafeListUpdater::IsOnline()
+bool SafeListUpdater::isOnline()
 {
     // No waiting events are run first: the answer needs none here, and running them inside an
     // activation could free this very window, which a closed popup asks for with deleteLater.
     return NetworkState::instance().isOnline();
 }
 
-void SafeListUpdater::StartSafeListUpdate()
+void SafeListUpdater::startSafeListUpdate()
 {
-    m_window.LogEvent(QStringLiteral("start Download DWX SafeSite List"));
+    m_window.logEvent(QStringLiteral("start Download DWX SafeSite List"));
     if (Notices::instance().ask(
             QStringLiteral("OK to update the latest Safe Site List from Pellwick?"),
             QStringLiteral("Download Update File"),
@@ -90,11 +90,11 @@ void SafeListUpdater::StartSafeListUpdate()
         fDownloadProgress->ProgressBar->setMaximum(100);
     }
     m_window.updateInProgress = true;
-    CopyListFile(listFile(), backupFile());
+    copyListFile(listFile(), backupFile());
     ListDownloader.start(Brand::safeListUrl());
 }
 
-void SafeListUpdater::CopyListFile(const QString &Source, const QString &Destination)
+void SafeListUpdater::copyListFile(const QString &Source, const QString &Destination)
 {
     if (!QFileInfo::exists(Source))
         return;
@@ -102,52 +102,52 @@ void SafeListUpdater::CopyListFile(const QString &Source, const QString &Destina
     // it as it was.
     QList<QByteArray> lines;
     if (!ListLines::readFile(Source, lines) || !ListLines::writeFile(Destination, lines))
-        ShowMessage(QStringLiteral("An error occurred copying ") + Source + QStringLiteral(" to ") +
+        showMessage(QStringLiteral("An error occurred copying ") + Source + QStringLiteral(" to ") +
                     Destination);
 }
 
-void SafeListUpdater::SafeListDownloadFailed()
+void SafeListUpdater::safeListDownloadFailed()
 {
     m_window.updateInProgress = false;
-    CopyListFile(backupFile(), listFile());
+    copyListFile(backupFile(), listFile());
     if (Notices::instance().ask(QStringLiteral("Couldn't download safe list from DWX."),
                                 QStringLiteral("Error"),
                                 Notices::Buttons::RetryCancel) == Notices::Answer::Retry)
-        StartSafeListUpdate();
+        startSafeListUpdate();
 }
 
 void SafeListUpdater::downloadFailed()
 {
-    SafeListDownloadFailed();
-    ShowMessage(QStringLiteral(" Unable to download the dwxSafeSiteList at this time."));
+    safeListDownloadFailed();
+    showMessage(QStringLiteral(" Unable to download the dwxSafeSiteList at this time."));
 }
 
-void SafeListUpdater::ListDownloaderProgress(Download *Sender, quint32 ulProgress,
+void SafeListUpdater::handleDownloadProgress(Download *Sender, quint32 ulProgress,
                                              quint32 ulProgressMax, quint32 ulStatusCode,
                                              const QString &, const QString &ElapsedTime,
                                              const QString &Speed, const QString &EstimatedTime)
 {
-    const QString status = Downloader::BindStatusText(ulStatusCode);
+    const QString status = Downloader::statusText(ulStatusCode);
     if (DownloadProgressWindow *w = fDownloadProgress) {
-        CenterOnScreen(w);
+        centerOnScreen(w);
         if (ulProgress != ulProgressMax)
             w->show();
         w->lblStatus->setText(status);
         w->lblProgress->setText(progressText(ulProgress, EstimatedTime));
         w->setProgress(ulProgress, ulProgressMax);
     }
-    m_window.LogEvent(QStringLiteral("File Download Progress=") + QString::number(ulProgress) +
+    m_window.logEvent(QStringLiteral("File Download Progress=") + QString::number(ulProgress) +
                       QStringLiteral(" ElapsedTime=") + ElapsedTime + QStringLiteral(" Speed=") +
                       Speed + QStringLiteral(" EstimatedTime=") + EstimatedTime +
                       QStringLiteral(" --- Status:") + status);
     if (fDownloadProgress && fDownloadProgress->cancelRequested)
-        ListDownloader.Cancel(Sender);
+        ListDownloader.cancel(Sender);
 }
 
-void SafeListUpdater::ListDownloaderComplete(Download *Sender, QIODevice *Stream, qint32 Result)
+void SafeListUpdater::handleDownloadComplete(Download *Sender, QIODevice *Stream, qint32 Result)
 {
-    m_window.LogEvent(QStringLiteral("File Download Complete with result: ") +
-                      Downloader::ResultText(Result));
+    m_window.logEvent(QStringLiteral("File Download Complete with result: ") +
+                      Downloader::resultText(Result));
     if (fDownloadProgress)
         fDownloadProgress->hide();
     if (Result != 0) {
@@ -156,7 +156,7 @@ void SafeListUpdater::ListDownloaderComplete(Download *Sender, QIODevice *Stream
     }
     QByteArray content;
     if (Stream) {
-        m_window.LogEvent(QStringLiteral("size of stream ") + QString::number(Stream->size()));
+        m_window.logEvent(QStringLiteral("size of stream ") + QString::number(Stream->size()));
         const qint64 position = Stream->pos();
         Stream->seek(0);
         content = Stream->readAll();
@@ -164,34 +164,34 @@ void SafeListUpdater::ListDownloaderComplete(Download *Sender, QIODevice *Stream
     }
     const QList<QByteArray> lines = ListLines::split(content);
     if (Stream)
-        m_window.LogEvent(QStringLiteral("size of downloaded data ") +
+        m_window.logEvent(QStringLiteral("size of downloaded data ") +
                           QString::number(lines.size()));
     const QString refusal =
         DownloadedList::refusal(Sender->responseCode(), Sender->finalUrl(), Stream, content);
     if (!refusal.isEmpty()) {
-        m_window.LogEvent(QStringLiteral("Downloaded list refused: ") + refusal);
+        m_window.logEvent(QStringLiteral("Downloaded list refused: ") + refusal);
         downloadFailed();
         return;
     }
     // The same reading as the list file's, so the list in memory is what a load would give.
     m_window.FSafeSites.assign(SafeListFile::parse(ListLines::join(lines)));
     if (!ListLines::writeFile(listFile(), lines))
-        ShowMessage(QStringLiteral("Could not save the Pellwick safe site list."));
+        showMessage(QStringLiteral("Could not save the Pellwick safe site list."));
     // Cleared even after a failed save: the old file is whole and may be loaded again.
     m_window.updateInProgress = false;
 }
 
-void SafeListUpdater::btnAgeFileClick()
+void SafeListUpdater::ageListFile()
 {
-    SetFileDate(listFile(), Clock::instance().now().addDays(-1000));
+    setFileDate(listFile(), Clock::instance().now().addDays(-1000));
 }
 
-void SafeListUpdater::btnDownloadTestClick()
+void SafeListUpdater::testDownload()
 {
-    StartSafeListUpdate();
+    startSafeListUpdate();
 }
 
-void SafeListUpdater::SetFileDate(const QString &FileName, const QDateTime &When)
+void SafeListUpdater::setFileDate(const QString &FileName, const QDateTime &When)
 {
     if (!FileTimes::setLastModified(FileName, When))
         throw Failure(QStringLiteral("Cannot open file \"") + FileName + QStringLiteral("\"."));

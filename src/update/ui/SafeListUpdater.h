@@ -19,23 +19,23 @@ public:
     // The window's download component, configured for the list.
     Downloader ListDownloader;
 
-    void CheckSafeListUpdate();
-    bool IsOnline();
-    void StartSafeListUpdate();
-    void CopyListFile(const QString &Source, const QString &Destination);
-    void SafeListDownloadFailed();
-    void ListDownloaderProgress(Download *Sender, quint32 ulProgress, quint32 ulProgressMax,
+    void checkSafeListUpdate();
+    bool isOnline();
+    void startSafeListUpdate();
+    void copyListFile(const QString &Source, const QString &Destination);
+    void safeListDownloadFailed();
+    void handleDownloadProgress(Download *Sender, quint32 ulProgress, quint32 ulProgressMax,
                                 quint32 ulStatusCode, const QString &szStatusText,
                                 const QString &ElapsedTime, const QString &Speed,
                                 const QString &EstimatedTime);
-    void ListDownloaderComplete(Download *Sender, QIODevice *Stream, qint32 Result);
+    void handleDownloadComplete(Download *Sender, QIODevice *Stream, qint32 Result);
 
     // The hidden maintenance buttons.
-    void btnAgeFileClick();
-    void btnDownloadTestClick();
+    void ageListFile();
+    void testDownload();
 
     // Sets the last-modified time of an existing file; throws Failure when it cannot be opened.
-    static void SetFileDate(const QString &FileName, const QDateTime &When);
+    static void setFileDate(const QString &FileName, const QDateTime &When);
     // The progress label: kilobytes loaded (halves to even) and the time left.
     static QString progressText(quint32 ulProgress, const QString &EstimatedTime);
 
