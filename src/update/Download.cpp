@@ -95,10 +95,10 @@ void Download::startBinding()
     if (m_done)
         return;
     if (m_cancel) {
-        complete(nullptr, BindResult::E_ABORT);
+        complete(nullptr, DownloadResult::Aborted);
         return;
     }
-    if (!progress(BindStatus::FindingResource, 0, 0, m_current.host()))
+    if (!progress(DownloadStatus::FindingResource, 0, 0, m_current.host()))
         return;
     beginningTransaction();
 }
@@ -108,7 +108,7 @@ void Download::beginningTransaction()
     if (m_done)
         return;
     if (m_cancel) {
-        complete(nullptr, BindResult::E_ABORT);
+        complete(nullptr, DownloadResult::Aborted);
         return;
     }
     QByteArray block;
@@ -127,13 +127,13 @@ void Download::beginningTransaction()
     if (m_owner && m_owner->OnBeginningTransaction) {
         const auto handler = m_owner->OnBeginningTransaction;
         QString additional = QString::fromUtf8(block);
-        qint32 answer = BindResult::S_OK;
+        qint32 answer = DownloadResult::Ok;
         QPointer<Download> self(this);
-        if (!HandlerGuard::run([&] { answer = handler(this, m_url, QString(), 0, additional); }))
-            answer = BindResult::E_ABORT;
+        if (!HandlerGuard::run([&] { answer = handler(this, m_url, QString(), additional); }))
+            answer = DownloadResult::Aborted;
         if (!self || m_done)
             return;
-        if (answer != BindResult::S_OK) {
+        if (answer != DownloadResult::Ok) {
             complete(nullptr, answer);
             return;
         }
@@ -144,7 +144,7 @@ void Download::beginningTransaction()
     if (m_bindVerb == quint32(Downloader::TBindVerbOption::Put)) {
         QFile f(m_putFileName);
         if (!f.open(QIODevice::ReadOnly)) {
-            complete(nullptr, BindResult::STG_E_ACCESSDENIED);
+            complete(nullptr, DownloadResult::AccessDenied);
             return;
         }
         m_body = f.readAll();
@@ -152,7 +152,7 @@ void Download::beginningTransaction()
         m_body = m_postData;
     }
     if (m_bindVerb == quint32(Downloader::TBindVerbOption::Custom) && m_customVerb.isEmpty()) {
-        complete(nullptr, BindResult::E_INVALIDARG);
+        complete(nullptr, DownloadResult::InvalidArgument);
         return;
     }
 
@@ -229,12 +229,12 @@ void Download::sendRequest()
     m_reply = HttpBinding::start(request, verb, body);
     QNetworkReply *reply = m_reply;
     connect(reply, &QNetworkReply::requestSent, this,
-            [this] { progress(BindStatus::SendingRequest, 0, 0, QString()); });
+            [this] { progress(DownloadStatus::SendingRequest, 0, 0, QString()); });
     connect(reply, &QNetworkReply::metaDataChanged, this, &Download::response);
     connect(reply, &QNetworkReply::readyRead, this, &Download::dataAvailable);
     connect(reply, &QNetworkReply::finished, this, &Download::stopBinding);
     connect(reply, &QNetworkReply::sslErrors, this, &Download::securityProblem);
-    progress(BindStatus::Connecting, 0, 0, m_current.host());
+    progress(DownloadStatus::Connecting, 0, 0, m_current.host());
 }
 
 void Download::authenticate(QNetworkReply *, QAuthenticator *authenticator)
@@ -247,10 +247,10 @@ void Download::authenticate(QNetworkReply *, QAuthenticator *authenticator)
     QString password = m_password;
     if (m_owner && m_owner->OnAuthenticate) {
         const auto handler = m_owner->OnAuthenticate;
-        qint32 answer = BindResult::E_ABORT;
+        qint32 answer = DownloadResult::Aborted;
         QPointer<Download> self(this);
         HandlerGuard::run([&] { answer = handler(this, user, password); });
-        if (!self || m_done || answer != BindResult::S_OK)
+        if (!self || m_done || answer != DownloadResult::Ok)
             return;
     }
     if (user.isEmpty())
@@ -284,11 +284,11 @@ void Download::response()
     }
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
     if (length.isValid() && length.toLongLong() == 0) {
-        complete(nullptr, BindResult::S_OK);
+        complete(nullptr, DownloadResult::Ok);
         return;
     }
     if ((status >= 400 && status <= 499) || m_cancel) {
-        complete(nullptr, BindResult::E_ABORT);
+        complete(nullptr, DownloadResult::Aborted);
         return;
     }
     if (m_owner && m_owner->OnResponse) {
@@ -299,16 +299,16 @@ void Download::response()
         for (const QByteArray &name : request.rawHeaderList())
             requestHeaders += QString::fromLatin1(name + ": " + request.rawHeader(name) + "\r\n");
         QString additional;
-        qint32 answer = BindResult::S_OK;
+        qint32 answer = DownloadResult::Ok;
         QPointer<Download> self(this);
         if (!HandlerGuard::run([&] {
                 answer =
                     handler(this, quint32(status), responseHeaders, requestHeaders, additional);
             }))
-            answer = BindResult::E_ABORT;
+            answer = DownloadResult::Aborted;
         if (!self || m_done)
             return;
-        if (answer != BindResult::S_OK) {
+        if (answer != DownloadResult::Ok) {
             complete(nullptr, answer);
             return;
         }
@@ -316,9 +316,9 @@ void Download::response()
     if (length.isValid())
         m_contentLength = quint32(qBound<qint64>(0, length.toLongLong(), 0xFFFFFFFF));
     const QString type = m_reply->header(QNetworkRequest::ContentTypeHeader).toString();
-    if (!type.isEmpty() && !progress(BindStatus::MimeTypeAvailable, 0, 0, type))
+    if (!type.isEmpty() && !progress(DownloadStatus::MimeTypeAvailable, 0, 0, type))
         return;
-    progress(BindStatus::BeginDownloadData, 0, m_contentLength, m_current.toString());
+    progress(DownloadStatus::BeginDownloadData, 0, m_contentLength, m_current.toString());
 }
 
 void Download::dataAvailable()
@@ -350,7 +350,7 @@ void Download::dataAvailable()
     }
     m_stream.write(chunk);
     m_bytesRead += count;
-    progress(BindStatus::DownloadingData, m_bytesRead, m_contentLength, m_current.toString());
+    progress(DownloadStatus::DownloadingData, m_bytesRead, m_contentLength, m_current.toString());
 }
 
 void Download::stopBinding()
@@ -371,12 +371,12 @@ void Download::stopBinding()
     }
     qint32 result = resultOf(reply->error());
     if (m_timedOut)
-        result = BindResult::INET_E_CONNECTION_TIMEOUT;
+        result = DownloadResult::TimedOut;
     else if (m_securityFailed)
-        result = BindResult::INET_E_SECURITY_PROBLEM;
-    if (result == BindResult::S_OK) {
+        result = DownloadResult::SecurityProblem;
+    if (result == DownloadResult::Ok) {
         const quint32 total = m_contentLength ? m_contentLength : m_bytesRead;
-        if (!progress(BindStatus::EndDownloadData, m_bytesRead, total, m_current.toString()))
+        if (!progress(DownloadStatus::EndDownloadData, m_bytesRead, total, m_current.toString()))
             return;
     }
     complete(&m_stream, result);
@@ -387,22 +387,22 @@ void Download::redirectTo(const QUrl &target)
     const QString scheme = target.scheme().toLower();
     if (--m_redirectsLeft < 0 || !target.isValid() ||
         (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-        complete(&m_stream, BindResult::INET_E_REDIRECT_FAILED);
+        complete(&m_stream, DownloadResult::RedirectFailed);
         return;
     }
     // Never from a checked peer to an unchecked one.
     if (m_current.scheme().toLower() == QLatin1String("https") && scheme == QLatin1String("http")) {
-        complete(&m_stream, BindResult::INET_E_SECURITY_PROBLEM);
+        complete(&m_stream, DownloadResult::SecurityProblem);
         return;
     }
     m_current = target;
     m_securityFailed = false;
-    if (!progress(BindStatus::Redirecting, 0, 0, target.toString()))
+    if (!progress(DownloadStatus::Redirecting, 0, 0, target.toString()))
         return;
     sendRequest();
 }
 
-bool Download::progress(quint32 status, quint32 value, quint32 max, const QString &text)
+bool Download::progress(DownloadStatus status, quint32 value, quint32 max, const QString &text)
 {
     if (m_done)
         return false;
@@ -410,20 +410,20 @@ bool Download::progress(quint32 status, quint32 value, quint32 max, const QStrin
         abortBinding();
         return false;
     }
-    m_inRedirect = status == BindStatus::Redirecting;
+    m_inRedirect = status == DownloadStatus::Redirecting;
     if (!m_owner || !m_owner->OnProgress)
         return true;
     const auto handler = m_owner->OnProgress;
     TransferTiming timing;
-    if (status == BindStatus::DownloadingData) {
+    if (status == DownloadStatus::DownloadingData) {
         const qint64 elapsed =
             m_startTime.isValid() ? m_startTime.msecsTo(Clock::instance().now()) : 0;
         timing = TransferTiming::compute(elapsed, value, max);
     }
     QPointer<Download> self(this);
     HandlerGuard::run([&] {
-        handler(this, withRange(value), withRange(max), status, text, timing.ElapsedTime,
-                timing.Speed, timing.EstimatedTime);
+        handler(this, withRange(value), withRange(max), status, text, timing.elapsedTime,
+                timing.speed, timing.estimatedTime);
     });
     return self && !m_done;
 }
@@ -437,7 +437,7 @@ void Download::abortBinding()
         m_reply->abort();
         return;
     }
-    complete(&m_stream, m_timedOut ? BindResult::INET_E_CONNECTION_TIMEOUT : BindResult::E_ABORT);
+    complete(&m_stream, m_timedOut ? DownloadResult::TimedOut : DownloadResult::Aborted);
 }
 
 void Download::complete(QIODevice *stream, qint32 result)
@@ -475,43 +475,43 @@ qint32 Download::resultOf(QNetworkReply::NetworkError error) const
     using E = QNetworkReply::NetworkError;
     switch (error) {
     case E::NoError:
-        return BindResult::S_OK;
+        return DownloadResult::Ok;
     case E::OperationCanceledError:
-        return BindResult::E_ABORT;
+        return DownloadResult::Aborted;
     case E::ConnectionRefusedError:
-        return BindResult::INET_E_CANNOT_CONNECT;
+        return DownloadResult::CannotConnect;
     case E::RemoteHostClosedError:
-        return BindResult::INET_E_DOWNLOAD_FAILURE;
+        return DownloadResult::Failed;
     case E::HostNotFoundError:
     case E::ProxyConnectionRefusedError:
     case E::ProxyConnectionClosedError:
     case E::ProxyNotFoundError:
     case E::UnknownProxyError:
-        return BindResult::INET_E_RESOURCE_NOT_FOUND;
+        return DownloadResult::NotFound;
     case E::TimeoutError:
     case E::ProxyTimeoutError:
-        return BindResult::INET_E_CONNECTION_TIMEOUT;
+        return DownloadResult::TimedOut;
     case E::SslHandshakeFailedError:
-        return BindResult::INET_E_SECURITY_PROBLEM;
+        return DownloadResult::SecurityProblem;
     case E::TemporaryNetworkFailureError:
     case E::NetworkSessionFailedError:
     case E::BackgroundRequestNotAllowedError:
-        return BindResult::INET_E_NO_SESSION;
+        return DownloadResult::NoSession;
     case E::TooManyRedirectsError:
     case E::InsecureRedirectError:
-        return BindResult::INET_E_REDIRECT_FAILED;
+        return DownloadResult::RedirectFailed;
     case E::ProxyAuthenticationRequiredError:
-        return BindResult::INET_E_AUTHENTICATION_REQUIRED;
+        return DownloadResult::NeedsLogin;
     case E::ProtocolUnknownError:
-        return BindResult::INET_E_UNKNOWN_PROTOCOL;
+        return DownloadResult::UnknownScheme;
     case E::ProtocolInvalidOperationError:
     case E::ProtocolFailure:
-        return BindResult::INET_E_INVALID_REQUEST;
+        return DownloadResult::InvalidRequest;
     default:
         break;
     }
     // An error status of the server: the body arrived whole, and the caller reads the status.
     if (m_responseCode != 0 && int(error) >= 201 && int(error) <= 499)
-        return BindResult::S_OK;
-    return BindResult::INET_E_DOWNLOAD_FAILURE;
+        return DownloadResult::Ok;
+    return DownloadResult::Failed;
 }

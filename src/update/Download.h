@@ -61,7 +61,7 @@ private:
     void authenticate(QNetworkReply *reply, QAuthenticator *authenticator);
     void securityProblem(const QList<QSslError> &errors);
     // A progress report; false (and the transfer aborted) when a cancel was waiting.
-    bool progress(quint32 status, quint32 value, quint32 max, const QString &text);
+    bool progress(DownloadStatus status, quint32 value, quint32 max, const QString &text);
     void abortBinding();
     void complete(QIODevice *stream, qint32 result);
     void dropReply();

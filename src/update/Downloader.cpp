@@ -67,12 +67,12 @@ void Downloader::start(const QString &URL)
     const QString scheme = url.scheme().toLower();
     const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
     if (!url.isValid() || url.isRelative() || (web && url.host().isEmpty())) {
-        transfer->complete(nullptr, BindResult::MK_E_SYNTAX);
+        transfer->complete(nullptr, DownloadResult::BadAddress);
         delete transfer;
         return;
     }
     if (!web) {
-        transfer->complete(nullptr, BindResult::INET_E_UNKNOWN_PROTOCOL);
+        transfer->complete(nullptr, DownloadResult::UnknownScheme);
         delete transfer;
         return;
     }
@@ -90,51 +90,51 @@ void Downloader::start(const QString &URL)
     delete watch.data();
 }
 
-void Downloader::cancel(Download *Transfer)
+void Downloader::cancel(Download *transfer)
 {
-    if (Transfer && m_transfers.contains(Transfer))
-        Transfer->m_cancel = true;
+    if (transfer && m_transfers.contains(transfer))
+        transfer->m_cancel = true;
 }
 
-QString Downloader::statusText(quint32 Code)
+QString Downloader::statusText(DownloadStatus status)
 {
-    switch (Code) {
-    case BindStatus::FindingResource:
+    switch (status) {
+    case DownloadStatus::FindingResource:
         return QStringLiteral("Finding resource...");
-    case BindStatus::Connecting:
+    case DownloadStatus::Connecting:
         return QStringLiteral("Connecting...");
-    case BindStatus::Redirecting:
+    case DownloadStatus::Redirecting:
         return QStringLiteral("Server redirecting client...");
-    case BindStatus::BeginDownloadData:
+    case DownloadStatus::BeginDownloadData:
         return QStringLiteral("Beginning to download data...");
-    case BindStatus::DownloadingData:
+    case DownloadStatus::DownloadingData:
         return QStringLiteral("Downloading data...");
-    case BindStatus::EndDownloadData:
+    case DownloadStatus::EndDownloadData:
         return QStringLiteral("Ending data download...");
-    case BindStatus::BeginDownloadComponents:
+    case DownloadStatus::BeginDownloadComponents:
         return QStringLiteral("Beginning to download components...");
-    case BindStatus::InstallingComponents:
+    case DownloadStatus::InstallingComponents:
         return QStringLiteral("Installing components...");
-    case BindStatus::EndDownloadComponents:
+    case DownloadStatus::EndDownloadComponents:
         return QStringLiteral("Ending component download...");
-    case BindStatus::UsingCachedCopy:
+    case DownloadStatus::UsingCachedCopy:
         return QStringLiteral("Using cached copy...");
-    case BindStatus::SendingRequest:
+    case DownloadStatus::SendingRequest:
         return QStringLiteral("Sending request...");
-    case BindStatus::ClassIdAvailable:
+    case DownloadStatus::ClassIdAvailable:
         return QStringLiteral("CLSID available...");
-    case BindStatus::MimeTypeAvailable:
+    case DownloadStatus::MimeTypeAvailable:
         return QStringLiteral("MIME type available...");
-    case BindStatus::CacheFileNameAvailable:
+    case DownloadStatus::CacheFileNameAvailable:
         return QStringLiteral("Cache file name available...");
     default:
         return QStringLiteral("Bindstatus Unknown");
     }
 }
 
-QString Downloader::resultText(qint32 Code)
+QString Downloader::resultText(qint32 code)
 {
-    switch (quint32(Code)) {
+    switch (quint32(code)) {
     case 0:
         return QStringLiteral("Download complete...");
     case 0x80004004:
@@ -205,6 +205,6 @@ QString Downloader::resultText(qint32 Code)
     case 0x800C0016:
         return QStringLiteral("The requested resource could not be locked.");
     default:
-        return QStringLiteral("Error: ") + QString::number(Code);
+        return QStringLiteral("Error: ") + QString::number(code);
     }
 }

@@ -44,7 +44,7 @@ public:
         Direct_Read = 1u << 17,
         Forms_Submit = 1u << 18,
         GetFromCache_If_Net_Fail = 1u << 19,
-        FromUrlmon = 1u << 20,
+        FromDownloadComponent = 1u << 20,
         Fwd_Back = 1u << 21,
         Reserved_2 = 1u << 22,
         Reserved_3 = 1u << 23,
@@ -63,29 +63,29 @@ public:
     };
 
     using TOnProgressEvent = std::function<void(
-        Download *Sender, quint32 ulProgress, quint32 ulProgressMax, quint32 ulStatusCode,
-        const QString &szStatusText, const QString &ElapsedTime, const QString &Speed,
-        const QString &EstimatedTime)>;
-    // Stream is the received data, positioned at its end, valid only during the call; null when
+        Download *download, quint32 progress, quint32 total, DownloadStatus status,
+        const QString &statusText, const QString &elapsedTime, const QString &speed,
+        const QString &estimatedTime)>;
+    // stream is the received data, positioned at its end, valid only during the call; null when
     // the transfer ended before a body (refused, cancelled early, empty by its length).
     using TOnCompleteEvent =
-        std::function<void(Download *Sender, QIODevice *Stream, qint32 Result)>;
-    // May replace the additional header block; a result other than S_OK ends the transfer
+        std::function<void(Download *download, QIODevice *stream, qint32 result)>;
+    // May replace the additional header block; a result other than Ok ends the transfer
     // with that result.
     using TBeginningTransactionEvent =
-        std::function<qint32(Download *Sender, const QString &szURL, const QString &szHeaders,
-                             quint32 dwReserved, QString &szAdditionalHeaders)>;
-    // A result other than S_OK ends the transfer with that result, before its body.
+        std::function<qint32(Download *download, const QString &url, const QString &headers,
+                             QString &additionalHeaders)>;
+    // A result other than Ok ends the transfer with that result, before its body.
     using TOnResponseEvent = std::function<qint32(
-        Download *Sender, quint32 dwResponseCode, const QString &szResponseHeaders,
-        const QString &szRequestHeaders, QString &szAdditionalRequestHeaders)>;
-    // S_OK hands the server the user name and password the handler left in the arguments.
+        Download *download, quint32 responseCode, const QString &responseHeaders,
+        const QString &requestHeaders, QString &additionalRequestHeaders)>;
+    // Ok hands the server the user name and password the handler left in the arguments.
     using TAuthenticateEvent =
-        std::function<qint32(Download *Sender, QString &szUserName, QString &szPassWord)>;
+        std::function<qint32(Download *download, QString &userName, QString &password)>;
     // May replace the bytes just received before they join the data.
-    using TOnDataEvent = std::function<void(Download *Sender, QByteArray &Buffer)>;
+    using TOnDataEvent = std::function<void(Download *download, QByteArray &buffer)>;
     // Told of a certificate problem; the transfer fails whatever the handler answers.
-    using TOnSecurityProblemEvent = std::function<qint32(Download *Sender, quint32 dwProblem)>;
+    using TOnSecurityProblemEvent = std::function<qint32(Download *download, quint32 problem)>;
 
     explicit Downloader(QObject *parent = nullptr);
     ~Downloader() override;
@@ -132,13 +132,13 @@ public:
     // Without Asynchronous in Options it returns only after the completion.
     void start(const QString &URL);
     // Asks a running transfer to stop at its next step; reports nothing itself.
-    void cancel(Download *Transfer);
+    void cancel(Download *transfer);
 
     // Transfers started and not yet completed.
     const QList<Download *> &transfers() const { return m_transfers; }
 
-    static QString statusText(quint32 Code);
-    static QString resultText(qint32 Code);
+    static QString statusText(DownloadStatus status);
+    static QString resultText(qint32 code);
 
 private:
     friend class Download;

@@ -3,18 +3,18 @@
 #include <QLocale>
 #include <cmath>
 
-TransferTiming TransferTiming::compute(qint64 elapsedMs, quint32 ulProgress, quint32 ulProgressMax)
+TransferTiming TransferTiming::compute(qint64 elapsedMs, quint32 progress, quint32 total)
 {
     TransferTiming t;
-    if (elapsedMs <= 0 || ulProgressMax == 0 || ulProgress == 0)
+    if (elapsedMs <= 0 || total == 0 || progress == 0)
         return t;
     const double elapsedSecs = double(elapsedMs) / 1000.0;
-    const double speed = (double(ulProgress) / 1000.0) / elapsedSecs;
-    t.ElapsedTime = clockText(elapsedSecs);
-    t.Speed = speedFigure(speed) + QStringLiteral(" kb/sec");
+    const double speed = (double(progress) / 1000.0) / elapsedSecs;
+    t.elapsedTime = clockText(elapsedSecs);
+    t.speed = speedFigure(speed) + QStringLiteral(" kb/sec");
     // The difference wraps as the 32-bit counters do when more arrives than was announced.
-    const quint32 left = ulProgressMax - ulProgress;
-    t.EstimatedTime = clockText(double(left) / 1000.0 / speed);
+    const quint32 left = total - progress;
+    t.estimatedTime = clockText(double(left) / 1000.0 / speed);
     return t;
 }
 

@@ -6,11 +6,11 @@
 // speed so far and the time still needed at that speed. All three are empty until there is
 // something to measure.
 struct TransferTiming {
-    QString ElapsedTime;   // "hh:nn:ss", time of day only (25 hours show as 01:00:00)
-    QString Speed;         // kilobytes of 1000 bytes a second, "12.34 kb/sec"
-    QString EstimatedTime; // "hh:nn:ss"
+    QString elapsedTime;   // "hh:nn:ss", time of day only (25 hours show as 01:00:00)
+    QString speed;         // kilobytes of 1000 bytes a second, "12.34 kb/sec"
+    QString estimatedTime; // "hh:nn:ss"
 
-    static TransferTiming compute(qint64 elapsedMs, quint32 ulProgress, quint32 ulProgressMax);
+    static TransferTiming compute(qint64 elapsedMs, quint32 progress, quint32 total);
 
     // A duration in seconds as "hh:nn:ss" of its time of day, seconds whole.
     static QString clockText(double seconds);

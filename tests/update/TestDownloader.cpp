@@ -15,7 +15,7 @@
 #include <QTest>
 #include <memory>
 
-using namespace BindStatus;
+using enum DownloadStatus;
 
 Q_DECLARE_METATYPE(LoopbackServer::Reply)
 using Headers = QList<QPair<QByteArray, QByteArray>>;
@@ -25,7 +25,7 @@ namespace {
 struct Report {
     quint32 value;
     quint32 max;
-    quint32 status;
+    DownloadStatus status;
     QString text;
     QString elapsed;
     QString speed;
@@ -47,7 +47,7 @@ public:
     explicit Recorder(Downloader &download)
     {
         download.OnProgress = [this](Download *sender, quint32 value, quint32 max,
-                                     quint32 status, const QString &text, const QString &elapsed,
+                                     DownloadStatus status, const QString &text, const QString &elapsed,
                                      const QString &speed, const QString &estimated) {
             reports.append({value, max, status, text, elapsed, speed, estimated});
             if (onReport)
@@ -79,9 +79,9 @@ public:
         }
         return out;
     }
-    QList<quint32> statuses() const
+    QList<DownloadStatus> statuses() const
     {
-        QList<quint32> s;
+        QList<DownloadStatus> s;
         for (const Report &r : collapsed())
             s.append(r.status);
         return s;
@@ -208,7 +208,7 @@ private slots:
         QTest::addColumn<LoopbackServer::Reply>("reply");
         QTest::addColumn<int>("redirectStatus"); // 0: fetch /list itself, else via /from
         QTest::addColumn<bool>("post");
-        QTest::addColumn<QList<quint32>>("statuses");
+        QTest::addColumn<QList<DownloadStatus>>("statuses");
         QTest::addColumn<QList<quint32>>("values");
         QTest::addColumn<QList<quint32>>("maxes");
         QTest::addColumn<QStringList>("texts");
@@ -219,7 +219,7 @@ private slots:
         QTest::addColumn<QList<QByteArray>>("requests");
 
         const QByteArray list = "http://a.example/\r\n"; // 19 bytes
-        const QList<quint32> whole{FindingResource,   Connecting,        SendingRequest,
+        const QList<DownloadStatus> whole{FindingResource,   Connecting,        SendingRequest,
                                    MimeTypeAvailable, BeginDownloadData, DownloadingData,
                                    EndDownloadData};
         const QStringList wholeTexts{
@@ -231,42 +231,42 @@ private slots:
         QTest::newRow("200 with a length")
             << LoopbackServer::textReply(list) << 0 << false << whole
             << QList<quint32>{0, 0, 0, 0, 0, 19, 19} << QList<quint32>{0, 0, 0, 0, 19, 19, 19}
-            << wholeTexts << BindResult::S_OK << true << list << quint32(200) << get;
+            << wholeTexts << DownloadResult::Ok << true << list << quint32(200) << get;
 
         LoopbackServer::Reply noLength = LoopbackServer::textReply(list);
         noLength.omitLength = true;
         QTest::newRow("200 without a length")
             << noLength << 0 << false << whole << QList<quint32>{0, 0, 0, 0, 0, 19, 19}
-            << QList<quint32>{0, 0, 0, 0, 0, 0, 19} << wholeTexts << BindResult::S_OK << true
+            << QList<quint32>{0, 0, 0, 0, 0, 0, 19} << wholeTexts << DownloadResult::Ok << true
             << list << quint32(200) << get;
 
         LoopbackServer::Reply chunked = LoopbackServer::textReply(list);
         chunked.chunked = true;
         QTest::newRow("200 chunked")
             << chunked << 0 << false << whole << QList<quint32>{0, 0, 0, 0, 0, 19, 19}
-            << QList<quint32>{0, 0, 0, 0, 0, 0, 19} << wholeTexts << BindResult::S_OK << true
+            << QList<quint32>{0, 0, 0, 0, 0, 0, 19} << wholeTexts << DownloadResult::Ok << true
             << list << quint32(200) << get;
 
-        const QList<quint32> refused{FindingResource, Connecting, SendingRequest};
+        const QList<DownloadStatus> refused{FindingResource, Connecting, SendingRequest};
         const QStringList refusedTexts{QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1"),
                                        QString()};
         QTest::newRow("404 is refused at the response")
             << LoopbackServer::textReply("<html>not here</html>", 404) << 0 << false << refused
             << QList<quint32>{0, 0, 0} << QList<quint32>{0, 0, 0} << refusedTexts
-            << BindResult::E_ABORT << false << QByteArray() << quint32(404) << get;
+            << DownloadResult::Aborted << false << QByteArray() << quint32(404) << get;
 
         QTest::newRow("500 is delivered, status and all")
             << LoopbackServer::textReply("oops, it broke", 500) << 0 << false << whole
             << QList<quint32>{0, 0, 0, 0, 0, 14, 14} << QList<quint32>{0, 0, 0, 0, 14, 14, 14}
-            << wholeTexts << BindResult::S_OK << true << QByteArray("oops, it broke")
+            << wholeTexts << DownloadResult::Ok << true << QByteArray("oops, it broke")
             << quint32(500) << get;
 
         QTest::newRow("a length of 0 ends at the response")
             << LoopbackServer::textReply({}) << 0 << false << refused << QList<quint32>{0, 0, 0}
-            << QList<quint32>{0, 0, 0} << refusedTexts << BindResult::S_OK << false << QByteArray()
+            << QList<quint32>{0, 0, 0} << refusedTexts << DownloadResult::Ok << false << QByteArray()
             << quint32(200) << get;
 
-        const QList<quint32> redirected{FindingResource,   Connecting,        SendingRequest,
+        const QList<DownloadStatus> redirected{FindingResource,   Connecting,        SendingRequest,
                                         Redirecting,       Connecting,        SendingRequest,
                                         MimeTypeAvailable, BeginDownloadData, DownloadingData,
                                         EndDownloadData};
@@ -279,13 +279,13 @@ private slots:
             << LoopbackServer::textReply(list) << 302 << false << redirected
             << QList<quint32>{0, 0, 0, 0, 0, 0, 0, 0, 19, 19}
             << QList<quint32>{0, 0, 0, 0, 0, 0, 0, 19, 19, 19} << redirectedTexts
-            << BindResult::S_OK << true << list << quint32(200)
+            << DownloadResult::Ok << true << list << quint32(200)
             << QList<QByteArray>{"GET /from ", "GET /list "};
         QTest::newRow("a POST redirected goes on as GET")
             << LoopbackServer::textReply(list) << 307 << true << redirected
             << QList<quint32>{0, 0, 0, 0, 0, 0, 0, 0, 19, 19}
             << QList<quint32>{0, 0, 0, 0, 0, 0, 0, 19, 19, 19} << redirectedTexts
-            << BindResult::S_OK << true << list << quint32(200)
+            << DownloadResult::Ok << true << list << quint32(200)
             << QList<QByteArray>{"POST /from a=1", "GET /list "};
 
         LoopbackServer::Reply cut = LoopbackServer::textReply(QByteArray(1000, 'x'));
@@ -293,7 +293,7 @@ private slots:
         QTest::newRow("a connection cut mid-body")
             << cut << 0 << false << whole.first(6) << QList<quint32>{0, 0, 0, 0, 0, 300}
             << QList<quint32>{0, 0, 0, 0, 1000, 1000} << wholeTexts.first(6)
-            << BindResult::INET_E_DOWNLOAD_FAILURE << true << QByteArray(300, 'x') << quint32(200)
+            << DownloadResult::Failed << true << QByteArray(300, 'x') << quint32(200)
             << get;
     }
 
@@ -345,8 +345,8 @@ private slots:
     void cancelStopsTheTransfer_data()
     {
         QTest::addColumn<LoopbackServer::Reply>("reply");
-        QTest::addColumn<quint32>("cancelAt"); // status of the report; 0: right after Download
-        QTest::addColumn<QList<quint32>>("statuses");
+        QTest::addColumn<DownloadStatus>("cancelAt"); // status of the report; 0: right after start
+        QTest::addColumn<QList<DownloadStatus>>("statuses");
         QTest::addColumn<qint32>("result");
         QTest::addColumn<bool>("hasStream");
         QTest::addColumn<QByteArray>("data");
@@ -354,36 +354,36 @@ private slots:
 
         const QByteArray list = "http://a.example/\r\n";
         QTest::newRow("cancel before the first step")
-            << LoopbackServer::textReply(list) << quint32(0) << QList<quint32>{}
-            << BindResult::E_ABORT << false << QByteArray() << false;
+            << LoopbackServer::textReply(list) << DownloadStatus(0) << QList<DownloadStatus>{}
+            << DownloadResult::Aborted << false << QByteArray() << false;
         QTest::newRow("cancel while finding the resource")
-            << LoopbackServer::textReply(list) << FindingResource << QList<quint32>{FindingResource}
-            << BindResult::E_ABORT << false << QByteArray() << false;
+            << LoopbackServer::textReply(list) << FindingResource << QList<DownloadStatus>{FindingResource}
+            << DownloadResult::Aborted << false << QByteArray() << false;
 
         LoopbackServer::Reply slow = LoopbackServer::textReply(list);
         slow.delayMs = 300;
         QTest::newRow("cancel before the response")
-            << slow << SendingRequest << QList<quint32>{FindingResource, Connecting, SendingRequest}
-            << BindResult::E_ABORT << false << QByteArray() << true;
+            << slow << SendingRequest << QList<DownloadStatus>{FindingResource, Connecting, SendingRequest}
+            << DownloadResult::Aborted << false << QByteArray() << true;
 
         LoopbackServer::Reply slowBody = LoopbackServer::textReply(list);
         slowBody.bodyDelayMs = 300;
         QTest::newRow("cancel when the body begins")
             << slowBody << BeginDownloadData
-            << QList<quint32>{FindingResource, Connecting, SendingRequest, MimeTypeAvailable,
+            << QList<DownloadStatus>{FindingResource, Connecting, SendingRequest, MimeTypeAvailable,
                               BeginDownloadData}
-            << BindResult::E_ABORT << true << QByteArray() << true;
+            << DownloadResult::Aborted << true << QByteArray() << true;
         QTest::newRow("cancel at the last data report")
             << LoopbackServer::textReply(list) << DownloadingData
-            << QList<quint32>{FindingResource,   Connecting,        SendingRequest,
+            << QList<DownloadStatus>{FindingResource,   Connecting,        SendingRequest,
                               MimeTypeAvailable, BeginDownloadData, DownloadingData}
-            << BindResult::E_ABORT << true << list << true;
+            << DownloadResult::Aborted << true << list << true;
     }
 
     void cancelStopsTheTransfer()
     {
         QFETCH(LoopbackServer::Reply, reply);
-        QFETCH(quint32, cancelAt);
+        QFETCH(DownloadStatus, cancelAt);
         server->route("/list", reply);
         Downloader download;
         Recorder r(download);
@@ -392,7 +392,7 @@ private slots:
                 download.cancel(t);
         };
         download.start(server->url(QStringLiteral("/list")));
-        if (cancelAt == 0) {
+        if (cancelAt == DownloadStatus(0)) {
             QCOMPARE(download.transfers().size(), 1);
             download.cancel(download.transfers().first());
         }
@@ -408,30 +408,30 @@ private slots:
     {
         QTest::addColumn<int>("timeOut");
         QTest::addColumn<LoopbackServer::Reply>("reply");
-        QTest::addColumn<QList<quint32>>("statuses");
+        QTest::addColumn<QList<DownloadStatus>>("statuses");
         QTest::addColumn<qint32>("result");
 
         const QByteArray list = "http://a.example/\r\n";
-        const QList<quint32> whole{FindingResource,   Connecting,        SendingRequest,
+        const QList<DownloadStatus> whole{FindingResource,   Connecting,        SendingRequest,
                                    MimeTypeAvailable, BeginDownloadData, DownloadingData,
                                    EndDownloadData};
         LoopbackServer::Reply pause = LoopbackServer::textReply(list);
         pause.delayMs = 700;
         QTest::newRow("TimeOut 0 never ends a slow transfer")
-            << 0 << pause << whole << BindResult::S_OK;
+            << 0 << pause << whole << DownloadResult::Ok;
         pause.delayMs = 300;
         QTest::newRow("TimeOut 5000 outlasts a short pause")
-            << 5000 << pause << whole << BindResult::S_OK;
+            << 5000 << pause << whole << DownloadResult::Ok;
         // 300 ms stand for the 5000 of the list's rule: the same rule, a shorter wait.
         LoopbackServer::Reply silent = LoopbackServer::textReply(list);
         silent.delayMs = 5000;
         QTest::newRow("TimeOut ends a silent server")
-            << 300 << silent << QList<quint32>{FindingResource, Connecting, SendingRequest}
-            << BindResult::INET_E_CONNECTION_TIMEOUT;
+            << 300 << silent << QList<DownloadStatus>{FindingResource, Connecting, SendingRequest}
+            << DownloadResult::TimedOut;
         LoopbackServer::Reply headersOnly = LoopbackServer::textReply(list);
         headersOnly.bodyDelayMs = 5000;
         QTest::newRow("headers alone are no data")
-            << 300 << headersOnly << whole.first(5) << BindResult::INET_E_CONNECTION_TIMEOUT;
+            << 300 << headersOnly << whole.first(5) << DownloadResult::TimedOut;
     }
 
     void inactivityTimeOut()
@@ -550,10 +550,10 @@ private slots:
         Downloader download;
         QString offered;
         download.OnBeginningTransaction = [&](Download *, const QString &url, const QString &,
-                                              quint32, QString &headers) {
+                                              QString &headers) {
             offered = url + QLatin1Char(' ') + headers;
             headers = QStringLiteral("X-Instead: yes\r\n");
-            return BindResult::S_OK;
+            return DownloadResult::Ok;
         };
         Recorder r(download);
         download.start(server->url(QStringLiteral("/list")));
@@ -577,10 +577,10 @@ private slots:
         QFETCH(bool, atRequest);
         server->route("/list", LoopbackServer::textReply("http://a.example/\r\n"));
         Downloader download;
-        constexpr qint32 refusal = BindResult::INET_E_INVALID_REQUEST;
+        constexpr qint32 refusal = DownloadResult::InvalidRequest;
         if (atRequest)
             download.OnBeginningTransaction = [](Download *, const QString &, const QString &,
-                                                 quint32, QString &) { return refusal; };
+                                                 QString &) { return refusal; };
         else
             download.OnResponse = [](Download *, quint32 code, const QString &headers,
                                      const QString &, QString &) {
@@ -641,18 +641,18 @@ private slots:
         QTest::addColumn<QByteArray>("data");
 
         QTest::newRow("Username and Password when the server asks")
-            << QStringLiteral("parent") << QStringLiteral("s3cret") << 0 << BindResult::S_OK
+            << QStringLiteral("parent") << QStringLiteral("s3cret") << 0 << DownloadResult::Ok
             << quint32(200) << QByteArray("secret list");
         QTest::newRow("a wrong password is refused")
-            << QStringLiteral("parent") << QStringLiteral("guess") << 0 << BindResult::E_ABORT
+            << QStringLiteral("parent") << QStringLiteral("guess") << 0 << DownloadResult::Aborted
             << quint32(401) << QByteArray();
         QTest::newRow("no credentials at all")
-            << QString() << QString() << 0 << BindResult::E_ABORT << quint32(401) << QByteArray();
+            << QString() << QString() << 0 << DownloadResult::Aborted << quint32(401) << QByteArray();
         QTest::newRow("OnAuthenticate gives them")
-            << QString() << QString() << 1 << BindResult::S_OK << quint32(200)
+            << QString() << QString() << 1 << DownloadResult::Ok << quint32(200)
             << QByteArray("secret list");
         QTest::newRow("OnAuthenticate refuses, whatever the properties hold")
-            << QStringLiteral("parent") << QStringLiteral("s3cret") << 2 << BindResult::E_ABORT
+            << QStringLiteral("parent") << QStringLiteral("s3cret") << 2 << DownloadResult::Aborted
             << quint32(401) << QByteArray();
     }
 
@@ -669,7 +669,7 @@ private slots:
             download.OnAuthenticate = [handler](Download *, QString &user, QString &pass) {
                 user = QStringLiteral("parent");
                 pass = QStringLiteral("s3cret");
-                return handler == 1 ? BindResult::S_OK : BindResult::E_ABORT;
+                return handler == 1 ? DownloadResult::Ok : DownloadResult::Aborted;
             };
         Recorder r(download);
         download.start(auth.url());
@@ -679,7 +679,7 @@ private slots:
         QTEST(r.completions.first().data, "data");
         QCOMPARE(auth.authorizations.first(), QByteArray()); // nothing before the server asks
         QFETCH(qint32, result);
-        if (result == BindResult::S_OK)
+        if (result == DownloadResult::Ok)
             QCOMPARE(auth.authorizations.last(), "Basic " + QByteArray("parent:s3cret").toBase64());
     }
 
@@ -690,13 +690,13 @@ private slots:
         QTest::addColumn<bool>("beforeReturn");
 
         QTest::newRow("not an address")
-            << QStringLiteral("not an address") << BindResult::MK_E_SYNTAX << true;
+            << QStringLiteral("not an address") << DownloadResult::BadAddress << true;
         QTest::newRow("a web address without a host")
-            << QStringLiteral("http://") << BindResult::MK_E_SYNTAX << true;
+            << QStringLiteral("http://") << DownloadResult::BadAddress << true;
         QTest::newRow("an unknown protocol")
-            << QStringLiteral("gopher://a.example/") << BindResult::INET_E_UNKNOWN_PROTOCOL << true;
+            << QStringLiteral("gopher://a.example/") << DownloadResult::UnknownScheme << true;
         QTest::newRow("nothing listens at the port")
-            << QStringLiteral("CLOSED") << BindResult::INET_E_CANNOT_CONNECT << false;
+            << QStringLiteral("CLOSED") << DownloadResult::CannotConnect << false;
     }
 
     void startFailures()
@@ -728,13 +728,13 @@ private slots:
         QTest::addColumn<quint32>("problem");
 
         QTest::newRow("signed by a trusted authority")
-            << false << true << false << BindResult::S_OK << quint32(0);
+            << false << true << false << DownloadResult::Ok << quint32(0);
         QTest::newRow("self-signed")
-            << true << true << false << BindResult::INET_E_SECURITY_PROBLEM << quint32(12045);
+            << true << true << false << DownloadResult::SecurityProblem << quint32(12045);
         QTest::newRow("signed by an authority nobody trusts")
-            << false << false << false << BindResult::INET_E_SECURITY_PROBLEM << quint32(12045);
+            << false << false << false << DownloadResult::SecurityProblem << quint32(12045);
         QTest::newRow("redirected from https to plain http")
-            << false << true << true << BindResult::INET_E_SECURITY_PROBLEM << quint32(0);
+            << false << true << true << DownloadResult::SecurityProblem << quint32(0);
     }
 
     void certificateChecks()
@@ -752,10 +752,10 @@ private slots:
         server->redirect("/from", plain.url(QStringLiteral("/list")));
         Downloader download;
         quint32 problem = 0;
-        // Answering S_OK would waive the check on the moniker platform; here it cannot.
+        // Answering Ok would waive the check on the moniker platform; here it cannot.
         download.OnSecurityProblem = [&](Download *, quint32 p) {
             problem = p;
-            return BindResult::S_OK;
+            return DownloadResult::Ok;
         };
         Recorder r(download);
         download.start(
@@ -764,7 +764,7 @@ private slots:
         QTEST(r.completions.first().result, "result");
         QTEST(problem, "problem");
         QFETCH(qint32, result);
-        if (result != BindResult::S_OK)
+        if (result != DownloadResult::Ok)
             QVERIFY(r.completions.first().data.isEmpty());
         QVERIFY(plain.requests().isEmpty());
     }
@@ -777,7 +777,7 @@ private slots:
         Recorder r(download);
         download.start(server->url(QStringLiteral("/list")));
         QCOMPARE(r.completions.size(), 1);
-        QCOMPARE(r.completions.first().result, BindResult::S_OK);
+        QCOMPARE(r.completions.first().result, DownloadResult::Ok);
         QCOMPARE(r.completions.first().data, QByteArray("http://a.example/\r\n"));
         QVERIFY(download.transfers().isEmpty());
     }
@@ -872,7 +872,7 @@ private slots:
     void bindStatusText()
     {
         QFETCH(quint32, code);
-        QTEST(Downloader::statusText(code), "text");
+        QTEST(Downloader::statusText(DownloadStatus(code)), "text");
     }
 
     void resultText_data()

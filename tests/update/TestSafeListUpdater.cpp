@@ -187,7 +187,7 @@ private slots:
         serveList(LoopbackServer::textReply(newList));
         bool progressShown = false;
         const auto original = updater->ListDownloader.OnProgress;
-        updater->ListDownloader.OnProgress = [&](Download *s, quint32 p, quint32 m, quint32 c,
+        updater->ListDownloader.OnProgress = [&](Download *s, quint32 p, quint32 m, DownloadStatus c,
                                                  const QString &t, const QString &e,
                                                  const QString &sp, const QString &est) {
             original(s, p, m, c, t, e, sp, est);
@@ -374,11 +374,11 @@ private slots:
         fDownloadProgress->btnCancel->click();
 
         // Equal counts do not show the window; the wish still reaches the transfer.
-        updater->handleDownloadProgress(transfer, 0, 0, 2, QString(), QString(), QString(),
+        updater->handleDownloadProgress(transfer, 0, 0, DownloadStatus::Connecting, QString(), QString(), QString(),
                                         QString());
         QVERIFY(!fDownloadProgress->isVisible());
         QVERIFY(transfer->cancelRequested());
-        updater->handleDownloadProgress(transfer, 12345, 50000, 5, QString(),
+        updater->handleDownloadProgress(transfer, 12345, 50000, DownloadStatus::DownloadingData, QString(),
                                         QStringLiteral("00:00:01"), QStringLiteral("12.34 kb/sec"),
                                         QStringLiteral("00:00:03"));
         QVERIFY(fDownloadProgress->isVisible());

@@ -63,9 +63,9 @@ private slots:
         QFETCH(quint32, progress);
         QFETCH(quint32, max);
         const TransferTiming t = TransferTiming::compute(elapsedMs, progress, max);
-        QTEST(t.ElapsedTime, "elapsed");
-        QTEST(t.Speed, "speed");
-        QTEST(t.EstimatedTime, "estimated");
+        QTEST(t.elapsedTime, "elapsed");
+        QTEST(t.speed, "speed");
+        QTEST(t.estimatedTime, "estimated");
     }
 
     void speedUsesTheUsersDecimalSeparator()

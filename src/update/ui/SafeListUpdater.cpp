@@ -34,15 +34,15 @@ SafeListUpdater::SafeListUpdater(FilteredWindow &window)
     ListDownloader.AdditionalHeader = {
         QStringLiteral("Content-Type: application/x-www-form-urlencoded")};
     ListDownloader.UserAgent = QStringLiteral("Mozilla/4.0 (compatible; MSIE 6.0; Win32)");
-    ListDownloader.OnProgress = [this](Download *Sender, quint32 ulProgress,
-                                       quint32 ulProgressMax, quint32 ulStatusCode,
-                                       const QString &szStatusText, const QString &ElapsedTime,
-                                       const QString &Speed, const QString &EstimatedTime) {
-        handleDownloadProgress(Sender, ulProgress, ulProgressMax, ulStatusCode, szStatusText,
-                               ElapsedTime, Speed, EstimatedTime);
+    ListDownloader.OnProgress = [this](Download *download, quint32 progress,
+                                       quint32 total, DownloadStatus status,
+                                       const QString &statusText, const QString &elapsedTime,
+                                       const QString &speed, const QString &estimatedTime) {
+        handleDownloadProgress(download, progress, total, status, statusText,
+                               elapsedTime, speed, estimatedTime);
     };
-    ListDownloader.OnComplete = [this](Download *Sender, QIODevice *Stream, qint32 Result) {
-        handleDownloadComplete(Sender, Stream, Result);
+    ListDownloader.OnComplete = [this](Download *download, QIODevice *stream, qint32 result) {
+        handleDownloadComplete(download, stream, result);
     };
 }
 
@@ -94,16 +94,16 @@ void SafeListUpdater::startSafeListUpdate()
     ListDownloader.start(Brand::safeListUrl());
 }
 
-void SafeListUpdater::copyListFile(const QString &Source, const QString &Destination)
+void SafeListUpdater::copyListFile(const QString &source, const QString &destination)
 {
-    if (!QFileInfo::exists(Source))
+    if (!QFileInfo::exists(source))
         return;
     // The destination is replaced in one step, never deleted first, so a failed copy leaves
     // it as it was.
     QList<QByteArray> lines;
-    if (!ListLines::readFile(Source, lines) || !ListLines::writeFile(Destination, lines))
-        showMessage(QStringLiteral("An error occurred copying ") + Source + QStringLiteral(" to ") +
-                    Destination);
+    if (!ListLines::readFile(source, lines) || !ListLines::writeFile(destination, lines))
+        showMessage(QStringLiteral("An error occurred copying ") + source + QStringLiteral(" to ") +
+                    destination);
 }
 
 void SafeListUpdater::safeListDownloadFailed()
@@ -122,52 +122,52 @@ void SafeListUpdater::downloadFailed()
     showMessage(QStringLiteral(" Unable to download the dwxSafeSiteList at this time."));
 }
 
-void SafeListUpdater::handleDownloadProgress(Download *Sender, quint32 ulProgress,
-                                             quint32 ulProgressMax, quint32 ulStatusCode,
-                                             const QString &, const QString &ElapsedTime,
-                                             const QString &Speed, const QString &EstimatedTime)
+void SafeListUpdater::handleDownloadProgress(Download *download, quint32 progress,
+                                             quint32 total, DownloadStatus status,
+                                             const QString &, const QString &elapsedTime,
+                                             const QString &speed, const QString &estimatedTime)
 {
-    const QString status = Downloader::statusText(ulStatusCode);
+    const QString statusText = Downloader::statusText(status);
     if (DownloadProgressWindow *w = fDownloadProgress) {
         centerOnScreen(w);
-        if (ulProgress != ulProgressMax)
+        if (progress != total)
             w->show();
-        w->lblStatus->setText(status);
-        w->lblProgress->setText(progressText(ulProgress, EstimatedTime));
-        w->setProgress(ulProgress, ulProgressMax);
+        w->lblStatus->setText(statusText);
+        w->lblProgress->setText(progressText(progress, estimatedTime));
+        w->setProgress(progress, total);
     }
-    m_window.logEvent(QStringLiteral("File Download Progress=") + QString::number(ulProgress) +
-                      QStringLiteral(" ElapsedTime=") + ElapsedTime + QStringLiteral(" Speed=") +
-                      Speed + QStringLiteral(" EstimatedTime=") + EstimatedTime +
-                      QStringLiteral(" --- Status:") + status);
+    m_window.logEvent(QStringLiteral("File Download Progress=") + QString::number(progress) +
+                      QStringLiteral(" ElapsedTime=") + elapsedTime + QStringLiteral(" Speed=") +
+                      speed + QStringLiteral(" EstimatedTime=") + estimatedTime +
+                      QStringLiteral(" --- Status:") + statusText);
     if (fDownloadProgress && fDownloadProgress->cancelRequested)
-        ListDownloader.cancel(Sender);
+        ListDownloader.cancel(download);
 }
 
-void SafeListUpdater::handleDownloadComplete(Download *Sender, QIODevice *Stream, qint32 Result)
+void SafeListUpdater::handleDownloadComplete(Download *download, QIODevice *stream, qint32 result)
 {
     m_window.logEvent(QStringLiteral("File Download Complete with result: ") +
-                      Downloader::resultText(Result));
+                      Downloader::resultText(result));
     if (fDownloadProgress)
         fDownloadProgress->hide();
-    if (Result != 0) {
+    if (result != 0) {
         downloadFailed();
         return;
     }
     QByteArray content;
-    if (Stream) {
-        m_window.logEvent(QStringLiteral("size of stream ") + QString::number(Stream->size()));
-        const qint64 position = Stream->pos();
-        Stream->seek(0);
-        content = Stream->readAll();
-        Stream->seek(position);
+    if (stream) {
+        m_window.logEvent(QStringLiteral("size of stream ") + QString::number(stream->size()));
+        const qint64 position = stream->pos();
+        stream->seek(0);
+        content = stream->readAll();
+        stream->seek(position);
     }
     const QList<QByteArray> lines = ListLines::split(content);
-    if (Stream)
+    if (stream)
         m_window.logEvent(QStringLiteral("size of downloaded data ") +
                           QString::number(lines.size()));
     const QString refusal =
-        DownloadedList::refusal(Sender->responseCode(), Sender->finalUrl(), Stream, content);
+        DownloadedList::refusal(download->responseCode(), download->finalUrl(), stream, content);
     if (!refusal.isEmpty()) {
         m_window.logEvent(QStringLiteral("Downloaded list refused: ") + refusal);
         downloadFailed();
@@ -191,18 +191,18 @@ void SafeListUpdater::testDownload()
     startSafeListUpdate();
 }
 
-void SafeListUpdater::setFileDate(const QString &FileName, const QDateTime &When)
+void SafeListUpdater::setFileDate(const QString &fileName, const QDateTime &when)
 {
-    if (!FileTimes::setLastModified(FileName, When))
-        throw Failure(QStringLiteral("Cannot open file \"") + FileName + QStringLiteral("\"."));
+    if (!FileTimes::setLastModified(fileName, when))
+        throw Failure(QStringLiteral("Cannot open file \"") + fileName + QStringLiteral("\"."));
 }
 
-QString SafeListUpdater::progressText(quint32 ulProgress, const QString &EstimatedTime)
+QString SafeListUpdater::progressText(quint32 progress, const QString &estimatedTime)
 {
-    quint32 kilobytes = ulProgress / 1000;
-    const quint32 rest = ulProgress % 1000;
+    quint32 kilobytes = progress / 1000;
+    const quint32 rest = progress % 1000;
     if (rest > 500 || (rest == 500 && kilobytes % 2 == 1))
         ++kilobytes;
     return QString::number(kilobytes) + QStringLiteral(" KB loaded ") +
-           QStringLiteral(" Time Left ") + EstimatedTime;
+           QStringLiteral(" Time Left ") + estimatedTime;
 }

@@ -22,22 +22,22 @@ public:
     void checkSafeListUpdate();
     bool isOnline();
     void startSafeListUpdate();
-    void copyListFile(const QString &Source, const QString &Destination);
+    void copyListFile(const QString &source, const QString &destination);
     void safeListDownloadFailed();
-    void handleDownloadProgress(Download *Sender, quint32 ulProgress, quint32 ulProgressMax,
-                                quint32 ulStatusCode, const QString &szStatusText,
-                                const QString &ElapsedTime, const QString &Speed,
-                                const QString &EstimatedTime);
-    void handleDownloadComplete(Download *Sender, QIODevice *Stream, qint32 Result);
+    void handleDownloadProgress(Download *download, quint32 progress, quint32 total,
+                                DownloadStatus status, const QString &statusText,
+                                const QString &elapsedTime, const QString &speed,
+                                const QString &estimatedTime);
+    void handleDownloadComplete(Download *download, QIODevice *stream, qint32 result);
 
     // The hidden maintenance buttons.
     void ageListFile();
     void testDownload();
 
     // Sets the last-modified time of an existing file; throws Failure when it cannot be opened.
-    static void setFileDate(const QString &FileName, const QDateTime &When);
+    static void setFileDate(const QString &fileName, const QDateTime &when);
     // The progress label: kilobytes loaded (halves to even) and the time left.
-    static QString progressText(quint32 ulProgress, const QString &EstimatedTime);
+    static QString progressText(quint32 progress, const QString &estimatedTime);
 
     static QString listFile() { return QStringLiteral("DWXSafeSites.txt"); }
     static QString backupFile() { return QStringLiteral("DWXSafeSites.txt.bak"); }
