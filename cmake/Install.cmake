@@ -1,5 +1,4 @@
 # Installation as a Linux desktop program (cmake --install) and its Debian package (./x package).
-include(GNUInstallDirs)
 
 set(WISPLET_APP_ID com.pellwick.Wisplet)
 set(WISPLET_ICON_SIZES 16 22 24 32 48 64 128 256 512)

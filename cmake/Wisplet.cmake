@@ -1,9 +1,12 @@
 # Shared compile settings and helpers for every target of the project.
 add_library(wisplet_options INTERFACE)
+target_compile_features(wisplet_options INTERFACE cxx_std_20)
 target_compile_options(wisplet_options INTERFACE
-  -Wall -Wextra -Wold-style-cast -Woverloaded-virtual)
+  -Wall -Wextra -Wpedantic -Wold-style-cast -Woverloaded-virtual -Wshadow -Wnon-virtual-dtor
+  -Wcast-qual)
+# Every text from a char string says how it is encoded (QStringLiteral, u"", QLatin1String...).
 target_compile_definitions(wisplet_options INTERFACE
-  QT_NO_URL_CAST_FROM_STRING QT_NO_CAST_TO_ASCII QT_USE_QSTRINGBUILDER
+  QT_NO_CAST_FROM_ASCII QT_NO_URL_CAST_FROM_STRING QT_NO_CAST_TO_ASCII QT_USE_QSTRINGBUILDER
   QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
 if(WISPLET_FUZZ)
   # Every library the fuzz targets link is instrumented, so libFuzzer sees coverage inside it.
@@ -15,26 +18,15 @@ if(WISPLET_SANITIZE)
   target_link_options(wisplet_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# wisplet_folder_libs(<folder> LOGIC_LIBS ... UI_LIBS ...)
-# Builds wisplet_<folder> from the folder's top-level sources and wisplet_<folder>_ui from ui/.
+# wisplet_folder_libs(<folder> LOGIC_SOURCES ... [UI_SOURCES ...] LOGIC_LIBS ... [UI_LIBS ...])
+# Builds wisplet_<folder> from the folder's logic sources and wisplet_<folder>_ui from those of ui/.
 function(wisplet_folder_libs folder)
-  cmake_parse_arguments(W "" "" "LOGIC_LIBS;UI_LIBS" ${ARGN})
-  file(GLOB logic_src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  file(GLOB ui_src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.h)
-  list(FILTER logic_src EXCLUDE REGEX ".*/main\\.cpp$")
-  set(cpp_src ${logic_src})
-  list(FILTER cpp_src INCLUDE REGEX ".*\\.cpp$")
-  if(cpp_src)
-    add_library(wisplet_${folder} STATIC ${logic_src})
-    set(scope PUBLIC)
-  else()
-    add_library(wisplet_${folder} INTERFACE)
-    set(scope INTERFACE)
-  endif()
-  target_include_directories(wisplet_${folder} ${scope} ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(wisplet_${folder} ${scope} wisplet_options Qt6::Core ${W_LOGIC_LIBS})
-  if(ui_src)
-    add_library(wisplet_${folder}_ui STATIC ${ui_src})
+  cmake_parse_arguments(W "" "" "LOGIC_SOURCES;UI_SOURCES;LOGIC_LIBS;UI_LIBS" ${ARGN})
+  add_library(wisplet_${folder} STATIC ${W_LOGIC_SOURCES})
+  target_include_directories(wisplet_${folder} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(wisplet_${folder} PUBLIC wisplet_options Qt6::Core ${W_LOGIC_LIBS})
+  if(W_UI_SOURCES)
+    add_library(wisplet_${folder}_ui STATIC ${W_UI_SOURCES})
     target_link_libraries(wisplet_${folder}_ui PUBLIC wisplet_${folder} Qt6::Widgets ${W_UI_LIBS})
   endif()
 endfunction()
@@ -45,6 +37,8 @@ function(wisplet_test name)
   cmake_parse_arguments(W "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${W_SOURCES})
   target_link_libraries(${name} PRIVATE wisplet_options wisplet_test_support Qt6::Test ${W_LIBS})
+  # Until their literals say their encoding, test programs may still build a QString from "...".
+  target_compile_options(${name} PRIVATE -UQT_NO_CAST_FROM_ASCII)
   add_test(NAME ${name} COMMAND ${name})
   if(NOT W_TIMEOUT)
     set(W_TIMEOUT 300)

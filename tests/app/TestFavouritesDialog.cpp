@@ -69,12 +69,6 @@ class TestFavouritesDialog : public QObject, public FolderFixture {
     }
 
 private slots:
-    void initTestCase()
-    {
-        // The artwork lives in a static library.
-        Q_INIT_RESOURCE(wisplet);
-    }
-
     void init()
     {
         openFolder();

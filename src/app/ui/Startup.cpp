@@ -19,18 +19,11 @@
 #include <QIcon>
 #include <QtGlobal>
 
-// Resources live in a static library; they must be registered by hand, outside any namespace.
-static void initResources()
-{
-    Q_INIT_RESOURCE(wisplet);
-}
-
 namespace Startup {
 
 void createWindows()
 {
-    initResources();
-    // After the resources exist: the icon of every window and of the program in the task bar.
+    // The icon of every window and of the program in the task bar.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/wisplet/wisplet.svg")));
     // fMain first: its creation reads only the password store; everything that needs the other
     // windows runs later, from its showing and activation.
