@@ -16,7 +16,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     Brand::setHomeUrlForTests(QString::fromLocal8Bit(argv[1]));
     Startup::createWindows();
-    QObject::connect(fMain->wb1, &WebView::documentLoaded, &app,
+    QObject::connect(fMain->webView(), &WebView::documentLoaded, &app,
                      [&](const QString &, bool) {
                          QTimer::singleShot(500, &app, [] {
                              StartupProbe::report();

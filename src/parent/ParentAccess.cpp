@@ -24,9 +24,9 @@ void ParentAccess::load()
         return;
     }
     const std::pair<const QString *, QString *> values[] = {
-        {&passwordValue, &FParentPassword},
-        {&questionValue, &FHintQuestion},
-        {&answerValue, &FHintAnswer},
+        {&passwordValue, &m_storedPassword},
+        {&questionValue, &m_storedQuestion},
+        {&answerValue, &m_storedAnswer},
     };
     for (const auto &[name, field] : values) {
         if (!store->contains(*name)) {
@@ -50,9 +50,9 @@ bool ParentAccess::save()
     if (!store)
         return false;
     upgradeStoredForms();
-    store->setValue(passwordValue, FParentPassword);
-    store->setValue(questionValue, FHintQuestion);
-    store->setValue(answerValue, FHintAnswer);
+    store->setValue(passwordValue, m_storedPassword);
+    store->setValue(questionValue, m_storedQuestion);
+    store->setValue(answerValue, m_storedAnswer);
     if (!store->sync()) {
         showMessage(QStringLiteral("Failed to save password in registry."));
         return false;
@@ -62,31 +62,31 @@ bool ParentAccess::save()
 
 bool ParentAccess::checkPassword(const QString &text) const
 {
-    if (FParentPassword.isEmpty())
+    if (m_storedPassword.isEmpty())
         return text.isEmpty();
-    if (PasswordCrypto::isVerifier(FParentPassword))
-        return PasswordCrypto::verify(FParentPassword, text);
-    return text == FParentPassword;
+    if (PasswordCrypto::isVerifier(m_storedPassword))
+        return PasswordCrypto::verify(m_storedPassword, text);
+    return text == m_storedPassword;
 }
 
 void ParentAccess::setFromPlain(const QString &password, const QString &question,
                                 const QString &answer)
 {
-    FParentPassword = password.isEmpty() ? QString() : PasswordCrypto::makeVerifier(password);
-    FHintQuestion = question;
-    FHintAnswer = PasswordCrypto::seal(password, normalisedAnswer(answer));
+    m_storedPassword = password.isEmpty() ? QString() : PasswordCrypto::makeVerifier(password);
+    m_storedQuestion = question;
+    m_storedAnswer = PasswordCrypto::seal(password, normalisedAnswer(answer));
 }
 
 std::optional<QString> ParentAccess::passwordForAnswer(const QString &answer) const
 {
-    if (PasswordCrypto::isSealed(FHintAnswer))
-        return PasswordCrypto::open(FHintAnswer, normalisedAnswer(answer));
+    if (PasswordCrypto::isSealed(m_storedAnswer))
+        return PasswordCrypto::open(m_storedAnswer, normalisedAnswer(answer));
     // Values from before sealing: the answer and, with luck, the password are in clear.
-    if (normalisedAnswer(answer) != normalisedAnswer(FHintAnswer))
+    if (normalisedAnswer(answer) != normalisedAnswer(m_storedAnswer))
         return std::nullopt;
-    if (PasswordCrypto::isVerifier(FParentPassword))
+    if (PasswordCrypto::isVerifier(m_storedPassword))
         return std::nullopt;
-    return FParentPassword;
+    return m_storedPassword;
 }
 
 QString ParentAccess::normalisedAnswer(const QString &answer)
@@ -97,16 +97,16 @@ QString ParentAccess::normalisedAnswer(const QString &answer)
 void ParentAccess::upgradeStoredForms()
 {
     const bool passwordInClear =
-        !FParentPassword.isEmpty() && !PasswordCrypto::isVerifier(FParentPassword);
-    const bool passwordKnown = FParentPassword.isEmpty() || passwordInClear;
-    if (!PasswordCrypto::isSealed(FHintAnswer)) {
+        !m_storedPassword.isEmpty() && !PasswordCrypto::isVerifier(m_storedPassword);
+    const bool passwordKnown = m_storedPassword.isEmpty() || passwordInClear;
+    if (!PasswordCrypto::isSealed(m_storedAnswer)) {
         // Without the plain password there is nothing to seal; the answer is never kept in clear.
-        FHintAnswer = passwordKnown
-                          ? PasswordCrypto::seal(FParentPassword, normalisedAnswer(FHintAnswer))
+        m_storedAnswer = passwordKnown
+                          ? PasswordCrypto::seal(m_storedPassword, normalisedAnswer(m_storedAnswer))
                           : QString();
     }
     if (passwordInClear)
-        FParentPassword = PasswordCrypto::makeVerifier(FParentPassword);
+        m_storedPassword = PasswordCrypto::makeVerifier(m_storedPassword);
 }
 
 ParentAccess *ParentAccess::main()

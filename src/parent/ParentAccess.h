@@ -13,9 +13,12 @@
 class ParentAccess {
 public:
     // The values as held in the store (not necessarily the plain password).
-    QString FParentPassword;
-    QString FHintQuestion;
-    QString FHintAnswer;
+    QString storedPassword() const { return m_storedPassword; }
+    void setStoredPassword(const QString &value) { m_storedPassword = value; }
+    QString storedQuestion() const { return m_storedQuestion; }
+    void setStoredQuestion(const QString &value) { m_storedQuestion = value; }
+    QString storedAnswer() const { return m_storedAnswer; }
+    void setStoredAnswer(const QString &value) { m_storedAnswer = value; }
 
     void load();
     bool save();
@@ -26,7 +29,7 @@ public:
     // The password when answer is the right answer to the security question.
     std::optional<QString> passwordForAnswer(const QString &answer) const;
     // False when no password is registered (the stored password is empty).
-    bool hasPassword() const { return !FParentPassword.isEmpty(); }
+    bool hasPassword() const { return !m_storedPassword.isEmpty(); }
 
     // The answer as the hint dialog compares it: trimmed, letters a to z upper-cased.
     static QString normalisedAnswer(const QString &answer);
@@ -37,4 +40,9 @@ public:
 private:
     // Turns values read in clear into their stored forms.
     void upgradeStoredForms();
+
+private:
+    QString m_storedPassword;
+    QString m_storedQuestion;
+    QString m_storedAnswer;
 };

@@ -43,15 +43,15 @@ bool ScheduleEnforcement::isLockedAt(const QDateTime &moment) const
 
 bool ScheduleEnforcement::timeIsUp(const QDateTime &now) const
 {
-    return isLockedAt(now) && now > FAllowedUntil;
+    return isLockedAt(now) && now > m_allowedUntil;
 }
 
 std::optional<ScheduleEnforcement::ExtensionDisplay>
 ScheduleEnforcement::extensionDisplay(const QDateTime &now) const
 {
-    if (!isLockedAt(now) && !isLockedAt(FAllowedUntil))
+    if (!isLockedAt(now) && !isLockedAt(m_allowedUntil))
         return std::nullopt;
-    return ExtensionDisplay{now < FAllowedUntil,
+    return ExtensionDisplay{now < m_allowedUntil,
                             QStringLiteral("TEMPORARILY ALLOWED TO ") +
-                                FAllowedUntil.toString(QStringLiteral("hh:mm"))};
+                                m_allowedUntil.toString(QStringLiteral("hh:mm"))};
 }

@@ -28,7 +28,7 @@ public:
 
     // True only when the moment's cell holds slotDisallowed.
     bool isLockedAt(const QDateTime &moment) const;
-    // The check's question: locked now, and no extension running (now > FAllowedUntil).
+    // The check's question: locked now, and no extension running (now > m_allowedUntil).
     bool timeIsUp(const QDateTime &now) const;
 
     struct ExtensionDisplay {
@@ -39,8 +39,12 @@ public:
     std::optional<ExtensionDisplay> extensionDisplay(const QDateTime &now) const;
 
     // The end of the running or last extension.
-    QDateTime FAllowedUntil = zeroDateTime();
+    QDateTime allowedUntil() const { return m_allowedUntil; }
+    void setAllowedUntil(const QDateTime &value) { m_allowedUntil = value; }
 
 private:
     const WeeklySchedule *m_matrix;
+
+private:
+    QDateTime m_allowedUntil = zeroDateTime();
 };

@@ -142,7 +142,7 @@ private slots:
         // Stored trimmed, as the browser's set-password flow stores it; checks do not trim.
         QVERIFY(!access.checkPassword(QStringLiteral("  s3cret Pw ")));
         QVERIFY(!access.checkPassword(QStringLiteral("S3cret Pw")));
-        QCOMPARE(access.FHintQuestion, QStringLiteral("Name of our dog?"));
+        QCOMPARE(access.storedQuestion(), QStringLiteral("Name of our dog?"));
         QCOMPARE(access.passwordForAnswer(QStringLiteral(" rex ")),
                  std::optional<QString>(QStringLiteral("s3cret Pw")));
         // Nothing of the secrets is kept in clear.
@@ -238,7 +238,7 @@ private slots:
         ParentAccess access;
         access.load();
         QVERIFY(access.checkPassword(QStringLiteral("Hidden1")));
-        QCOMPARE(access.FHintQuestion, QStringLiteral("Shown question"));
+        QCOMPARE(access.storedQuestion(), QStringLiteral("Shown question"));
     }
 
     void sitesAddListRemove()

@@ -46,7 +46,7 @@ private slots:
     {
         startProgram();
         QTRY_COMPARE_WITH_TIMEOUT(homeRequests(), 1, 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(fMain->wb1->currentAddress(), server->url("/home"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(fMain->webView()->currentAddress(), server->url("/home"), 10000);
         auto *edURL = fMain->findChild<QLineEdit *>(QStringLiteral("edURL"));
         QCOMPARE(edURL->text(), Toolbar::searchPrompt());
 
@@ -73,7 +73,7 @@ private slots:
         QTRY_VERIFY(popup->isActiveWindow());
         QTest::qWait(300);
         QCOMPARE(homeRequests(), 1);
-        QVERIFY(popup->wb1->currentAddress().isEmpty());
+        QVERIFY(popup->webView()->currentAddress().isEmpty());
         auto *popupBox = popup->findChild<QLineEdit *>(QStringLiteral("edURL"));
         QVERIFY(!popupBox->hasFocus());
         QCOMPARE(popupBox->text(), Toolbar::initialText());
@@ -83,7 +83,7 @@ private slots:
     void closingPopupLeavesMainWindowAlone()
     {
         startProgram();
-        QTRY_COMPARE_WITH_TIMEOUT(fMain->wb1->currentAddress(), server->url("/home"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(fMain->webView()->currentAddress(), server->url("/home"), 20000);
         auto *popup = static_cast<BrowserWindow *>(fMain->newPopup(false));
         popup->showPopup();
         QPointer<BrowserWindow> watch(popup);
@@ -91,7 +91,7 @@ private slots:
         QTRY_VERIFY(watch.isNull());
         QVERIFY(!App::terminateRequested());
         QVERIFY(fMain->isVisible());
-        QCOMPARE(fMain->wb1->currentAddress(), server->url("/home"));
+        QCOMPARE(fMain->webView()->currentAddress(), server->url("/home"));
     }
 
     void closingMainWindowEndsProgramWithPopupsOpen()

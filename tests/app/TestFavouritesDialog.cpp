@@ -23,7 +23,7 @@ class TestFavouritesDialog : public QObject, public FolderFixture {
     std::unique_ptr<SettableClock> clock;
 
     FavouritesDialog *view() const { return fViewSites; }
-    QTableView *grid() const { return fViewSites->dbgSites; }
+    QTableView *grid() const { return fViewSites->sitesTable(); }
 
     // Titles with blanks first and two equal ones; addresses in another order than titles.
     void fillList()
@@ -98,20 +98,20 @@ private slots:
         QCOMPARE(view()->palette().color(QPalette::Window), QColor(253, 235, 149));
         QCOMPARE(view()->font().pixelSize(), 16);
         QVERIFY(view()->font().bold());
-        QCOMPARE(view()->Image1->size(), QSize(280, 100));
-        QVERIFY(!view()->Image1->pixmap().isNull());
-        QCOMPARE(view()->Label1->text(), QStringLiteral("&Allowed Sites:"));
-        QCOMPARE(view()->Label1->buddy(), grid());
-        QCOMPARE(view()->btnOK->text(), QStringLiteral("&OK"));
-        QCOMPARE(view()->btnCancel->text(), QStringLiteral("&Cancel"));
-        QVERIFY(view()->btnCancel->isDefault());
-        QVERIFY(!view()->btnOK->isDefault());
-        QCOMPARE(view()->lblIncSrchString->text(), QString());
+        QCOMPARE(view()->pictureLabel()->size(), QSize(280, 100));
+        QVERIFY(!view()->pictureLabel()->pixmap().isNull());
+        QCOMPARE(view()->sitesLabel()->text(), QStringLiteral("&Allowed Sites:"));
+        QCOMPARE(view()->sitesLabel()->buddy(), grid());
+        QCOMPARE(view()->okButton()->text(), QStringLiteral("&OK"));
+        QCOMPARE(view()->cancelButton()->text(), QStringLiteral("&Cancel"));
+        QVERIFY(view()->cancelButton()->isDefault());
+        QVERIFY(!view()->okButton()->isDefault());
+        QCOMPARE(view()->typedTextLabel()->text(), QString());
         // Tab leaves the grid for OK, then Cancel.
         press(grid(), Qt::Key_Tab);
-        QTRY_VERIFY(view()->btnOK->hasFocus());
-        press(view()->btnOK, Qt::Key_Tab);
-        QTRY_VERIFY(view()->btnCancel->hasFocus());
+        QTRY_VERIFY(view()->okButton()->hasFocus());
+        press(view()->okButton(), Qt::Key_Tab);
+        QTRY_VERIFY(view()->cancelButton()->hasFocus());
         QVERIFY(grid()->horizontalHeader()->isHidden());
         QVERIFY(grid()->isColumnHidden(0));
         QVERIFY(!grid()->isColumnHidden(1));
@@ -119,10 +119,10 @@ private slots:
         QCOMPARE(grid()->editTriggers(), QAbstractItemView::NoEditTriggers);
         QCOMPARE(grid()->selectionBehavior(), QAbstractItemView::SelectRows);
         for (QWidget *w :
-             {static_cast<QWidget *>(grid()), static_cast<QWidget *>(view()->btnOK),
-              static_cast<QWidget *>(view()->btnCancel), static_cast<QWidget *>(view()->Label1),
-              static_cast<QWidget *>(view()->lblIncSrchString),
-              static_cast<QWidget *>(view()->Image1)})
+             {static_cast<QWidget *>(grid()), static_cast<QWidget *>(view()->okButton()),
+              static_cast<QWidget *>(view()->cancelButton()), static_cast<QWidget *>(view()->sitesLabel()),
+              static_cast<QWidget *>(view()->typedTextLabel()),
+              static_cast<QWidget *>(view()->pictureLabel())})
             QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
         // Titles as the list orders them, blanks and equal titles included.
         QCOMPARE(gridTitles().size(), 9);
@@ -178,8 +178,8 @@ private slots:
                 clock->advanceMSecs(pausesMs.at(i - 1));
             QTest::keyClicks(grid(), keys.mid(i, 1));
         }
-        QCOMPARE(view()->IncSearchText, searchText);
-        QCOMPARE(view()->lblIncSrchString->text(), searchText);
+        QCOMPARE(view()->typedText(), searchText);
+        QCOMPARE(view()->typedTextLabel()->text(), searchText);
         QCOMPARE(dmMain->current(), firstRowTitled(title));
         QCOMPARE(grid()->currentIndex().row(), dmMain->current());
         QVERIFY(grid()->selectionModel()->isRowSelected(dmMain->current(), {}));
@@ -195,11 +195,11 @@ private slots:
         QTest::keyClicks(grid(), QStringLiteral("M"));
         press(grid(), Qt::Key_Escape);
         press(grid(), Qt::Key_Backspace);
-        QCOMPARE(view()->IncSearchText, QStringLiteral("M") + QChar(27) + QChar(8));
+        QCOMPARE(view()->typedText(), QStringLiteral("M") + QChar(27) + QChar(8));
         QVERIFY(view()->isVisible());
         // Nor does Esc close the window from a button.
-        view()->btnOK->setFocus();
-        press(view()->btnOK, Qt::Key_Escape);
+        view()->okButton()->setFocus();
+        press(view()->okButton(), Qt::Key_Escape);
         QVERIFY(view()->isVisible());
     }
 
@@ -211,15 +211,15 @@ private slots:
         view()->reject();
         QVERIFY(!view()->isVisible());
         openViewer();
-        QCOMPARE(view()->lblIncSrchString->text(), QStringLiteral("S"));
+        QCOMPARE(view()->typedTextLabel()->text(), QStringLiteral("S"));
         clock->advanceMSecs(500);
         QTest::keyClicks(grid(), QStringLiteral("u"));
-        QCOMPARE(view()->IncSearchText, QStringLiteral("Su"));
+        QCOMPARE(view()->typedText(), QStringLiteral("Su"));
         view()->reject();
         clock->advanceSecs(5);
         openViewer();
         QTest::keyClicks(grid(), QStringLiteral("Z"));
-        QCOMPARE(view()->IncSearchText, QStringLiteral("Z"));
+        QCOMPARE(view()->typedText(), QStringLiteral("Z"));
     }
 
     void searchRunsOnTheAddressIndexWhenSorted()
@@ -255,16 +255,16 @@ private slots:
         // A shortcut presses its button with a short animation.
         QTRY_COMPARE(finished.count(), 1);
         QCOMPARE(finished.first().first().toInt(), result);
-        QCOMPARE(view()->IncSearchText, QString());
+        QCOMPARE(view()->typedText(), QString());
     }
 
     void altAPutsTheFocusOnTheGrid()
     {
         fillList();
         openViewer();
-        view()->btnOK->setFocus();
-        QTRY_VERIFY(view()->btnOK->hasFocus());
-        press(view()->btnOK, Qt::Key_A, Qt::AltModifier);
+        view()->okButton()->setFocus();
+        QTRY_VERIFY(view()->okButton()->hasFocus());
+        press(view()->okButton(), Qt::Key_A, Qt::AltModifier);
         QTRY_VERIFY(grid()->hasFocus());
         QVERIFY(view()->isVisible());
     }
@@ -300,8 +300,8 @@ private slots:
         dmMain->setCurrent(firstRowTitled(QStringLiteral("Apple")));
         QCOMPARE(grid()->currentIndex().row(), firstRowTitled(QStringLiteral("Apple")));
         // Leaving the grid gives the general hint back.
-        view()->btnOK->setFocus();
-        QTRY_VERIFY(view()->btnOK->hasFocus());
+        view()->okButton()->setFocus();
+        QTRY_VERIFY(view()->okButton()->hasFocus());
         QCOMPARE(grid()->toolTip(), QStringLiteral("Double-Click on a Site to go to it."));
         grid()->setFocus();
         QTRY_COMPARE(grid()->toolTip(), QStringLiteral("http://apple.example/"));

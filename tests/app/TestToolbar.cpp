@@ -67,15 +67,15 @@ class TestToolbar : public QObject, public ProgramFixture {
     QStringList navigations;
     bool refuseAll = false;
 
-    Toolbar *toolbar() const { return fMain->pnlToolbar; }
-    QLineEdit *edURL() const { return toolbar()->edURL; }
+    Toolbar *toolbar() const { return fMain->toolbar(); }
+    QLineEdit *edURL() const { return toolbar()->addressBox(); }
 
     void startProgram()
     {
         Startup::createWindows();
         // Every main-frame navigation is recorded after the filter has seen it; the tests that
         // only look at addresses refuse them, so nothing leaves the machine.
-        connect(fMain->wb1, &WebView::navigationRequested, this,
+        connect(fMain->webView(), &WebView::navigationRequested, this,
                 [this](NavigationRequest &r) {
                     if (!r.isMainFrame)
                         return;
@@ -99,10 +99,10 @@ class TestToolbar : public QObject, public ProgramFixture {
     {
         edURL()->setText(server->url(path));
         QTest::keyClick(edURL(), Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(fMain->wb1->currentAddress(), server->url(path), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(fMain->webView()->currentAddress(), server->url(path), 10000);
     }
 
-    QString pageTitle() const { return fMain->wb1->page()->title(); }
+    QString pageTitle() const { return fMain->webView()->page()->title(); }
 
 private slots:
     void init()
@@ -166,13 +166,13 @@ private slots:
         QVERIFY(QFontMetrics(edURL()->font()).horizontalAdvance(Toolbar::searchPrompt()) <
                 edURL()->contentsRect().width() - 4);
         QVERIFY(!edURL()->accessibleName().isEmpty());
-        QCOMPARE(toolbar()->Image1->geometry(), QRect(5, 4, 159, 52));
-        QVERIFY(!toolbar()->Image1->pixmap().isNull());
-        QVERIFY(opaquePixels(toolbar()->Image1->pixmap().toImage()) > 159 * 52 / 4);
+        QCOMPARE(toolbar()->logo()->geometry(), QRect(5, 4, 159, 52));
+        QVERIFY(!toolbar()->logo()->pixmap().isNull());
+        QVERIFY(opaquePixels(toolbar()->logo()->pixmap().toImage()) > 159 * 52 / 4);
         // The hint is kept for screen readers but never pops up.
         QHelpEvent tip(QEvent::ToolTip, QPoint(5, 5),
-                       toolbar()->sbtnHome->mapToGlobal(QPoint(5, 5)));
-        QVERIFY(QApplication::sendEvent(toolbar()->sbtnHome, &tip));
+                       toolbar()->homeButton()->mapToGlobal(QPoint(5, 5)));
+        QVERIFY(QApplication::sendEvent(toolbar()->homeButton(), &tip));
         QVERIFY(!QApplication::windowIcon().isNull());
         QVERIFY(opaquePixels(QApplication::windowIcon().pixmap(64, 64).toImage()) > 64 * 64 / 2);
     }
@@ -284,7 +284,7 @@ private slots:
         if (byEnter)
             QTest::keyClick(edURL(), Qt::Key_Return);
         else
-            QTest::mouseClick(toolbar()->sbtnSearch, Qt::LeftButton);
+            QTest::mouseClick(toolbar()->goButton(), Qt::LeftButton);
         if (expected.isEmpty()) {
             QTest::qWait(500);
             QCOMPARE(navigations, QStringList());
@@ -322,34 +322,34 @@ private slots:
     void backAndForwardFollowTheHistory()
     {
         startProgram();
-        QCOMPARE(toolbar()->sbtnBack->isEnabled(), false);
-        QCOMPARE(toolbar()->sbtnForward->isEnabled(), false);
+        QCOMPARE(toolbar()->backButton()->isEnabled(), false);
+        QCOMPARE(toolbar()->forwardButton()->isEnabled(), false);
         // At the start of the history the handlers do nothing and tell nothing.
         toolbar()->goBack();
         toolbar()->goForward();
         goTo("/other");
-        QTRY_VERIFY(toolbar()->sbtnBack->isEnabled());
-        QVERIFY(!toolbar()->sbtnForward->isEnabled());
+        QTRY_VERIFY(toolbar()->backButton()->isEnabled());
+        QVERIFY(!toolbar()->forwardButton()->isEnabled());
         goTo("/third");
-        QTest::mouseClick(toolbar()->sbtnBack, Qt::LeftButton);
-        QTRY_COMPARE(fMain->wb1->currentAddress(), server->url("/other"));
-        QTRY_VERIFY(toolbar()->sbtnForward->isEnabled());
-        QVERIFY(toolbar()->sbtnBack->isEnabled());
-        QTest::mouseClick(toolbar()->sbtnBack, Qt::LeftButton);
-        QTRY_COMPARE(fMain->wb1->currentAddress(), server->url("/home"));
-        QTRY_VERIFY(!toolbar()->sbtnBack->isEnabled());
-        QVERIFY(toolbar()->sbtnForward->isEnabled());
+        QTest::mouseClick(toolbar()->backButton(), Qt::LeftButton);
+        QTRY_COMPARE(fMain->webView()->currentAddress(), server->url("/other"));
+        QTRY_VERIFY(toolbar()->forwardButton()->isEnabled());
+        QVERIFY(toolbar()->backButton()->isEnabled());
+        QTest::mouseClick(toolbar()->backButton(), Qt::LeftButton);
+        QTRY_COMPARE(fMain->webView()->currentAddress(), server->url("/home"));
+        QTRY_VERIFY(!toolbar()->backButton()->isEnabled());
+        QVERIFY(toolbar()->forwardButton()->isEnabled());
         // A disabled button does nothing when pressed.
-        QTest::mouseClick(toolbar()->sbtnBack, Qt::LeftButton);
+        QTest::mouseClick(toolbar()->backButton(), Qt::LeftButton);
         toolbar()->goBack();
-        QTest::mouseClick(toolbar()->sbtnForward, Qt::LeftButton);
-        QTRY_COMPARE(fMain->wb1->currentAddress(), server->url("/other"));
-        QTest::mouseClick(toolbar()->sbtnForward, Qt::LeftButton);
-        QTRY_COMPARE(fMain->wb1->currentAddress(), server->url("/third"));
-        QTRY_VERIFY(!toolbar()->sbtnForward->isEnabled());
-        QVERIFY(toolbar()->sbtnBack->isEnabled());
+        QTest::mouseClick(toolbar()->forwardButton(), Qt::LeftButton);
+        QTRY_COMPARE(fMain->webView()->currentAddress(), server->url("/other"));
+        QTest::mouseClick(toolbar()->forwardButton(), Qt::LeftButton);
+        QTRY_COMPARE(fMain->webView()->currentAddress(), server->url("/third"));
+        QTRY_VERIFY(!toolbar()->forwardButton()->isEnabled());
+        QVERIFY(toolbar()->backButton()->isEnabled());
         toolbar()->goForward();
-        QCOMPARE(fMain->wb1->currentAddress(), server->url("/third"));
+        QCOMPARE(fMain->webView()->currentAddress(), server->url("/third"));
         QCOMPARE(notices->errors(), QStringList());
     }
 
@@ -357,23 +357,23 @@ private slots:
     {
         startProgram();
         goTo("/other");
-        QTest::mouseClick(toolbar()->sbtnHome, Qt::LeftButton);
-        QTRY_COMPARE(fMain->wb1->currentAddress(), server->url("/home"));
+        QTest::mouseClick(toolbar()->homeButton(), Qt::LeftButton);
+        QTRY_COMPARE(fMain->webView()->currentAddress(), server->url("/home"));
         QTRY_COMPARE(pageTitle(), QStringLiteral("Home"));
 
         // Stop while a slow page is on its way: the page on screen stays.
-        QSignalSpy done(fMain->wb1, &WebView::documentLoaded);
-        fMain->wb1->load(server->url("/slow"));
+        QSignalSpy done(fMain->webView(), &WebView::documentLoaded);
+        fMain->webView()->load(server->url("/slow"));
         QTRY_VERIFY_WITH_TIMEOUT(server->wasRequested("127.0.0.1", "/slow"), 10000);
-        QTest::mouseClick(toolbar()->sbtnCancel, Qt::LeftButton);
+        QTest::mouseClick(toolbar()->stopButton(), Qt::LeftButton);
         QTRY_VERIFY(!done.isEmpty());
         QCOMPARE(done.last().at(1).toBool(), false);
-        QTRY_COMPARE(fMain->wb1->currentAddress(), server->url("/home"));
+        QTRY_COMPARE(fMain->webView()->currentAddress(), server->url("/home"));
         QCOMPARE(pageTitle(), QStringLiteral("Home"));
 
         refuseAll = true;
         navigations.clear();
-        QTest::mouseClick(toolbar()->Image1, Qt::LeftButton);
+        QTest::mouseClick(toolbar()->logo(), Qt::LeftButton);
         QTRY_COMPARE(navigations, QStringList{Brand::makerSite()});
     }
 
@@ -392,9 +392,9 @@ private slots:
             qobject_cast<QAbstractButton *>(ModalDriver::control(viewer, QStringLiteral("btnOK")))
                 ->click();
         });
-        QTest::mouseClick(toolbar()->sbtnFaves, Qt::LeftButton);
+        QTest::mouseClick(toolbar()->favouritesButton(), Qt::LeftButton);
         QCOMPARE(driver.handled(), QStringList{QStringLiteral("fViewSites")});
-        QTRY_COMPARE_WITH_TIMEOUT(fMain->wb1->currentAddress(), server->url("/fav2"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(fMain->webView()->currentAddress(), server->url("/fav2"), 10000);
 
         // A double-click on a row opens that row's site.
         driver.on(QStringLiteral("fViewSites"), [](QWidget *viewer) {
@@ -407,13 +407,13 @@ private slots:
             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
             QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
         });
-        QTest::mouseClick(toolbar()->sbtnFaves, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(fMain->wb1->currentAddress(), server->url("/fav3"), 10000);
+        QTest::mouseClick(toolbar()->favouritesButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(fMain->webView()->currentAddress(), server->url("/fav3"), 10000);
 
         // Cancel opens nothing.
         navigations.clear();
         driver.on(QStringLiteral("fViewSites"), ModalDriver::click(QStringLiteral("btnCancel")));
-        QTest::mouseClick(toolbar()->sbtnFaves, Qt::LeftButton);
+        QTest::mouseClick(toolbar()->favouritesButton(), Qt::LeftButton);
         QTest::qWait(500);
         QCOMPARE(navigations, QStringList());
         QCOMPARE(driver.unexpected(), QStringList());
@@ -426,17 +426,17 @@ private slots:
         navigations.clear();
         ModalDriver driver;
         driver.on(QStringLiteral("fViewSites"), ModalDriver::click(QStringLiteral("btnOK")));
-        QTest::mouseClick(toolbar()->sbtnFaves, Qt::LeftButton);
+        QTest::mouseClick(toolbar()->favouritesButton(), Qt::LeftButton);
         QCOMPARE(driver.handled(), QStringList{QStringLiteral("fViewSites")});
         QTest::qWait(500);
         QCOMPARE(navigations, QStringList());
-        QCOMPARE(fMain->wb1->currentAddress(), server->url("/home"));
+        QCOMPARE(fMain->webView()->currentAddress(), server->url("/home"));
     }
 
     void setupAsksThePasswordAndPausesTheSchedule()
     {
         startProgram();
-        QTimer *timer = fSettings->timerSched;
+        QTimer *timer = fSettings->scheduleTimer();
         QVERIFY(timer->isActive());
         ModalDriver driver;
         bool settingsShown = false;
@@ -444,7 +444,7 @@ private slots:
         driver.on(QStringLiteral("fPasswordDlg"),
                   DialogSteps::typePassword(QStringLiteral("wrong")));
         driver.on(QStringLiteral("fPasswordDlg"), ModalDriver::reject());
-        QTest::mouseClick(toolbar()->sbtnConfig, Qt::LeftButton);
+        QTest::mouseClick(toolbar()->settingsButton(), Qt::LeftButton);
         QCOMPARE(driver.handled(),
                  (QStringList{QStringLiteral("fPasswordDlg"), QStringLiteral("fPasswordDlg")}));
         QVERIFY(notices->texts().contains(QStringLiteral("Sorry that's not the right password.")));
@@ -454,10 +454,10 @@ private slots:
                   DialogSteps::typePassword(QStringLiteral("secret")));
         driver.on(QStringLiteral("fSettings"), [&](QWidget *settings) {
             settingsShown = true;
-            timerRanDuringSettings = fSettings->timerSched->isActive();
+            timerRanDuringSettings = fSettings->scheduleTimer()->isActive();
             ModalDriver::reject()(settings);
         });
-        QTest::mouseClick(toolbar()->sbtnConfig, Qt::LeftButton);
+        QTest::mouseClick(toolbar()->settingsButton(), Qt::LeftButton);
         QVERIFY(settingsShown);
         QVERIFY(!timerRanDuringSettings);
         QVERIFY(timer->isActive());
@@ -478,8 +478,8 @@ private slots:
             ModalDriver::setText(QStringLiteral("filename"), pdf)(dialog);
             qobject_cast<QDialog *>(dialog)->accept();
         });
-        QSignalSpy printed(fMain->wb1, &QWebEngineView::printFinished);
-        QTest::mouseClick(toolbar()->sbtnPrint, Qt::LeftButton);
+        QSignalSpy printed(fMain->webView(), &QWebEngineView::printFinished);
+        QTest::mouseClick(toolbar()->printButton(), Qt::LeftButton);
         QCOMPARE(driver.handled(), QStringList{QStringLiteral("dlgPrint")});
         QTRY_COMPARE_WITH_TIMEOUT(printed.count(), 1, 30000);
         QCOMPARE(printed.first().first().toBool(), true);
@@ -509,7 +509,7 @@ private slots:
                 folder->file(QStringLiteral("no/such/folder/page.pdf")));
             d->QDialog::done(QDialog::Accepted);
         });
-        QTest::mouseClick(toolbar()->sbtnPrint, Qt::LeftButton);
+        QTest::mouseClick(toolbar()->printButton(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(notices->shown().size(), 2, 20000);
         QCOMPARE(notices->shown().at(0).kind, NoticeRecorder::Shown::Beep);
         QCOMPARE(notices->shown().at(1).kind, NoticeRecorder::Shown::Error);
@@ -519,7 +519,7 @@ private slots:
         QVERIFY(text.size() > QStringLiteral("Error printing. .").size());
         // The next press prints again.
         driver.on(QStringLiteral("dlgPrint"), ModalDriver::reject());
-        QTest::mouseClick(toolbar()->sbtnPrint, Qt::LeftButton);
+        QTest::mouseClick(toolbar()->printButton(), Qt::LeftButton);
         QCOMPARE(driver.handled().size(), 2);
     }
 

@@ -51,12 +51,12 @@ class TestNavigationFilter : public QObject, public ProgramFixture {
 
     static void runScript(BrowserWindow *window, const QString &script)
     {
-        window->wb1->page()->runJavaScript(script);
+        window->webView()->page()->runJavaScript(script);
     }
 
     static void waitForLoad(BrowserWindow *window, const QString &url)
     {
-        QTRY_COMPARE_WITH_TIMEOUT(window->wb1->currentAddress(), url, kLoad);
+        QTRY_COMPARE_WITH_TIMEOUT(window->webView()->currentAddress(), url, kLoad);
     }
 
     static BrowserWindow *waitForPopup()
@@ -100,7 +100,7 @@ private slots:
     void allowedPageLoads()
     {
         startProgram();
-        fMain->wb1->load(allowed("/page"));
+        fMain->webView()->load(allowed("/page"));
         waitForLoad(fMain, allowed("/page"));
         QVERIFY(server->wasRequested("allowed.localhost", "/page"));
         QVERIFY(driver->unexpected().isEmpty());
@@ -115,14 +115,14 @@ private slots:
         dmMain->insert(QStringLiteral("http://zoo.localhost/cages/"), QStringLiteral("Cages"));
         dmMain->insert(QStringLiteral("http://games.localhost"), QStringLiteral("Games"));
         const QString page = at("games.localhost", "/page");
-        fMain->wb1->load(page);
+        fMain->webView()->load(page);
         waitForLoad(fMain, page);
         QVERIFY(driver->unexpected().isEmpty());
         QCOMPARE(dmMain->currentURL(), QStringLiteral("http://games.localhost"));
 
         // No record covers the next one: the cursor ends past the last record.
         ignoreNext();
-        fMain->wb1->load(at("zoo.localhost", "/shop"));
+        fMain->webView()->load(at("zoo.localhost", "/shop"));
         QTRY_VERIFY_WITH_TIMEOUT(cancelled(at("zoo.localhost", "/shop")), kLoad);
         QCOMPARE(dmMain->current(), dmMain->count());
     }
@@ -131,13 +131,13 @@ private slots:
     {
         startProgram();
         ignoreNext();
-        fMain->wb1->load(refused("/page"));
+        fMain->webView()->load(refused("/page"));
         QTRY_VERIFY_WITH_TIMEOUT(cancelled(refused("/page")), kLoad);
         QCOMPARE(driver->handled(), QStringList{QStringLiteral("fParentPass")});
         QVERIFY(!refusedHostAsked());
-        QCOMPARE(fMain->wb1->currentAddress(), server->url(QStringLiteral("/home")));
+        QCOMPARE(fMain->webView()->currentAddress(), server->url(QStringLiteral("/home")));
         // Refusing adds nothing anywhere.
-        QCOMPARE(fMain->FSafeSites.size(), 2);
+        QCOMPARE(fMain->safeSites().size(), 2);
         QCOMPARE(dmMain->count(), 0);
     }
 
@@ -146,7 +146,7 @@ private slots:
         server->redirect("/jump", refused("/target"), 302, "allowed.localhost");
         startProgram();
         ignoreNext();
-        fMain->wb1->load(allowed("/jump"));
+        fMain->webView()->load(allowed("/jump"));
         QTRY_VERIFY_WITH_TIMEOUT(cancelled(refused("/target")), kLoad);
         QVERIFY(server->wasRequested("allowed.localhost", "/jump"));
         QVERIFY(!refusedHostAsked());
@@ -158,7 +158,7 @@ private slots:
     {
         server->redirect("/jump", allowed("/page"), 301, "allowed.localhost");
         startProgram();
-        fMain->wb1->load(allowed("/jump"));
+        fMain->webView()->load(allowed("/jump"));
         waitForLoad(fMain, allowed("/page"));
         QVERIFY(driver->unexpected().isEmpty());
     }
@@ -172,10 +172,10 @@ private slots:
                      "allowed.localhost");
         startProgram();
         ignoreNext();
-        fMain->wb1->load(allowed("/framed"));
+        fMain->webView()->load(allowed("/framed"));
         QTRY_VERIFY_WITH_TIMEOUT(cancelled(refused("/ad")), kLoad);
         QTRY_VERIFY_WITH_TIMEOUT(server->wasRequested("allowed.localhost", "/page"), kLoad);
-        QCOMPARE(fMain->wb1->currentAddress(), allowed("/framed"));
+        QCOMPARE(fMain->webView()->currentAddress(), allowed("/framed"));
         QVERIFY(!refusedHostAsked());
         QVERIFY(trace->contains(QStringLiteral("Navigate URL:") + refused("/ad") +
                                 QStringLiteral(" >>> TargetFrameName:frame")));
@@ -224,7 +224,7 @@ private slots:
         server->page("/start", LoopbackServer::html("Start"), "allowed.localhost");
         server->page("/@refused.localhost/", LoopbackServer::html("Odd path"), "allowed.localhost");
         startProgram();
-        fMain->wb1->load(allowed("/start"));
+        fMain->webView()->load(allowed("/start"));
         waitForLoad(fMain, allowed("/start"));
         // A link of the page, as the engine parses it.
         runScript(fMain, QStringLiteral("location.href = '") + address + QStringLiteral("';"));
@@ -243,7 +243,7 @@ private slots:
                                            u"refused.localhost";
                             }),
                 kLoad);
-            QCOMPARE(fMain->wb1->currentAddress(), allowed("/start"));
+            QCOMPARE(fMain->webView()->currentAddress(), allowed("/start"));
         }
         QVERIFY(!refusedHostAsked());
     }
@@ -282,7 +282,7 @@ private slots:
         if (choice == QLatin1String("rbAll"))
             driver->on(QStringLiteral("dlgGetTitle"),
                        DialogSteps::typeTitle(QStringLiteral("Zoo")));
-        fMain->wb1->load(page);
+        fMain->webView()->load(page);
         if (loads) {
             waitForLoad(fMain, page);
         } else {
@@ -292,9 +292,9 @@ private slots:
         QCOMPARE(driver->pending(), 0);
         QVERIFY(driver->unexpected().isEmpty());
 
-        QCOMPARE(fMain->FSafeSites.size(), windowEntry.isEmpty() ? 2 : 3);
+        QCOMPARE(fMain->safeSites().size(), windowEntry.isEmpty() ? 2 : 3);
         if (!windowEntry.isEmpty())
-            QCOMPARE(fMain->FSafeSites.entries().last(), windowEntry);
+            QCOMPARE(fMain->safeSites().entries().last(), windowEntry);
         if (parentRecord.isEmpty()) {
             QCOMPARE(dmMain->count(), 0);
             QVERIFY(!QFile::exists(folder->file(ParentSiteList::fileName())));
@@ -306,7 +306,7 @@ private slots:
 
         if (loads && windowEntry != page) {
             // A site approval covers the site's other pages without asking again.
-            fMain->wb1->load(at("unknown.localhost", "/other"));
+            fMain->webView()->load(at("unknown.localhost", "/other"));
             waitForLoad(fMain, at("unknown.localhost", "/other"));
             QVERIFY(driver->unexpected().isEmpty());
         }
@@ -321,7 +321,7 @@ private slots:
             ModalDriver::click(QStringLiteral("btnCancel"))(w);
         });
         const QString page = at("unknown.localhost", "/a/b.html?x=1&y=2#part");
-        fMain->wb1->load(page);
+        fMain->webView()->load(page);
         QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), kLoad);
         QCOMPARE(shown, page);
     }
@@ -341,11 +341,11 @@ private slots:
         QFETCH(QString, address);
         QFETCH(QString, error);
         startProgram();
-        fMain->wb1->load(address);
+        fMain->webView()->load(address);
         QTRY_COMPARE_WITH_TIMEOUT(notices->errors(), QStringList{error}, kLoad);
         // The failure refused the navigation: the page on screen stays.
-        QTRY_VERIFY_WITH_TIMEOUT(!fMain->wb1->page()->isLoading(), kLoad);
-        QCOMPARE(fMain->wb1->currentAddress(), server->url(QStringLiteral("/home")));
+        QTRY_VERIFY_WITH_TIMEOUT(!fMain->webView()->page()->isLoading(), kLoad);
+        QCOMPARE(fMain->webView()->currentAddress(), server->url(QStringLiteral("/home")));
         QVERIFY(driver->unexpected().isEmpty());
     }
 
@@ -355,9 +355,9 @@ private slots:
         folder->write(SafeListFile::fileName(), "about:blank\r\nhttp://allowed.localhost/games/\r\n"
                                                 "http://allowed.localhost/page\r\n");
         startProgram();
-        fMain->wb1->load(allowed("/page"));
+        fMain->webView()->load(allowed("/page"));
         waitForLoad(fMain, allowed("/page"));
-        fMain->wb1->load(allowed("/games/"));
+        fMain->webView()->load(allowed("/games/"));
         waitForLoad(fMain, allowed("/games/"));
         ignoreNext();
         // The page moves itself to an address no list covers, without a navigation.
@@ -367,8 +367,8 @@ private slots:
                             allowed("/outside")),
             kLoad);
         // Back in the history; the engine skips the entry that a script added without a click.
-        QTRY_VERIFY_WITH_TIMEOUT(fMain->wb1->currentAddress() == allowed("/games/") ||
-                                     fMain->wb1->currentAddress() == allowed("/page"),
+        QTRY_VERIFY_WITH_TIMEOUT(fMain->webView()->currentAddress() == allowed("/games/") ||
+                                     fMain->webView()->currentAddress() == allowed("/page"),
                                  kLoad);
         QCOMPARE(server->requestCount("/home", "127.0.0.1"), 1);
         QCOMPARE(driver->handled(), QStringList{QStringLiteral("fParentPass")});
@@ -384,7 +384,7 @@ private slots:
         runScript(fMain, QStringLiteral("location.replace('") + allowed("/games/") +
                              QStringLiteral("');"));
         waitForLoad(fMain, allowed("/games/"));
-        QVERIFY(!fMain->wb1->canGoBack());
+        QVERIFY(!fMain->webView()->canGoBack());
         ignoreNext();
         runScript(fMain, QStringLiteral("history.replaceState(null, '', '/outside');"));
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -400,31 +400,31 @@ private slots:
                                                        allowed("/page").toUtf8() + "\">go</a>"),
                      "allowed.localhost");
         startProgram();
-        fMain->wb1->load(allowed("/links"));
+        fMain->webView()->load(allowed("/links"));
         waitForLoad(fMain, allowed("/links"));
         runScript(fMain, QStringLiteral("document.getElementById('l').click();"));
         BrowserWindow *popup = waitForPopup();
         QVERIFY(popup);
         waitForLoad(popup, allowed("/page"));
-        QVERIFY(popup->FIsPopup);
+        QVERIFY(popup->isPopup());
         QVERIFY(popup->isVisible());
         QVERIFY(!popup->findChild<QWidget *>(QStringLiteral("pnlToolbar"))->isVisible());
         QVERIFY(trace->contains(QStringLiteral("NEW window ")));
-        QCOMPARE(fMain->wb1->currentAddress(), allowed("/links"));
+        QCOMPARE(fMain->webView()->currentAddress(), allowed("/links"));
 
         // The popup's navigations go by the popup's own list.
-        popup->FSafeSites.assign({QStringLiteral("about:blank")});
+        popup->safeSites().assign({QStringLiteral("about:blank")});
         ignoreNext();
-        popup->wb1->load(allowed("/other"));
+        popup->webView()->load(allowed("/other"));
         QTRY_VERIFY_WITH_TIMEOUT(cancelled(allowed("/other")), kLoad);
         QVERIFY(!server->wasRequested("allowed.localhost", "/other"));
-        QCOMPARE(popup->wb1->currentAddress(), allowed("/page"));
+        QCOMPARE(popup->webView()->currentAddress(), allowed("/page"));
     }
 
     void windowOpenPopupIsFilteredAndIgnoreStaysThere()
     {
         startProgram();
-        fMain->wb1->load(allowed("/page"));
+        fMain->webView()->load(allowed("/page"));
         waitForLoad(fMain, allowed("/page"));
 
         ignoreNext();
@@ -438,16 +438,16 @@ private slots:
         // Approved in the popup for this page only: the popup shows it, the main window does not.
         const QString page = at("unknown.localhost", "/page");
         approveNext("rbItem");
-        popup->wb1->load(page);
+        popup->webView()->load(page);
         waitForLoad(popup, page);
-        QCOMPARE(popup->FSafeSites.entries().last(), page);
+        QCOMPARE(popup->safeSites().entries().last(), page);
 
         ignoreNext();
-        fMain->wb1->load(page);
+        fMain->webView()->load(page);
         QTRY_VERIFY_WITH_TIMEOUT(cancelled(page), kLoad);
         QCOMPARE(server->requestCount("/page", "unknown.localhost"), 1);
-        QVERIFY(!fMain->FSafeSites.entries().contains(page));
-        QCOMPARE(fMain->wb1->currentAddress(), allowed("/page"));
+        QVERIFY(!fMain->safeSites().entries().contains(page));
+        QCOMPARE(fMain->webView()->currentAddress(), allowed("/page"));
     }
 
     void pageClosingItsPopupClosesOnlyThePopup()
@@ -462,17 +462,17 @@ private slots:
         QVERIFY(trace->contains(QStringLiteral("WB1.CloseQuery")));
         QVERIFY(!App::terminateRequested());
         QVERIFY(fMain->isVisible());
-        QCOMPARE(fMain->wb1->currentAddress(), server->url(QStringLiteral("/home")));
+        QCOMPARE(fMain->webView()->currentAddress(), server->url(QStringLiteral("/home")));
     }
 
     void arrivalThatCannotBeJudgedIsLeft()
     {
         folder->write(SafeListFile::fileName(), "http://allowed.localhost\r\n");
         startProgram();
-        fMain->wb1->load(allowed("/page"));
+        fMain->webView()->load(allowed("/page"));
         waitForLoad(fMain, allowed("/page"));
         // As the control reports an arrival at an address no list covers and none can approve.
-        emit fMain->wb1->addressChanged(QStringLiteral("about:blank"));
+        emit fMain->webView()->addressChanged(QStringLiteral("about:blank"));
         QCOMPARE(notices->errors(), QStringList{QStringLiteral("Protocol field is empty")});
         waitForLoad(fMain, server->url(QStringLiteral("/home")));
         QVERIFY(driver->unexpected().isEmpty());
@@ -490,12 +490,12 @@ private slots:
             // The control asks to close its window while the parent is being asked about the
             // window's next page.
             bool mayClose = true;
-            emit popup->wb1->closeRequested(mayClose);
+            emit popup->webView()->closeRequested(mayClose);
             QTest::qWait(500);
             closedWhileAsking = popup.isNull();
             ModalDriver::click(QStringLiteral("btnCancel"))(ask);
         });
-        popup->wb1->load(at("unknown.localhost", "/page"));
+        popup->webView()->load(at("unknown.localhost", "/page"));
         QTRY_VERIFY_WITH_TIMEOUT(popup.isNull(), kLoad);
         QVERIFY(trace->contains(QStringLiteral("WB1.CloseQuery")));
         QVERIFY(!closedWhileAsking);
@@ -517,20 +517,20 @@ private slots:
         ignoreNext();
         runScript(popup, QStringLiteral("history.replaceState(null, '', '/outside');"));
         waitForLoad(popup, QStringLiteral("about:blank"));
-        QCOMPARE(fMain->wb1->currentAddress(), server->url(QStringLiteral("/home")));
+        QCOMPARE(fMain->webView()->currentAddress(), server->url(QStringLiteral("/home")));
     }
 
     void navigationForNewWindowOpensShownPopup()
     {
         startProgram();
-        fMain->wb1->load(allowed("/page"), 1, QString(), QByteArray(), QString());
+        fMain->webView()->load(allowed("/page"), 1, QString(), QByteArray(), QString());
         BrowserWindow *popup = waitForPopup();
         QVERIFY(popup);
         waitForLoad(popup, allowed("/page"));
         QVERIFY(popup->isVisible());
         QCOMPARE(popup->parent(), fMain);
         QVERIFY(!popup->findChild<QWidget *>(QStringLiteral("pnlToolbar"))->isVisible());
-        QCOMPARE(fMain->wb1->currentAddress(), server->url(QStringLiteral("/home")));
+        QCOMPARE(fMain->webView()->currentAddress(), server->url(QStringLiteral("/home")));
         QVERIFY(std::any_of(trace->lines().cbegin(), trace->lines().cend(), [](const QString &l) {
             return l.startsWith(
                 QStringLiteral("Create popup form, and redirect navigation there. URL:"));
@@ -543,7 +543,7 @@ private slots:
         folder->write(SafeListFile::fileName(), "about:blank\r\nhttp://www.google.localhost\r\n");
         startProgram();
         const QString search = at("www.google.localhost", "/search?q=cats&safe=off");
-        fMain->wb1->load(search);
+        fMain->webView()->load(search);
         waitForLoad(fMain, at("www.google.localhost", "/search?q=cats&safe=vss"));
         QVERIFY(cancelled(search));
         QCOMPARE(server->requestCount("/search?q=cats&safe=off", "www.google.localhost"), 0);
@@ -561,15 +561,15 @@ private slots:
         startProgram();
         QCOMPARE(notices->count(QStringLiteral("Could not find the Pellwick safe site list.")), 1);
         ignoreNext();
-        fMain->wb1->load(allowed("/page"));
+        fMain->webView()->load(allowed("/page"));
         QTRY_VERIFY_WITH_TIMEOUT(cancelled(allowed("/page")), kLoad);
         QCOMPARE(notices->count(QStringLiteral("Could not find the Pellwick safe site list.")), 2);
 
         // Once the file is there, the next classification loads it.
         folder->write(SafeListFile::fileName(), "about:blank\r\nhttp://allowed.localhost\r\n");
-        fMain->wb1->load(allowed("/page"));
+        fMain->webView()->load(allowed("/page"));
         waitForLoad(fMain, allowed("/page"));
-        QCOMPARE(fMain->FSafeSites.size(), 2);
+        QCOMPARE(fMain->safeSites().size(), 2);
     }
 };
 

@@ -48,8 +48,8 @@ private slots:
         a.load();
         QCOMPARE(notices->texts(), QStringList{QStringLiteral("No Password registered.")});
         QVERIFY(!a.hasPassword());
-        QVERIFY(a.FHintQuestion.isEmpty());
-        QVERIFY(a.FHintAnswer.isEmpty());
+        QVERIFY(a.storedQuestion().isEmpty());
+        QVERIFY(a.storedAnswer().isEmpty());
     }
 
     void storeWithoutOurKeyCountsAsNone()
@@ -69,11 +69,11 @@ private slots:
     {
         folder->writeStore({{QStringLiteral("parentAccessHintQ"), quoted(question)}});
         ParentAccess a;
-        a.FParentPassword = QStringLiteral("before");
+        a.setStoredPassword(QStringLiteral("before"));
         a.load();
         QVERIFY(notices->shown().isEmpty());
-        QVERIFY(a.FParentPassword.isEmpty());
-        QCOMPARE(a.FHintQuestion, question);
+        QVERIFY(a.storedPassword().isEmpty());
+        QCOMPARE(a.storedQuestion(), question);
     }
 
     // A value counts as a string when the ini file holds it as text; a typed value (@Variant,
@@ -101,9 +101,9 @@ private slots:
         QFETCH(QByteArray, raw);
         QFETCH(int, fieldsRead);
         QList<QPair<QString, QByteArray>> values = {
-            {QStringLiteral("parentAccess"), quoted(stored.FParentPassword)},
-            {QStringLiteral("parentAccessHintQ"), quoted(stored.FHintQuestion)},
-            {QStringLiteral("parentAccessHintA"), quoted(stored.FHintAnswer)}};
+            {QStringLiteral("parentAccess"), quoted(stored.storedPassword())},
+            {QStringLiteral("parentAccessHintQ"), quoted(stored.storedQuestion())},
+            {QStringLiteral("parentAccessHintA"), quoted(stored.storedAnswer())}};
         for (auto &v : values)
             if (v.first == name)
                 v.second = raw;
@@ -111,14 +111,16 @@ private slots:
 
         ParentAccess a;
         const QString untouched = QStringLiteral("untouched");
-        a.FParentPassword = a.FHintQuestion = a.FHintAnswer = untouched;
+        a.setStoredPassword(untouched);
+        a.setStoredQuestion(untouched);
+        a.setStoredAnswer(untouched);
         a.load();
         QCOMPARE(notices->texts(), QStringList{QStringLiteral("Exception reading Password")});
-        const QString *fields[] = {&a.FParentPassword, &a.FHintQuestion, &a.FHintAnswer};
-        const QString *expected[] = {&stored.FParentPassword, &stored.FHintQuestion,
-                                     &stored.FHintAnswer};
+        const QString fields[] = {a.storedPassword(), a.storedQuestion(), a.storedAnswer()};
+        const QString expected[] = {stored.storedPassword(), stored.storedQuestion(),
+                                    stored.storedAnswer()};
         for (int i = 0; i < 3; ++i)
-            QCOMPARE(*fields[i], i < fieldsRead ? *expected[i] : untouched);
+            QCOMPARE(fields[i], i < fieldsRead ? expected[i] : untouched);
     }
 
     void numberTypedPasswordLeadsToSetUp()
@@ -147,11 +149,11 @@ private slots:
         ParentAccess b;
         b.load();
         QVERIFY(notices->shown().isEmpty());
-        QCOMPARE(b.FParentPassword, stored.FParentPassword);
-        QCOMPARE(b.FHintQuestion, question);
-        QCOMPARE(b.FHintAnswer, stored.FHintAnswer);
-        QVERIFY(b.FParentPassword.startsWith(QStringLiteral("$argon2id$v=19$m=65536,t=3,p=1$")));
-        QVERIFY(b.FHintAnswer.startsWith(
+        QCOMPARE(b.storedPassword(), stored.storedPassword());
+        QCOMPARE(b.storedQuestion(), question);
+        QCOMPARE(b.storedAnswer(), stored.storedAnswer());
+        QVERIFY(b.storedPassword().startsWith(QStringLiteral("$argon2id$v=19$m=65536,t=3,p=1$")));
+        QVERIFY(b.storedAnswer().startsWith(
             QStringLiteral("$wisplet-sealed$v=1$argon2id$m=65536,t=3,p=1$")));
         QVERIFY(b.hasPassword());
     }
@@ -207,8 +209,8 @@ private slots:
         // Two saves of the same password differ: fresh salts, nothing to compare across machines.
         ParentAccess again;
         again.setFromPlain(password, question, answer);
-        QVERIFY(again.FParentPassword != stored.FParentPassword);
-        QVERIFY(again.FHintAnswer != stored.FHintAnswer);
+        QVERIFY(again.storedPassword() != stored.storedPassword());
+        QVERIFY(again.storedAnswer() != stored.storedAnswer());
     }
 
     void forgottenPasswordNeedsTheRightAnswer_data()
@@ -270,9 +272,9 @@ private slots:
         QVERIFY(!file.toUpper().contains("REX"));
         ParentAccess b;
         b.load();
-        QVERIFY(PasswordCrypto::isVerifier(b.FParentPassword));
-        QVERIFY(PasswordCrypto::isSealed(b.FHintAnswer));
-        QCOMPARE(b.FHintQuestion, question);
+        QVERIFY(PasswordCrypto::isVerifier(b.storedPassword()));
+        QVERIFY(PasswordCrypto::isSealed(b.storedAnswer()));
+        QCOMPARE(b.storedQuestion(), question);
         QVERIFY(b.checkPassword(legacy));
         QCOMPARE(b.passwordForAnswer(QStringLiteral("REX")), legacy);
     }
@@ -280,23 +282,23 @@ private slots:
     void legacyValueLookingLikeAVerifierIsComparedInClear()
     {
         ParentAccess a;
-        a.FParentPassword = QStringLiteral("$argon2id$not really");
-        QVERIFY(!PasswordCrypto::isVerifier(a.FParentPassword));
+        a.setStoredPassword(QStringLiteral("$argon2id$not really"));
+        QVERIFY(!PasswordCrypto::isVerifier(a.storedPassword()));
         QVERIFY(a.checkPassword(QStringLiteral("$argon2id$not really")));
     }
 
     void tamperedValuesNeverOpen()
     {
-        QString box = stored.FHintAnswer;
+        QString box = stored.storedAnswer();
         const qsizetype last = box.size() - 3;
         box[last] = box[last] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
         QVERIFY(PasswordCrypto::isSealed(box));
         QCOMPARE(PasswordCrypto::open(box, ParentAccess::normalisedAnswer(answer)), std::nullopt);
         // Limits beyond reason are not run at all.
-        QString greedy = stored.FHintAnswer;
+        QString greedy = stored.storedAnswer();
         greedy.replace(QStringLiteral("m=65536,t=3"), QStringLiteral("m=65536,t=999"));
         QVERIFY(!PasswordCrypto::isSealed(greedy));
-        QString slowVerifier = stored.FParentPassword;
+        QString slowVerifier = stored.storedPassword();
         slowVerifier.replace(QStringLiteral("m=65536"), QStringLiteral("m=99999999"));
         QVERIFY(!PasswordCrypto::isVerifier(slowVerifier));
     }
@@ -325,7 +327,7 @@ private slots:
         QVERIFY(!a.save());
         // No message of its own: the caller tells the parent about administrative rights.
         QVERIFY(notices->shown().isEmpty());
-        QCOMPARE(a.FParentPassword, stored.FParentPassword);
+        QCOMPARE(a.storedPassword(), stored.storedPassword());
         QVERIFY(!MachineSettings::openForReading());
         if (readOnlyFolder)
             QFile::setPermissions(folder->configDir(), QFileDevice::ReadOwner |

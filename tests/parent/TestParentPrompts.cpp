@@ -63,11 +63,11 @@ private slots:
         QCOMPARE(fGetPass->windowTitle(), QStringLiteral("Set Wisplet Password"));
         QCOMPARE(fGetPass->size(), QSize(717, 345));
         QVERIFY(!fGetPass->windowFlags().testFlag(Qt::WindowCloseButtonHint));
-        QCOMPARE(fGetPass->edPassword->echoMode(), QLineEdit::Password);
-        QCOMPARE(fGetPass->edPassword2->echoMode(), QLineEdit::Password);
-        QCOMPARE(fGetPass->edHintQ->echoMode(), QLineEdit::Normal);
-        QCOMPARE(fGetPass->edHintA->echoMode(), QLineEdit::Normal);
-        QVERIFY(fGetPass->btnOK->isDefault());
+        QCOMPARE(fGetPass->passwordBox()->echoMode(), QLineEdit::Password);
+        QCOMPARE(fGetPass->passwordAgainBox()->echoMode(), QLineEdit::Password);
+        QCOMPARE(fGetPass->questionBox()->echoMode(), QLineEdit::Normal);
+        QCOMPARE(fGetPass->answerBox()->echoMode(), QLineEdit::Normal);
+        QVERIFY(fGetPass->okButton()->isDefault());
         QCOMPARE(tabOrder(fGetPass, QStringLiteral("edPassword")),
                  (QStringList{QStringLiteral("edPassword"), QStringLiteral("edPassword2"),
                               QStringLiteral("edHintQ"), QStringLiteral("edHintA"),
@@ -90,7 +90,7 @@ private slots:
 
         ParentAccess next;
         next.load();
-        QCOMPARE(next.FHintQuestion, QStringLiteral("Pet?"));
+        QCOMPARE(next.storedQuestion(), QStringLiteral("Pet?"));
         QVERIFY(next.checkPassword(QStringLiteral("Blue Moon")));
         QVERIFY(!next.checkPassword(QStringLiteral("  Blue Moon ")));
         QCOMPARE(next.passwordForAnswer(QStringLiteral("rex")), QStringLiteral("Blue Moon"));
@@ -101,7 +101,7 @@ private slots:
     void everyShowingStartsEmpty()
     {
         for (QLineEdit *e :
-             {fGetPass->edPassword, fGetPass->edPassword2, fGetPass->edHintQ, fGetPass->edHintA})
+             {fGetPass->passwordBox(), fGetPass->passwordAgainBox(), fGetPass->questionBox(), fGetPass->answerBox()})
             e->setText(QStringLiteral("old"));
         QStringList atShowing;
         ModalDriver driver;
@@ -172,7 +172,7 @@ private slots:
                        ModalDriver::click(QStringLiteral("btnCancel"))}));
         ParentAccess access;
         QVERIFY(!setUpParentPassword(access));
-        QVERIFY(access.FParentPassword.isEmpty());
+        QVERIFY(access.storedPassword().isEmpty());
         QVERIFY(!QFile::exists(folder->settingsFile()));
     }
 
@@ -210,8 +210,8 @@ private slots:
         QCOMPARE(fGetHint->objectName(), QStringLiteral("fGetHint"));
         QCOMPARE(fGetHint->windowTitle(), QStringLiteral("Security Check"));
         QCOMPARE(fGetHint->size(), QSize(350, 260));
-        QCOMPARE(fGetHint->edHintA->echoMode(), QLineEdit::Password);
-        QVERIFY(fGetHint->lblQuestion->wordWrap());
+        QCOMPARE(fGetHint->answerBox()->echoMode(), QLineEdit::Password);
+        QVERIFY(fGetHint->questionLabel()->wordWrap());
         QCOMPARE(tabOrder(fGetHint, QStringLiteral("btnOK")),
                  (QStringList{QStringLiteral("btnOK"), QStringLiteral("btnCancel"),
                               QStringLiteral("edHintA")}));
@@ -247,7 +247,7 @@ private slots:
         QCOMPARE(question, QStringLiteral("Name of the dog?"));
         QCOMPARE(focused, QStringLiteral("btnOK"));
         QCOMPARE(notices->texts(), QStringList{QStringLiteral(" Your password is: Blue Moon")});
-        QVERIFY(fGetHint->edHintA->text().isEmpty());
+        QVERIFY(fGetHint->answerBox()->text().isEmpty());
         for (const QString &line : trace->lines())
             QVERIFY(!line.contains(QStringLiteral("Blue Moon")));
     }
@@ -276,9 +276,9 @@ private slots:
     void forgottenPasswordFromValuesWrittenInClear()
     {
         ParentAccess access;
-        access.FParentPassword = QStringLiteral("Old One");
-        access.FHintQuestion = QStringLiteral("Dog?");
-        access.FHintAnswer = QStringLiteral("Rex");
+        access.setStoredPassword(QStringLiteral("Old One"));
+        access.setStoredQuestion(QStringLiteral("Dog?"));
+        access.setStoredAnswer(QStringLiteral("Rex"));
         ParentAccess::setMain(&access);
         ModalDriver driver;
         driver.on(QStringLiteral("fGetHint"), answerHint(QStringLiteral("REX ")));

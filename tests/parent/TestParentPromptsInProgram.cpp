@@ -75,7 +75,7 @@ private slots:
         QVERIFY(!App::terminateRequested());
         QVERIFY(!notices->texts().contains(cannotStart));
         // The main window's copy is the one every prompt checks.
-        QCOMPARE(ParentAccess::main(), &fMain->access);
+        QCOMPARE(ParentAccess::main(), &fMain->access());
         QVERIFY(ParentAccess::main()->checkPassword(QStringLiteral("Owl 7")));
         const QByteArray stored = folder->read(QStringLiteral("machine/DWX/Wisplet.conf"));
         QVERIFY(stored.contains("$argon2id$"));
@@ -92,7 +92,7 @@ private slots:
         QVERIFY(driver.unexpected().isEmpty());
         for (const QString &message : {noPassword, readFailure, cannotStart})
             QVERIFY(!notices->texts().contains(message));
-        QVERIFY(fMain->access.hasPassword());
+        QVERIFY(fMain->access().hasPassword());
     }
 };
 

@@ -48,9 +48,9 @@ private slots:
         QCOMPARE(fPasswordDlg->objectName(), QStringLiteral("fPasswordDlg"));
         QCOMPARE(fPasswordDlg->windowTitle(), QStringLiteral("Safety Check"));
         QCOMPARE(fPasswordDlg->size(), QSize(253, 140));
-        QCOMPARE(fPasswordDlg->edPassword->echoMode(), QLineEdit::Password);
-        QVERIFY(fPasswordDlg->OKBtn->isDefault());
-        QCOMPARE(fPasswordDlg->lblForgot->text(),
+        QCOMPARE(fPasswordDlg->passwordBox()->echoMode(), QLineEdit::Password);
+        QVERIFY(fPasswordDlg->okButton()->isDefault());
+        QCOMPARE(fPasswordDlg->forgotPasswordLink()->text(),
                  QStringLiteral("Click here if you forgot your password"));
         QCOMPARE(tabOrder(fPasswordDlg, QStringLiteral("edPassword")),
                  (QStringList{QStringLiteral("edPassword"), QStringLiteral("OKBtn"),
@@ -77,7 +77,7 @@ private slots:
         QCOMPARE(notices->texts(),
                  QStringList{QStringLiteral("Sorry that's not the right password.")});
         QCOMPARE(keptAfterWrongTry, QStringLiteral("wrong"));
-        QVERIFY(fPasswordDlg->edPassword->text().isEmpty());
+        QVERIFY(fPasswordDlg->passwordBox()->text().isEmpty());
         QVERIFY(driver.unexpected().isEmpty());
     }
 
@@ -101,7 +101,7 @@ private slots:
 
     void everyShowingStartsEmpty()
     {
-        fPasswordDlg->edPassword->setText(QStringLiteral("left from before"));
+        fPasswordDlg->passwordBox()->setText(QStringLiteral("left from before"));
         QString atShowing = QStringLiteral("not seen");
         ModalDriver driver;
         driver.on(QStringLiteral("fPasswordDlg"), [&](QWidget *w) {

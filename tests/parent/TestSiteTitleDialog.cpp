@@ -39,7 +39,7 @@ private slots:
         QCOMPARE(dlgGetTitle->objectName(), dialog);
         QCOMPARE(dlgGetTitle->windowTitle(), QStringLiteral("Enter Title"));
         QCOMPARE(dlgGetTitle->size(), QSize(437, 182));
-        QVERIFY(dlgGetTitle->OKBtn->isDefault());
+        QVERIFY(dlgGetTitle->okButton()->isDefault());
         for (QWidget *c : dlgGetTitle->findChildren<QWidget *>())
             if (!c->objectName().isEmpty() && !c->objectName().startsWith(QLatin1String("qt_")))
                 QVERIFY2(!c->accessibleName().isEmpty(), qPrintable(c->objectName()));
@@ -56,7 +56,7 @@ private slots:
         });
         QCOMPARE(showModal(dlgGetTitle), int(mrOk));
         QCOMPARE(focused, QStringLiteral("edTitle"));
-        QCOMPARE(dlgGetTitle->edTitle->text(), QStringLiteral("  Zoo Games "));
+        QCOMPARE(dlgGetTitle->titleBox()->text(), QStringLiteral("  Zoo Games "));
         QVERIFY(notices->shown().isEmpty());
     }
 
@@ -75,7 +75,7 @@ private slots:
         driver.on(dialog, typeTitle(QStringLiteral("Art")));
         QCOMPARE(showModal(dlgGetTitle), int(mrOk));
         QCOMPARE(notices->texts(), QStringList{QStringLiteral("Title cannot be blank")});
-        QCOMPARE(dlgGetTitle->edTitle->text(), QStringLiteral("Art"));
+        QCOMPARE(dlgGetTitle->titleBox()->text(), QStringLiteral("Art"));
     }
 
     void cancelGivesCancel_data()

@@ -30,7 +30,7 @@ using DialogSteps::approveAs;
 Approval ask(const QString &address)
 {
     UnknownPageDialog question;
-    question.lblURL->setText(address);
+    question.addressLabel()->setText(address);
     return showModal(&question) == mrOk ? question.approval() : Approval::Refused;
 }
 } // namespace
@@ -66,22 +66,22 @@ private slots:
         QCOMPARE(question.objectName(), window);
         QCOMPARE(question.windowTitle(), QStringLiteral("Unknown Web Page"));
         QCOMPARE(question.size(), QSize(640, 184));
-        QCOMPARE(question.btnApprove->text(), QStringLiteral("&Approve It"));
-        QCOMPARE(question.btnCancel->text(), QStringLiteral("&Ignore it"));
-        QVERIFY(question.btnCancel->isDefault());
+        QCOMPARE(question.approveButton()->text(), QStringLiteral("&Approve It"));
+        QCOMPARE(question.cancelButton()->text(), QStringLiteral("&Ignore it"));
+        QVERIFY(question.cancelButton()->isDefault());
         QCOMPARE(tabOrder(&question, QStringLiteral("btnCancel")),
                  (QStringList{QStringLiteral("btnCancel"), QStringLiteral("btnApprove")}));
-        question.lblURL->setText(QStringLiteral("http://a.example/?x=1&y=2"));
-        QCOMPARE(question.lblURL->textFormat(), Qt::PlainText);
+        question.addressLabel()->setText(QStringLiteral("http://a.example/?x=1&y=2"));
+        QCOMPARE(question.addressLabel()->textFormat(), Qt::PlainText);
 
         QCOMPARE(fApproveDlg->objectName(), approval);
         QCOMPARE(fApproveDlg->windowTitle(), QStringLiteral("Approve Web Page"));
         QCOMPARE(fApproveDlg->size(), QSize(390, 381));
-        QCOMPARE(fApproveDlg->rbAll->text(), QStringLiteral("The entire website"));
-        QCOMPARE(fApproveDlg->rbItem->text(), QStringLiteral("This specific page or item only"));
-        QCOMPARE(fApproveDlg->rbOnce->text(), QStringLiteral("The entire website temporarily"));
-        QVERIFY(fApproveDlg->rbOnce->isChecked());
-        QCOMPARE(fApproveDlg->edPassword->echoMode(), QLineEdit::Password);
+        QCOMPARE(fApproveDlg->siteAlwaysChoice()->text(), QStringLiteral("The entire website"));
+        QCOMPARE(fApproveDlg->thisPageChoice()->text(), QStringLiteral("This specific page or item only"));
+        QCOMPARE(fApproveDlg->siteForThisRunChoice()->text(), QStringLiteral("The entire website temporarily"));
+        QVERIFY(fApproveDlg->siteForThisRunChoice()->isChecked());
+        QCOMPARE(fApproveDlg->passwordBox()->echoMode(), QLineEdit::Password);
         QCOMPARE(tabOrder(fApproveDlg, QStringLiteral("edPassword")),
                  (QStringList{QStringLiteral("edPassword"), QStringLiteral("rbAll"),
                               QStringLiteral("rbItem"), QStringLiteral("rbOnce"),
@@ -109,7 +109,7 @@ private slots:
         driver.on(approval, approveAs(choice.constData(), password));
         QCOMPARE(ask(QStringLiteral("http://unknown.example:8080/a/b?c=d")), result);
         QCOMPARE(driver.handled(), (QStringList{window, approval}));
-        QVERIFY(fApproveDlg->edPassword->text().isEmpty());
+        QVERIFY(fApproveDlg->passwordBox()->text().isEmpty());
         QVERIFY(notices->shown().isEmpty());
         // The windows answer; nothing of the parent's list is written by them.
         QVERIFY(!QFile::exists(folder->file(QStringLiteral("Sites.cds"))));
@@ -152,7 +152,7 @@ private slots:
                                               ModalDriver::click(QStringLiteral("CancelBtn"))}));
         driver.on(window, ModalDriver::click(QStringLiteral("btnApprove")));
         driver.on(approval, [&](QWidget *w) {
-            boxOnSecondApproval = fApproveDlg->edPassword->text();
+            boxOnSecondApproval = fApproveDlg->passwordBox()->text();
             approveAs("rbItem", password)(w);
         });
         QCOMPARE(ask(QStringLiteral("http://unknown.example/")), Approval::ThisPage);
@@ -181,7 +181,7 @@ private slots:
         bool itemStillChosen = false;
         driver.on(window, ModalDriver::click(QStringLiteral("btnApprove")));
         driver.on(approval, [&](QWidget *w) {
-            itemStillChosen = fApproveDlg->rbItem->isChecked();
+            itemStillChosen = fApproveDlg->thisPageChoice()->isChecked();
             ModalDriver::setText(QStringLiteral("edPassword"), password)(w);
             ModalDriver::click(QStringLiteral("OKBtn"))(w);
         });

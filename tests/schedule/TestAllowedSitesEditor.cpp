@@ -59,13 +59,13 @@ class TestAllowedSitesEditor : public QObject, public FolderFixture {
         fSettings = new SettingsDialog;
         fSettings->show();
         QVERIFY(QTest::qWaitForWindowExposed(fSettings));
-        fSettings->PageControl1->setCurrentIndex(1);
-        fSettings->dbgSites->setFocus();
+        fSettings->tabs()->setCurrentIndex(1);
+        fSettings->sitesTable()->setFocus();
     }
 
     static QStringList columnTitles()
     {
-        QHeaderView *h = fSettings->dbgSites->horizontalHeader();
+        QHeaderView *h = fSettings->sitesTable()->horizontalHeader();
         QStringList r;
         for (int v = 0; v < h->count(); ++v)
             r << h->model()->headerData(h->logicalIndex(v), Qt::Horizontal).toString();
@@ -74,7 +74,7 @@ class TestAllowedSitesEditor : public QObject, public FolderFixture {
 
     static void clickColumnTitle(int visual)
     {
-        QHeaderView *h = fSettings->dbgSites->horizontalHeader();
+        QHeaderView *h = fSettings->sitesTable()->horizontalHeader();
         const int logical = h->logicalIndex(visual);
         const QPoint p(h->sectionViewportPosition(logical) + h->sectionSize(logical) / 2,
                        h->height() / 2);
@@ -83,7 +83,7 @@ class TestAllowedSitesEditor : public QObject, public FolderFixture {
 
     static QModelIndex cell(int row, const QString &field)
     {
-        return fSettings->dbgSites->model()->index(row, AllowedSitesEditor::columnOfField(field));
+        return fSettings->sitesTable()->model()->index(row, AllowedSitesEditor::columnOfField(field));
     }
 
 private slots:
@@ -199,7 +199,7 @@ private slots:
     {
         addSites({{"http://z.example", "Apple"}, {"http://a.example", "Zebra"}});
         showSitesTab();
-        QTableView *g = fSettings->dbgSites;
+        QTableView *g = fSettings->sitesTable();
         QCOMPARE(columnTitles(), (QStringList{"Title", "Web Address"}));
         QHeaderView *h = g->horizontalHeader();
         QCOMPARE(h->sectionSize(h->logicalIndex(0)), 321);
@@ -213,21 +213,21 @@ private slots:
     void addThroughTheWindow()
     {
         showSitesTab();
-        fSettings->edTitle->setText(QStringLiteral(" Zoo "));
-        fSettings->edNewUrl->setText(QStringLiteral("www.zoo.example"));
-        QTest::keyClick(fSettings->edNewUrl, Qt::Key_Return); // the tab's default button
-        fSettings->edTitle->setText(QStringLiteral("Art"));
-        fSettings->edNewUrl->setText(QStringLiteral("https://art.example/"));
-        fSettings->btnAdd->click();
+        fSettings->titleBox()->setText(QStringLiteral(" Zoo "));
+        fSettings->addressBox()->setText(QStringLiteral("www.zoo.example"));
+        QTest::keyClick(fSettings->addressBox(), Qt::Key_Return); // the tab's default button
+        fSettings->titleBox()->setText(QStringLiteral("Art"));
+        fSettings->addressBox()->setText(QStringLiteral("https://art.example/"));
+        fSettings->addButton()->click();
         QCOMPARE(sites(),
                  (QList<Site>{{"https://art.example/", "Art"}, {"http://www.zoo.example", "Zoo"}}));
-        QCOMPARE(fSettings->edTitle->text(), QString());
-        QCOMPARE(fSettings->edNewUrl->text(), QString());
+        QCOMPARE(fSettings->titleBox()->text(), QString());
+        QCOMPARE(fSettings->addressBox()->text(), QString());
         QCOMPARE(cell(1, AllowedSitesEditor::fieldTitle).data().toString(), QStringLiteral("Zoo"));
-        fSettings->edNewUrl->setText(QStringLiteral("www.kept.example"));
-        fSettings->btnAdd->click();
+        fSettings->addressBox()->setText(QStringLiteral("www.kept.example"));
+        fSettings->addButton()->click();
         QCOMPARE(notices->texts(), QStringList{"Title cannot be left blank"});
-        QCOMPARE(fSettings->edNewUrl->text(), QStringLiteral("www.kept.example"));
+        QCOMPARE(fSettings->addressBox()->text(), QStringLiteral("www.kept.example"));
         QCOMPARE(dmMain->count(), 2);
     }
 
@@ -278,10 +278,10 @@ private slots:
         addSites(sitesBefore == 1 ? all.mid(1, 1) : all.mid(0, sitesBefore));
         showSitesTab();
         if (sitesBefore > 0)
-            fSettings->dbgSites->setCurrentIndex(
+            fSettings->sitesTable()->setCurrentIndex(
                 cell(sitesBefore == 1 ? 0 : 1, AllowedSitesEditor::fieldURL));
         notices->answerNext(ok ? Notices::Answer::Ok : Notices::Answer::Cancel);
-        QTest::keyClick(fSettings->dbgSites, Qt::Key_Delete, Qt::ControlModifier);
+        QTest::keyClick(fSettings->sitesTable(), Qt::Key_Delete, Qt::ControlModifier);
         QCOMPARE(notices->count(QStringLiteral("Delete record?")), questions);
         QCOMPARE(notices->texts().size(), questions);
         QStringList titles;
@@ -294,11 +294,11 @@ private slots:
     {
         addSites({{"http://a.example", "Alpha"}, {"http://b.example", "Bravo"}});
         showSitesTab();
-        fSettings->dbgSites->setCurrentIndex(cell(0, AllowedSitesEditor::fieldTitle));
-        fSettings->Button2->click();
+        fSettings->sitesTable()->setCurrentIndex(cell(0, AllowedSitesEditor::fieldTitle));
+        fSettings->deleteSiteButton()->click();
         QCOMPARE(sites(), (QList<Site>{{"http://b.example", "Bravo"}}));
-        fSettings->Button2->click();
-        fSettings->Button2->click();
+        fSettings->deleteSiteButton()->click();
+        fSettings->deleteSiteButton()->click();
         QVERIFY(dmMain->isEmpty());
         QVERIFY(notices->texts().isEmpty());
     }
@@ -307,7 +307,7 @@ private slots:
     {
         addSites({{"http://a.example", "Alpha"}, {"http://b.example", "Bravo"}});
         showSitesTab();
-        QTableView *g = fSettings->dbgSites;
+        QTableView *g = fSettings->sitesTable();
         // F2 on a cell, type, Enter: an address edited in place is kept as typed.
         g->setCurrentIndex(cell(0, AllowedSitesEditor::fieldURL));
         QTest::keyClick(g, Qt::Key_F2);
@@ -356,7 +356,7 @@ private slots:
         dmMain = new ParentSiteList;
         fSettings = new SettingsDialog;
         QCOMPARE(sites(), (QList<Site>{{"http://a.example", "Alpha"}}));
-        QCOMPARE(fSettings->dbgSites->model()->rowCount(), 1);
+        QCOMPARE(fSettings->sitesTable()->model()->rowCount(), 1);
         QCOMPARE(QDir(folder->path()).entryList(QDir::Files), QStringList{"Sites.cds"});
     }
 };

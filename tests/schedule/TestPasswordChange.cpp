@@ -106,7 +106,7 @@ private slots:
         QCOMPARE(notices->texts(), QStringList{mismatch});
         QVERIFY(access.checkPassword(QStringLiteral("old")));
         QVERIFY(stored().checkPassword(QStringLiteral("old")));
-        QCOMPARE(stored().FHintQuestion, QStringLiteral("Pet?"));
+        QCOMPARE(stored().storedQuestion(), QStringLiteral("Pet?"));
     }
 
     void storesTheTrimmedTexts()
@@ -121,7 +121,7 @@ private slots:
             // The prompts compare what is typed untrimmed.
             QVERIFY(!a.checkPassword(QStringLiteral("  new pw \t")));
             QVERIFY(!a.checkPassword(QStringLiteral("old")));
-            QCOMPARE(a.FHintQuestion, QStringLiteral("Best friend?"));
+            QCOMPARE(a.storedQuestion(), QStringLiteral("Best friend?"));
             QCOMPARE(a.passwordForAnswer(QStringLiteral("Sam")).value_or(QString()),
                      QStringLiteral("new pw"));
         }
@@ -133,7 +133,7 @@ private slots:
         QVERIFY(PasswordChange::save(access, QString(), QString(), QString(), QString()));
         QVERIFY(!stored().hasPassword());
         QVERIFY(access.checkPassword(QString()));
-        QCOMPARE(stored().FHintQuestion, QString());
+        QCOMPARE(stored().storedQuestion(), QString());
     }
 
     void storeThatCannotBeOpenedForWriting()

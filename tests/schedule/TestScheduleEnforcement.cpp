@@ -91,15 +91,15 @@ private slots:
         m.setSlot(1, 21, nineLocked ? slotDisallowed : slotAllowed);
         ScheduleEnforcement e(&m);
         QVERIFY(e.timeIsUp(at(1, 20, 50)));
-        e.FAllowedUntil = ScheduleEnforcement::addMinutes(at(1, 20, 50), 15);
-        QCOMPARE(e.FAllowedUntil, at(1, 21, 5));
+        e.setAllowedUntil(ScheduleEnforcement::addMinutes(at(1, 20, 50), 15));
+        QCOMPARE(e.allowedUntil(), at(1, 21, 5));
         QCOMPARE(e.timeIsUp(moment), timeIsUp);
     }
 
     void noGrantAtStart()
     {
         ScheduleEnforcement e;
-        QCOMPARE(e.FAllowedUntil, QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+        QCOMPARE(e.allowedUntil(), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
     }
 
     void minutesFromText_data()
@@ -156,7 +156,7 @@ private slots:
         m.setSlot(1, 21, slotDisallowed);
         ScheduleEnforcement e(&m);
         if (until.isValid())
-            e.FAllowedUntil = until;
+            e.setAllowedUntil(until);
         const auto shown = e.extensionDisplay(now);
         QCOMPARE(shown.has_value(), changes);
         if (!shown)

@@ -84,12 +84,12 @@ class TestSettingsDialog : public QObject, public FolderFixture {
 
     static QPoint cellCentre(int col, int row)
     {
-        return fSettings->gridSched->cellRect(col, row).center();
+        return fSettings->scheduleGrid()->cellRect(col, row).center();
     }
 
     static void selectBlock(int col1, int row1, int col2, int row2)
     {
-        ScheduleGrid *g = fSettings->gridSched;
+        ScheduleGrid *g = fSettings->scheduleGrid();
         QTest::mousePress(g, Qt::LeftButton, {}, cellCentre(col1, row1));
         QTest::mouseMove(g, cellCentre(col2, row2));
         QTest::mouseRelease(g, Qt::LeftButton, {}, cellCentre(col2, row2));
@@ -150,9 +150,9 @@ private slots:
     void timerRunsEveryThirtySecondsFromCreation()
     {
         makeSettings();
-        QCOMPARE(fSettings->timerSched->objectName(), QStringLiteral("timerSched"));
-        QCOMPARE(fSettings->timerSched->interval(), 30000);
-        QVERIFY(fSettings->timerSched->isActive());
+        QCOMPARE(fSettings->scheduleTimer()->objectName(), QStringLiteral("timerSched"));
+        QCOMPARE(fSettings->scheduleTimer()->interval(), 30000);
+        QVERIFY(fSettings->scheduleTimer()->isActive());
     }
 
     void withoutScheduleFileThePromptNeverShows()
@@ -166,7 +166,7 @@ private slots:
             }
         QVERIFY(driver.unexpected().isEmpty());
         QVERIFY(!App::terminateRequested());
-        QVERIFY(fSettings->timerSched->isActive());
+        QVERIFY(fSettings->scheduleTimer()->isActive());
     }
 
     void tuesdaySlot24LocksTheFirstHourOfTuesday()
@@ -199,14 +199,14 @@ private slots:
         bool timerStoppedDuringPrompt = false;
         ModalDriver driver;
         driver.on(QStringLiteral("fTimePass"), [&](QWidget *m) {
-            timerStoppedDuringPrompt = !fSettings->timerSched->isActive();
+            timerStoppedDuringPrompt = !fSettings->scheduleTimer()->isActive();
             grant(15)(m);
         });
         fSettings->checkSchedule();
         QCOMPARE(driver.handled(), QStringList{"fTimePass"});
         QVERIFY(timerStoppedDuringPrompt);
-        QVERIFY(fSettings->timerSched->isActive());
-        QCOMPARE(fSettings->enforcement().FAllowedUntil, at(1, 21, 5));
+        QVERIFY(fSettings->scheduleTimer()->isActive());
+        QCOMPARE(fSettings->enforcement().allowedUntil(), at(1, 21, 5));
 
         for (const QDateTime &during : {at(1, 20, 55), at(1, 21, 2), at(1, 21, 5)}) {
             clock->set(during);
@@ -242,20 +242,20 @@ private slots:
         driver.on(QStringLiteral("fTimePass"), [how](QWidget *m) {
             auto *p = qobject_cast<TimeUpDialog *>(m);
             if (how == QLatin1String("exit"))
-                p->bbtnCancel->click();
+                p->cancelButton()->click();
             else if (how == QLatin1String("escape"))
-                QTest::keyClick(p->edPassword, Qt::Key_Escape);
+                QTest::keyClick(p->passwordBox(), Qt::Key_Escape);
             else if (how == QLatin1String("close"))
                 p->close();
             else {
-                p->edPassword->setText(QStringLiteral("nope"));
-                p->btnContinue->click();
-                p->bbtnCancel->click();
+                p->passwordBox()->setText(QStringLiteral("nope"));
+                p->continueButton()->click();
+                p->cancelButton()->click();
             }
         });
         fSettings->checkSchedule();
         QVERIFY(App::terminateRequested());
-        QVERIFY(!fSettings->timerSched->isActive());
+        QVERIFY(!fSettings->scheduleTimer()->isActive());
         QVERIFY(other.isVisible());
     }
 
@@ -266,11 +266,11 @@ private slots:
         ModalDriver driver;
         driver.on(QStringLiteral("fTimePass"), grant(15));
         // A tick right away instead of in 30 seconds; the tick itself is what is tested.
-        fSettings->timerSched->setInterval(0);
+        fSettings->scheduleTimer()->setInterval(0);
         QTRY_COMPARE(driver.handled(), QStringList{"fTimePass"});
-        QTRY_COMPARE(fSettings->edExtension->text(),
+        QTRY_COMPARE(fSettings->extensionBox()->text(),
                      QStringLiteral("TEMPORARILY ALLOWED TO 21:05"));
-        QVERIFY(fSettings->edExtension->isVisibleTo(fSettings));
+        QVERIFY(fSettings->extensionBox()->isVisibleTo(fSettings));
     }
 
     void extensionBoxOnShowing_data()
@@ -297,8 +297,8 @@ private slots:
         bool shown = false;
         QString shownText;
         driver.on(QStringLiteral("fSettings"), [&](QWidget *m) {
-            shown = settings(m)->edExtension->isVisible();
-            shownText = settings(m)->edExtension->text();
+            shown = settings(m)->extensionBox()->isVisible();
+            shownText = settings(m)->extensionBox()->text();
             m->close();
         });
         showModal(fSettings);
@@ -314,21 +314,21 @@ private slots:
         driver.on(QStringLiteral("fTimePass"), grant(5)); // ends at 20:55, still locked
         fSettings->checkSchedule();
         fSettings->updateExtensionDisplay();
-        QCOMPARE(fSettings->edExtension->text(), QStringLiteral("TEMPORARILY ALLOWED TO 20:55"));
-        QVERIFY(fSettings->edExtension->isVisibleTo(fSettings));
+        QCOMPARE(fSettings->extensionBox()->text(), QStringLiteral("TEMPORARILY ALLOWED TO 20:55"));
+        QVERIFY(fSettings->extensionBox()->isVisibleTo(fSettings));
         // A second grant from 20:58 runs into the free hour after: from then on nothing that
         // happens outside the locked hour touches the box.
         clock->set(at(1, 20, 58));
         driver.on(QStringLiteral("fTimePass"), grant(10));
         fSettings->checkSchedule();
-        QCOMPARE(fSettings->enforcement().FAllowedUntil, at(1, 21, 8));
-        fSettings->edExtension->setText(QStringLiteral("as it was"));
-        fSettings->edExtension->setVisible(true);
+        QCOMPARE(fSettings->enforcement().allowedUntil(), at(1, 21, 8));
+        fSettings->extensionBox()->setText(QStringLiteral("as it was"));
+        fSettings->extensionBox()->setVisible(true);
         for (const QDateTime &free : {at(1, 21, 1), at(1, 21, 30), at(1, 23, 0)}) {
             clock->set(free);
             fSettings->updateExtensionDisplay();
-            QCOMPARE(fSettings->edExtension->text(), QStringLiteral("as it was"));
-            QVERIFY(fSettings->edExtension->isVisibleTo(fSettings));
+            QCOMPARE(fSettings->extensionBox()->text(), QStringLiteral("as it was"));
+            QVERIFY(fSettings->extensionBox()->isVisibleTo(fSettings));
         }
     }
 
@@ -338,12 +338,12 @@ private slots:
         bool activeWhileOpen = true;
         ModalDriver driver;
         driver.on(QStringLiteral("fSettings"), [&](QWidget *m) {
-            activeWhileOpen = fSettings->timerSched->isActive();
+            activeWhileOpen = fSettings->scheduleTimer()->isActive();
             m->close();
         });
         showModal(fSettings);
         QVERIFY(!activeWhileOpen);
-        QVERIFY(fSettings->timerSched->isActive());
+        QVERIFY(fSettings->scheduleTimer()->isActive());
     }
 
     // ---- The window
@@ -355,14 +355,14 @@ private slots:
         QCOMPARE(fSettings->windowTitle(), QStringLiteral("Wisplet Settings"));
         QCOMPARE(fSettings->size(), QSize(882, 497));
         QCOMPARE(fSettings->palette().color(QPalette::Window), QColor(255, 245, 197));
-        QTabBar *tabs = fSettings->PageControl1->tabBar();
+        QTabBar *tabs = fSettings->tabs()->tabBar();
         QCOMPARE(tabs->count(), 3);
         QCOMPARE(tabs->tabText(0), QStringLiteral("Schedule"));
         QCOMPARE(tabs->tabText(1), QStringLiteral("Allowed Sites"));
         QCOMPARE(tabs->tabText(2), QStringLiteral("Set Password"));
-        QCOMPARE(fSettings->PageControl1->widget(0)->objectName(), QStringLiteral("tsSched"));
-        QCOMPARE(fSettings->PageControl1->widget(1)->objectName(), QStringLiteral("tsSites"));
-        QCOMPARE(fSettings->PageControl1->widget(2)->objectName(), QStringLiteral("tsPassword"));
+        QCOMPARE(fSettings->tabs()->widget(0)->objectName(), QStringLiteral("tsSched"));
+        QCOMPARE(fSettings->tabs()->widget(1)->objectName(), QStringLiteral("tsSites"));
+        QCOMPARE(fSettings->tabs()->widget(2)->objectName(), QStringLiteral("tsPassword"));
         for (const char *name :
              {"Label1",          "Label10",     "Label11",      "gridSched",   "bbtnFree",
               "bbtnLock",        "edExtension", "btnSaveSched", "btnCancel",   "Button3",
@@ -376,46 +376,46 @@ private slots:
             // Hints are kept, never shown.
             QVERIFY2(w->toolTip().isEmpty(), name);
         }
-        QCOMPARE(fSettings->bbtnFree->text(), QStringLiteral("&Allow"));
-        QCOMPARE(fSettings->bbtnLock->text(), QStringLiteral("&Disallow"));
-        QCOMPARE(fSettings->bbtnFree->accessibleName(),
+        QCOMPARE(fSettings->freeButton()->text(), QStringLiteral("&Allow"));
+        QCOMPARE(fSettings->lockButton()->text(), QStringLiteral("&Disallow"));
+        QCOMPARE(fSettings->freeButton()->accessibleName(),
                  QStringLiteral("Let users surf during the seleted times"));
-        QVERIFY(!fSettings->bbtnFree->icon().isNull());
-        QVERIFY(!fSettings->bbtnLock->icon().isNull());
-        QVERIFY(!fSettings->edExtension->isVisibleTo(fSettings));
-        QVERIFY(fSettings->edExtension->isReadOnly());
-        QCOMPARE(fSettings->memoPwdHelp->toPlainText(),
+        QVERIFY(!fSettings->freeButton()->icon().isNull());
+        QVERIFY(!fSettings->lockButton()->icon().isNull());
+        QVERIFY(!fSettings->extensionBox()->isVisibleTo(fSettings));
+        QVERIFY(fSettings->extensionBox()->isReadOnly());
+        QCOMPARE(fSettings->passwordNoteBox()->toPlainText(),
                  QStringLiteral("The password you create \nhere is required for \nfeatures in "
                                 "Wisplet that \nrequire adult approval."));
-        QCOMPARE(fSettings->memoQhelp->toPlainText(),
+        QCOMPARE(fSettings->questionNoteBox()->toPlainText(),
                  QStringLiteral("Create your security \nquestion and answer. \n\nIf you forget the "
                                 "\npassword, Wisplet will \nshow it to you only if you \nanswer "
                                 "this question."));
-        QCOMPARE(fSettings->edPassword->echoMode(), QLineEdit::Password);
-        QCOMPARE(fSettings->edPassword2->echoMode(), QLineEdit::Password);
-        QCOMPARE(fSettings->edHintA->echoMode(), QLineEdit::Password);
-        QCOMPARE(fSettings->edHintQ->echoMode(), QLineEdit::Normal);
-        QCOMPARE(fSettings->imgListSched.size(), 3);
-        QCOMPARE(fSettings->imgListTabs.size(), 3);
-        for (const QPixmap &p : fSettings->imgListSched)
+        QCOMPARE(fSettings->passwordBox()->echoMode(), QLineEdit::Password);
+        QCOMPARE(fSettings->passwordAgainBox()->echoMode(), QLineEdit::Password);
+        QCOMPARE(fSettings->answerBox()->echoMode(), QLineEdit::Password);
+        QCOMPARE(fSettings->questionBox()->echoMode(), QLineEdit::Normal);
+        QCOMPARE(fSettings->schedulePictures().size(), 3);
+        QCOMPARE(fSettings->tabPictures().size(), 3);
+        for (const QPixmap &p : fSettings->schedulePictures())
             QCOMPARE(p.size(), QSize(30, 30));
-        for (const QPixmap &p : fSettings->imgListTabs)
+        for (const QPixmap &p : fSettings->tabPictures())
             QCOMPARE(p.size(), QSize(18, 18));
     }
 
     void everyShowingOpensOnTheScheduleTab()
     {
         makeSettings();
-        fSettings->PageControl1->setCurrentIndex(2);
+        fSettings->tabs()->setCurrentIndex(2);
         QString shownTab;
         ModalDriver driver;
         driver.on(QStringLiteral("fSettings"), [&](QWidget *m) {
-            shownTab = settings(m)->PageControl1->currentWidget()->objectName();
-            settings(m)->PageControl1->setCurrentIndex(1);
+            shownTab = settings(m)->tabs()->currentWidget()->objectName();
+            settings(m)->tabs()->setCurrentIndex(1);
             m->close();
         });
         driver.on(QStringLiteral("fSettings"), [&](QWidget *m) {
-            shownTab += QLatin1Char(' ') + settings(m)->PageControl1->currentWidget()->objectName();
+            shownTab += QLatin1Char(' ') + settings(m)->tabs()->currentWidget()->objectName();
             m->close();
         });
         showModal(fSettings);
@@ -427,7 +427,7 @@ private slots:
     {
         makeSettings();
         showSettings();
-        QTabBar *bar = fSettings->PageControl1->tabBar();
+        QTabBar *bar = fSettings->tabs()->tabBar();
         const QImage image = bar->grab().toImage();
         auto blueCaptionPixels = [&](int tab) {
             const QRect r = bar->tabRect(tab);
@@ -494,7 +494,7 @@ private slots:
         for (int r = 0; r < 8; ++r)
             rows << ScheduleGridLayout::rowTitle(r);
         QCOMPARE(rows.join(QLatin1Char(' ')), QStringLiteral("Time: Mon Tue Wed Thu Fri Sat Sun"));
-        ScheduleGrid *g = fSettings->gridSched;
+        ScheduleGrid *g = fSettings->scheduleGrid();
         QCOMPARE(g->cellRect(0, 0), QRect(0, 0, 45, 32));
         QCOMPARE(g->cellRect(1, 1), QRect(45, 32, 32, 32));
         QCOMPARE(g->cellRect(24, 7), QRect(45 + 23 * 32, 7 * 32, 32, 32));
@@ -521,8 +521,8 @@ private slots:
         QFETCH(int, slot);
         makeSettings();
         showSettings();
-        QTest::mouseClick(fSettings->gridSched, Qt::LeftButton, {}, cellCentre(col, row));
-        QTest::keyClick(fSettings->gridSched, Qt::Key_Insert);
+        QTest::mouseClick(fSettings->scheduleGrid(), Qt::LeftButton, {}, cellCentre(col, row));
+        QTest::keyClick(fSettings->scheduleGrid(), Qt::Key_Insert);
         QCOMPARE(nonZeroCells(), (QList<Cell>{{day, slot, 1}}));
         QVERIFY(fSettings->isLockedAt(at(day, slot == 24 ? 0 : slot, 30)));
     }
@@ -532,13 +532,13 @@ private slots:
         makeSettings();
         showSettings();
         selectBlock(17, 5, 19, 5);
-        const ScheduleGridLayout::Block sel = fSettings->gridSched->selection();
+        const ScheduleGridLayout::Block sel = fSettings->scheduleGrid()->selection();
         QCOMPARE(QList<int>({sel.left, sel.top, sel.right, sel.bottom}),
                  QList<int>({17, 5, 19, 5}));
-        QTest::keyClick(fSettings->gridSched, Qt::Key_Insert);
+        QTest::keyClick(fSettings->scheduleGrid(), Qt::Key_Insert);
         QCOMPARE(nonZeroCells(), (QList<Cell>{{5, 1, 1}, {5, 23, 1}, {5, 24, 1}}));
         // Delete allows the same block again.
-        QTest::keyClick(fSettings->gridSched, Qt::Key_Delete);
+        QTest::keyClick(fSettings->scheduleGrid(), Qt::Key_Delete);
         QVERIFY(nonZeroCells().isEmpty());
     }
 
@@ -547,13 +547,13 @@ private slots:
         makeSettings();
         showSettings();
         selectBlock(3, 2, 4, 3);
-        QTest::mouseClick(fSettings->gridSched, Qt::LeftButton, {}, cellCentre(5, 0));
-        QTest::mouseClick(fSettings->gridSched, Qt::LeftButton, {}, cellCentre(0, 4));
-        const ScheduleGridLayout::Block sel = fSettings->gridSched->selection();
+        QTest::mouseClick(fSettings->scheduleGrid(), Qt::LeftButton, {}, cellCentre(5, 0));
+        QTest::mouseClick(fSettings->scheduleGrid(), Qt::LeftButton, {}, cellCentre(0, 4));
+        const ScheduleGridLayout::Block sel = fSettings->scheduleGrid()->selection();
         QCOMPARE(QList<int>({sel.left, sel.top, sel.right, sel.bottom}), QList<int>({3, 2, 4, 3}));
         // Dragging onto the headers stops the block at the first schedule row and column.
         selectBlock(3, 2, 0, 0);
-        const ScheduleGridLayout::Block up = fSettings->gridSched->selection();
+        const ScheduleGridLayout::Block up = fSettings->scheduleGrid()->selection();
         QCOMPARE(QList<int>({up.left, up.top, up.right, up.bottom}), QList<int>({1, 1, 3, 2}));
     }
 
@@ -561,7 +561,7 @@ private slots:
     {
         makeSettings();
         showSettings();
-        ScheduleGrid *g = fSettings->gridSched;
+        ScheduleGrid *g = fSettings->scheduleGrid();
         // The line between the headers of columns 3 and 4, dragged 10 pixels to the right.
         const int line = g->cellRect(3, 0).right() + 1;
         QTest::mousePress(g, Qt::LeftButton, {}, QPoint(line, 16));
@@ -608,14 +608,14 @@ private slots:
         makeSettings({{2, 8, anchor}, {2, 9, 1}, {2, 10, 0}, {3, 8, 1}, {3, 9, 2}, {3, 10, 0}});
         showSettings();
         if (byDoubleClick) {
-            QTest::mouseDClick(fSettings->gridSched, Qt::LeftButton, {}, cellCentre(2, 2));
+            QTest::mouseDClick(fSettings->scheduleGrid(), Qt::LeftButton, {}, cellCentre(2, 2));
             QCOMPARE(slotValue(2, 8), result);
             QCOMPARE(slotValue(2, 9), 1);
             QCOMPARE(slotValue(3, 8), 1);
             return;
         }
         selectBlock(2, 2, 4, 3);
-        QTest::keyClick(fSettings->gridSched, Qt::Key_Return);
+        QTest::keyClick(fSettings->scheduleGrid(), Qt::Key_Return);
         for (int day : {2, 3})
             for (int slot : {8, 9, 10})
                 QCOMPARE(slotValue(day, slot), result);
@@ -644,7 +644,7 @@ private slots:
         makeSettings({{4, 12, 1}, {4, 13, 0}});
         showSettings();
         selectBlock(6, 4, 7, 4); // Thursday slots 12 and 13
-        QTest::keyClick(fSettings->gridSched, Qt::Key(key), Qt::KeyboardModifiers(modifier));
+        QTest::keyClick(fSettings->scheduleGrid(), Qt::Key(key), Qt::KeyboardModifiers(modifier));
         QCOMPARE(nonZeroCells(), (QList<Cell>{{4, 12, 1}}));
     }
 
@@ -653,12 +653,12 @@ private slots:
         makeSettings();
         showSettings();
         selectBlock(10, 6, 12, 7); // Saturday and Sunday, slots 16 to 18
-        fSettings->bbtnLock->click();
+        fSettings->lockButton()->click();
         QCOMPARE(
             nonZeroCells(),
             (QList<Cell>{{6, 16, 1}, {6, 17, 1}, {6, 18, 1}, {7, 16, 1}, {7, 17, 1}, {7, 18, 1}}));
         selectBlock(11, 7, 11, 7);
-        fSettings->bbtnFree->click();
+        fSettings->freeButton()->click();
         QCOMPARE(nonZeroCells(),
                  (QList<Cell>{{6, 16, 1}, {6, 17, 1}, {6, 18, 1}, {7, 16, 1}, {7, 18, 1}}));
     }
@@ -669,7 +669,7 @@ private slots:
         bool stillOpen = false;
         ModalDriver driver;
         driver.on(QStringLiteral("fSettings"), [&](QWidget *m) {
-            ScheduleGrid *g = settings(m)->gridSched;
+            ScheduleGrid *g = settings(m)->scheduleGrid();
             g->setFocus();
             QTest::mouseClick(g, Qt::LeftButton, {}, cellCentre(5, 1));
             QTest::keyClick(g, Qt::Key_Return);
@@ -711,14 +711,14 @@ private slots:
         ModalDriver driver;
         driver.on(QStringLiteral("fSettings"), [how](QWidget *m) {
             SettingsDialog *s = settings(m);
-            QTest::mouseClick(s->gridSched, Qt::LeftButton, {}, cellCentre(6, 3));
-            QTest::keyClick(s->gridSched, Qt::Key_Insert);
+            QTest::mouseClick(s->scheduleGrid(), Qt::LeftButton, {}, cellCentre(6, 3));
+            QTest::keyClick(s->scheduleGrid(), Qt::Key_Insert);
             if (how == QLatin1String("close"))
                 m->close();
             else if (how == QLatin1String("escape"))
-                QTest::keyClick(s->gridSched, Qt::Key_Escape);
+                QTest::keyClick(s->scheduleGrid(), Qt::Key_Escape);
             else if (how == QLatin1String("Button1") || how == QLatin1String("btnCancel2")) {
-                s->PageControl1->setCurrentIndex(how == QLatin1String("Button1") ? 1 : 2);
+                s->tabs()->setCurrentIndex(how == QLatin1String("Button1") ? 1 : 2);
                 ModalDriver::click(how)(m);
             } else
                 ModalDriver::click(how)(m);
@@ -765,7 +765,7 @@ private slots:
             QStringLiteral("Cannot open file \"schedule.dat\". ")));
         QVERIFY(QFileInfo(folder->file(QStringLiteral("schedule.dat.bad"))).isDir());
         QVERIFY(nonZeroCells().isEmpty());
-        QVERIFY(fSettings->timerSched->isActive());
+        QVERIFY(fSettings->scheduleTimer()->isActive());
     }
 
     // Rendered offscreen: header colours by band, the day names' colour, the cell borders and
@@ -774,7 +774,7 @@ private slots:
     {
         makeSettings({{1, 8, 1}, {2, 8, 2}}); // column 2: Monday red, Tuesday yellow
         showSettings();
-        ScheduleGrid *g = fSettings->gridSched;
+        ScheduleGrid *g = fSettings->scheduleGrid();
         const QImage shot = g->grab().toImage();
         QCOMPARE(shot.size(), g->size() * shot.devicePixelRatio());
         auto pixel = [&](int col, int row, int dx, int dy) {
@@ -831,17 +831,17 @@ private slots:
         ModalDriver driver;
         driver.on(QStringLiteral("fSettings"), [](QWidget *m) {
             SettingsDialog *s = settings(m);
-            s->PageControl1->setCurrentIndex(2);
-            s->edPassword->setText(QStringLiteral("New one "));
-            s->edPassword2->setText(QStringLiteral("new one "));
-            s->edHintQ->setText(QStringLiteral(" Colour? "));
-            s->edHintA->setText(QStringLiteral(" Blue"));
-            QTest::keyClick(s->edHintA, Qt::Key_Return); // the tab's default button
-            s->edPassword2->setText(QStringLiteral("New one "));
-            QTest::keyClick(s->edHintA, Qt::Key_Return);
+            s->tabs()->setCurrentIndex(2);
+            s->passwordBox()->setText(QStringLiteral("New one "));
+            s->passwordAgainBox()->setText(QStringLiteral("new one "));
+            s->questionBox()->setText(QStringLiteral(" Colour? "));
+            s->answerBox()->setText(QStringLiteral(" Blue"));
+            QTest::keyClick(s->answerBox(), Qt::Key_Return); // the tab's default button
+            s->passwordAgainBox()->setText(QStringLiteral("New one "));
+            QTest::keyClick(s->answerBox(), Qt::Key_Return);
         });
         driver.on(QStringLiteral("fSettings"), [](QWidget *m) {
-            QTest::keyClick(settings(m)->edHintA, Qt::Key_Escape); // the tab's cancel button
+            QTest::keyClick(settings(m)->answerBox(), Qt::Key_Escape); // the tab's cancel button
         });
         showModal(fSettings);
         QVERIFY(!fSettings->isVisible());
@@ -853,10 +853,10 @@ private slots:
         stored.load();
         QVERIFY(stored.checkPassword(QStringLiteral("New one")));
         QVERIFY(!stored.checkPassword(QStringLiteral("New one ")));
-        QCOMPARE(stored.FHintQuestion, QStringLiteral("Colour?"));
+        QCOMPARE(stored.storedQuestion(), QStringLiteral("Colour?"));
         // The boxes keep what was typed.
-        QCOMPARE(fSettings->edPassword->text(), QStringLiteral("New one "));
-        QCOMPARE(fSettings->edHintQ->text(), QStringLiteral(" Colour? "));
+        QCOMPARE(fSettings->passwordBox()->text(), QStringLiteral("New one "));
+        QCOMPARE(fSettings->questionBox()->text(), QStringLiteral(" Colour? "));
     }
 };
 

@@ -47,7 +47,7 @@ private slots:
         ModalDriver driver;
         driver.on(QStringLiteral("fTimePass"), [&](QWidget *m) {
             otherWindowOpen = fMain->isVisible();
-            timerStopped = !fSettings->timerSched->isActive();
+            timerStopped = !fSettings->scheduleTimer()->isActive();
             ModalDriver::click(QStringLiteral("bbtnCancel"))(m);
         });
         startProgram();
@@ -55,7 +55,7 @@ private slots:
         QCOMPARE(driver.handled(), QStringList{"fTimePass"});
         QVERIFY(otherWindowOpen);
         QVERIFY(timerStopped);
-        QVERIFY(!fSettings->timerSched->isActive());
+        QVERIFY(!fSettings->scheduleTimer()->isActive());
         // Nothing goes home once the program is ending.
         QTest::qWait(200);
         QVERIFY(!server->wasRequested("127.0.0.1", "/home"));
@@ -69,8 +69,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(driver.handled(), QStringList{"fTimePass"}, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(server->wasRequested("127.0.0.1", "/home"), 20000);
         QVERIFY(!App::terminateRequested());
-        QCOMPARE(fSettings->enforcement().FAllowedUntil, lockedMoment.addSecs(30 * 60));
-        QVERIFY(fSettings->timerSched->isActive());
+        QCOMPARE(fSettings->enforcement().allowedUntil(), lockedMoment.addSecs(30 * 60));
+        QVERIFY(fSettings->scheduleTimer()->isActive());
         // A later activation during the grant asks nothing.
         clock->advanceSecs(10 * 60);
         fMain->handleActivation();

@@ -72,25 +72,25 @@ private slots:
         QCOMPARE(p->windowTitle(), QStringLiteral("Time is Up!"));
         QCOMPARE(p->size(), QSize(421, 292));
         QCOMPARE(p->palette().color(QPalette::Window), QColor(253, 235, 149));
-        QCOMPARE(p->lblWarning->text(), QStringLiteral("Your time is up. "));
-        QCOMPARE(p->Label3->text(), QStringLiteral("Wisplet will now close."));
-        QCOMPARE(p->Label2->text(), QStringLiteral("Want a bit more time?"));
-        QCOMPARE(p->Label4->text(), QStringLiteral("To extend surfing time by"));
-        QCOMPARE(p->Label1->text(), QStringLiteral("minutes,"));
-        QCOMPARE(p->lblAction->text(), QStringLiteral("enter password:"));
-        QCOMPARE(p->lblForgot->text(), QStringLiteral("Click here if you forgot your password"));
-        QCOMPARE(p->btnContinue->text(), QStringLiteral("&Continue"));
-        QCOMPARE(p->bbtnCancel->text(), QStringLiteral("E&xit"));
-        QVERIFY(p->btnContinue->isDefault());
-        QVERIFY(p->cbTime->isEditable());
-        QCOMPARE(p->cbTime->maxVisibleItems(), 4);
+        QCOMPARE(p->warningLabel()->text(), QStringLiteral("Your time is up. "));
+        QCOMPARE(p->closingLabel()->text(), QStringLiteral("Wisplet will now close."));
+        QCOMPARE(p->moreTimeLabel()->text(), QStringLiteral("Want a bit more time?"));
+        QCOMPARE(p->extendLabel()->text(), QStringLiteral("To extend surfing time by"));
+        QCOMPARE(p->minutesLabel()->text(), QStringLiteral("minutes,"));
+        QCOMPARE(p->actionLabel()->text(), QStringLiteral("enter password:"));
+        QCOMPARE(p->forgotPasswordLink()->text(), QStringLiteral("Click here if you forgot your password"));
+        QCOMPARE(p->continueButton()->text(), QStringLiteral("&Continue"));
+        QCOMPARE(p->cancelButton()->text(), QStringLiteral("E&xit"));
+        QVERIFY(p->continueButton()->isDefault());
+        QVERIFY(p->minutesBox()->isEditable());
+        QCOMPARE(p->minutesBox()->maxVisibleItems(), 4);
         QStringList items;
-        for (int i = 0; i < p->cbTime->count(); ++i)
-            items << p->cbTime->itemText(i);
+        for (int i = 0; i < p->minutesBox()->count(); ++i)
+            items << p->minutesBox()->itemText(i);
         QCOMPARE(items, (QStringList{"15", "30", "45", "60"}));
-        QCOMPARE(p->edPassword->echoMode(), QLineEdit::Password);
-        QVERIFY(!p->Image1->pixmap().isNull());
-        QCOMPARE(p->Image1->size(), QSize(87, 87));
+        QCOMPARE(p->passwordBox()->echoMode(), QLineEdit::Password);
+        QVERIFY(!p->pictureLabel()->pixmap().isNull());
+        QCOMPARE(p->pictureLabel()->size(), QSize(87, 87));
         for (QWidget *w : p->findChildren<QWidget *>())
             if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
                 QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
@@ -99,26 +99,26 @@ private slots:
     void keyboardOrder()
     {
         QStringList order;
-        QWidget *w = fTimePass->edPassword;
+        QWidget *w = fTimePass->passwordBox();
         do {
             if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isEnabled())
                 order << w->objectName();
             w = w->nextInFocusChain();
-        } while (w != fTimePass->edPassword);
+        } while (w != fTimePass->passwordBox());
         QCOMPARE(order, (QStringList{"edPassword", "btnContinue", "bbtnCancel", "cbTime"}));
     }
 
     void resetPromptAndEveryShowingEmptyThePassword()
     {
-        fTimePass->cbTime->setEditText(QStringLiteral("45"));
-        fTimePass->edPassword->setText(QStringLiteral("typed last time"));
+        fTimePass->minutesBox()->setEditText(QStringLiteral("45"));
+        fTimePass->passwordBox()->setText(QStringLiteral("typed last time"));
         QString minutesAtShow;
         QString passwordAtShow;
         ModalDriver driver;
         driver.on(QStringLiteral("fTimePass"), [&](QWidget *m) {
-            minutesAtShow = prompt(m)->cbTime->currentText();
-            passwordAtShow = prompt(m)->edPassword->text();
-            prompt(m)->edPassword->setText(QStringLiteral("typed now"));
+            minutesAtShow = prompt(m)->minutesBox()->currentText();
+            passwordAtShow = prompt(m)->passwordBox()->text();
+            prompt(m)->passwordBox()->setText(QStringLiteral("typed now"));
             ModalDriver::reject()(m);
         });
         QCOMPARE(showPrompt(), int(mrCancel));
@@ -127,7 +127,7 @@ private slots:
 
         // Shown again without resetPrompt: the password box is emptied all the same.
         driver.on(QStringLiteral("fTimePass"), [&](QWidget *m) {
-            passwordAtShow = prompt(m)->edPassword->text();
+            passwordAtShow = prompt(m)->passwordBox()->text();
             ModalDriver::reject()(m);
         });
         QCOMPARE(showModal(fTimePass), int(mrCancel));
@@ -177,7 +177,7 @@ private slots:
             ModalDriver::setText(QStringLiteral("edPassword"), password)(m);
             ModalDriver::click(QStringLiteral("btnContinue"))(m);
             stayedOpen = m->isVisible();
-            passwordAfter = prompt(m)->edPassword->text();
+            passwordAfter = prompt(m)->passwordBox()->text();
         });
         if (granted < 0)
             driver.on(QStringLiteral("fTimePass"), ModalDriver::reject());
@@ -191,7 +191,7 @@ private slots:
         }
         QCOMPARE(result, int(mrOk));
         // Counted from the click, not from the moment the prompt came up.
-        QCOMPARE(fTimePass->AllowedUntil, start.addSecs((5 + granted) * 60));
+        QCOMPARE(fTimePass->allowedUntil(), start.addSecs((5 + granted) * 60));
     }
 
     void wrongThenRightPassword()
@@ -204,7 +204,7 @@ private slots:
         driver.on(QStringLiteral("fTimePass"), DialogSteps::grant(30, QStringLiteral("secret")));
         QCOMPARE(showPrompt(), int(mrOk));
         QCOMPARE(notices->texts(), QStringList{wrongPassword});
-        QCOMPARE(fTimePass->AllowedUntil, start.addSecs(30 * 60));
+        QCOMPARE(fTimePass->allowedUntil(), start.addSecs(30 * 60));
     }
 
     void enterInThePasswordBoxPressesContinue()
@@ -212,17 +212,17 @@ private slots:
         TraceRecorder trace;
         ModalDriver driver;
         driver.on(QStringLiteral("fTimePass"), [](QWidget *m) {
-            prompt(m)->edPassword->setText(QStringLiteral("guess"));
-            QTest::keyClick(prompt(m)->edPassword, Qt::Key_Return);
+            prompt(m)->passwordBox()->setText(QStringLiteral("guess"));
+            QTest::keyClick(prompt(m)->passwordBox(), Qt::Key_Return);
         });
         driver.on(QStringLiteral("fTimePass"), [](QWidget *m) {
-            prompt(m)->edPassword->setText(QStringLiteral("secret"));
-            QTest::keyClick(prompt(m)->edPassword, Qt::Key_Enter);
+            prompt(m)->passwordBox()->setText(QStringLiteral("secret"));
+            QTest::keyClick(prompt(m)->passwordBox(), Qt::Key_Enter);
         });
         QCOMPARE(showPrompt(), int(mrOk));
         QCOMPARE(notices->texts(), QStringList{wrongPassword});
         QVERIFY(trace.contains(QStringLiteral("------edPasswordKeyUp event")));
-        QCOMPARE(fTimePass->AllowedUntil, start.addSecs(15 * 60));
+        QCOMPARE(fTimePass->allowedUntil(), start.addSecs(15 * 60));
     }
 
     void theParentDeclines_data()
@@ -237,11 +237,11 @@ private slots:
         QFETCH(int, how);
         ModalDriver driver;
         driver.on(QStringLiteral("fTimePass"), [how](QWidget *m) {
-            prompt(m)->edPassword->setText(QStringLiteral("secret"));
+            prompt(m)->passwordBox()->setText(QStringLiteral("secret"));
             if (how == 0)
-                prompt(m)->bbtnCancel->click();
+                prompt(m)->cancelButton()->click();
             else if (how == 1)
-                QTest::keyClick(prompt(m)->edPassword, Qt::Key_Escape);
+                QTest::keyClick(prompt(m)->passwordBox(), Qt::Key_Escape);
             else
                 m->close();
         });
@@ -255,7 +255,7 @@ private slots:
         bool openAfterHint = false;
         ModalDriver driver;
         driver.on(QStringLiteral("fTimePass"),
-                  [](QWidget *m) { QTest::mouseClick(prompt(m)->lblForgot, Qt::LeftButton); });
+                  [](QWidget *m) { QTest::mouseClick(prompt(m)->forgotPasswordLink(), Qt::LeftButton); });
         driver.on(QStringLiteral("fGetHint"), DialogSteps::answerHint(QStringLiteral(" rex ")));
         driver.on(QStringLiteral("fTimePass"), [&](QWidget *m) {
             openAfterHint = m->isVisible();

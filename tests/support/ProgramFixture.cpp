@@ -41,6 +41,6 @@ void ProgramFixture::showMainWindow()
 
 void ProgramFixture::waitForHome() const
 {
-    QTRY_COMPARE_WITH_TIMEOUT(fMain->wb1->currentAddress(), server->url(QStringLiteral("/home")),
+    QTRY_COMPARE_WITH_TIMEOUT(fMain->webView()->currentAddress(), server->url(QStringLiteral("/home")),
                               20000);
 }

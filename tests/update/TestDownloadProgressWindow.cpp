@@ -31,28 +31,28 @@ private slots:
         QVERIFY(flags.testFlag(Qt::WindowTitleHint));
         QCOMPARE(w.windowModality(), Qt::NonModal);
 
-        QCOMPARE(w.lblTitle->objectName(), QStringLiteral("lblTitle"));
-        QCOMPARE(w.lblTitle->text(), QStringLiteral("Downloading Safe Site List from Pellwick"));
-        QCOMPARE(w.lblTitle->geometry(), QRect(8, 16, 470, 19));
-        QCOMPARE(w.ProgressBar->objectName(), QStringLiteral("ProgressBar"));
-        QCOMPARE(w.ProgressBar->geometry(), QRect(24, 40, 435, 13));
-        QCOMPARE(w.lblProgress->objectName(), QStringLiteral("lblProgress"));
-        QCOMPARE(w.lblProgress->geometry(), QRect(14, 72, 470, 18));
-        QCOMPARE(w.lblProgress->font().pixelSize(), 11);
-        QVERIFY(w.lblProgress->text().isEmpty());
-        QCOMPARE(w.lblStatus->objectName(), QStringLiteral("lblStatus"));
-        QCOMPARE(w.lblStatus->geometry(), QRect(8, 78, 470, 26));
-        QCOMPARE(w.lblStatus->font().family(), QStringLiteral("Verdana"));
-        QCOMPARE(w.lblStatus->font().pixelSize(), 13);
-        QVERIFY(!w.lblStatus->font().bold());
-        QVERIFY(w.lblStatus->text().isEmpty());
-        QCOMPARE(w.btnCancel->objectName(), QStringLiteral("btnCancel"));
-        QCOMPARE(w.btnCancel->text(), QStringLiteral("Cancel"));
-        QCOMPARE(w.btnCancel->geometry(), QRect(206, 127, 73, 23));
+        QCOMPARE(w.titleLabel()->objectName(), QStringLiteral("lblTitle"));
+        QCOMPARE(w.titleLabel()->text(), QStringLiteral("Downloading Safe Site List from Pellwick"));
+        QCOMPARE(w.titleLabel()->geometry(), QRect(8, 16, 470, 19));
+        QCOMPARE(w.progressBar()->objectName(), QStringLiteral("ProgressBar"));
+        QCOMPARE(w.progressBar()->geometry(), QRect(24, 40, 435, 13));
+        QCOMPARE(w.progressLabel()->objectName(), QStringLiteral("lblProgress"));
+        QCOMPARE(w.progressLabel()->geometry(), QRect(14, 72, 470, 18));
+        QCOMPARE(w.progressLabel()->font().pixelSize(), 11);
+        QVERIFY(w.progressLabel()->text().isEmpty());
+        QCOMPARE(w.statusLabel()->objectName(), QStringLiteral("lblStatus"));
+        QCOMPARE(w.statusLabel()->geometry(), QRect(8, 78, 470, 26));
+        QCOMPARE(w.statusLabel()->font().family(), QStringLiteral("Verdana"));
+        QCOMPARE(w.statusLabel()->font().pixelSize(), 13);
+        QVERIFY(!w.statusLabel()->font().bold());
+        QVERIFY(w.statusLabel()->text().isEmpty());
+        QCOMPARE(w.cancelButton()->objectName(), QStringLiteral("btnCancel"));
+        QCOMPARE(w.cancelButton()->text(), QStringLiteral("Cancel"));
+        QCOMPARE(w.cancelButton()->geometry(), QRect(206, 127, 73, 23));
         for (QWidget *c :
-             {static_cast<QWidget *>(w.lblTitle), static_cast<QWidget *>(w.ProgressBar),
-              static_cast<QWidget *>(w.lblProgress), static_cast<QWidget *>(w.lblStatus),
-              static_cast<QWidget *>(w.btnCancel)})
+             {static_cast<QWidget *>(w.titleLabel()), static_cast<QWidget *>(w.progressBar()),
+              static_cast<QWidget *>(w.progressLabel()), static_cast<QWidget *>(w.statusLabel()),
+              static_cast<QWidget *>(w.cancelButton())})
             QVERIFY2(!c->accessibleName().isEmpty(), qPrintable(c->objectName()));
     }
 
@@ -62,33 +62,33 @@ private slots:
         w.show();
         w.resize(584, 206);
         QTRY_COMPARE(w.size(), QSize(584, 206));
-        QCOMPARE(w.lblTitle->geometry(), QRect(8, 16, 570, 19));
-        QCOMPARE(w.ProgressBar->geometry(), QRect(24, 40, 535, 13));
-        QCOMPARE(w.lblProgress->geometry(), QRect(14, 122, 570, 18));
-        QCOMPARE(w.lblStatus->geometry(), QRect(8, 128, 570, 26));
-        QCOMPARE(w.btnCancel->geometry(), QRect(306, 127, 73, 23));
+        QCOMPARE(w.titleLabel()->geometry(), QRect(8, 16, 570, 19));
+        QCOMPARE(w.progressBar()->geometry(), QRect(24, 40, 535, 13));
+        QCOMPARE(w.progressLabel()->geometry(), QRect(14, 122, 570, 18));
+        QCOMPARE(w.statusLabel()->geometry(), QRect(8, 128, 570, 26));
+        QCOMPARE(w.cancelButton()->geometry(), QRect(306, 127, 73, 23));
     }
 
     void cancelRecordsTheWishAndHides()
     {
         DownloadProgressWindow w;
-        QVERIFY(!w.cancelRequested);
+        QVERIFY(!w.cancelRequested());
         w.show();
-        QTest::mouseClick(w.btnCancel, Qt::LeftButton);
-        QVERIFY(w.cancelRequested);
+        QTest::mouseClick(w.cancelButton(), Qt::LeftButton);
+        QVERIFY(w.cancelRequested());
         QVERIFY(!w.isVisible());
         w.initialise();
-        QVERIFY(!w.cancelRequested);
+        QVERIFY(!w.cancelRequested());
     }
 
     void progressBeyondAnIntStillShowsItsShare()
     {
         DownloadProgressWindow w;
         w.setProgress(3000000000u, 4000000000u);
-        QCOMPARE(double(w.ProgressBar->value()) / w.ProgressBar->maximum(), 0.75);
+        QCOMPARE(double(w.progressBar()->value()) / w.progressBar()->maximum(), 0.75);
         w.setProgress(12, 100);
-        QCOMPARE(w.ProgressBar->maximum(), 100);
-        QCOMPARE(w.ProgressBar->value(), 12);
+        QCOMPARE(w.progressBar()->maximum(), 100);
+        QCOMPARE(w.progressBar()->value(), 12);
     }
 };
 

@@ -87,7 +87,7 @@ class TestSafeListUpdater : public QObject, public FolderFixture {
     {
         folder->write(listName, oldList);
         QVERIFY(FileTimes::setLastModified(folder->file(listName), clock->now().addDays(-1)));
-        window->FSafeSites.assign(oldEntries);
+        window->safeSites().assign(oldEntries);
     }
 
     // Waits until the update has ended, then a little longer: a wait is the point here, since
@@ -95,9 +95,9 @@ class TestSafeListUpdater : public QObject, public FolderFixture {
     bool updateEnded(SafeListUpdater &u, FilteredWindow &w)
     {
         const bool ended = QTest::qWaitFor(
-            [&] { return !w.updateInProgress && u.ListDownloader.transfers().isEmpty(); }, 15000);
+            [&] { return !w.updateInProgress() && u.downloader().transfers().isEmpty(); }, 15000);
         QTest::qWait(200);
-        return ended && !w.updateInProgress && u.ListDownloader.transfers().isEmpty();
+        return ended && !w.updateInProgress() && u.downloader().transfers().isEmpty();
     }
     bool updateEnded() { return updateEnded(*updater, *window); }
 
@@ -159,8 +159,8 @@ private slots:
         QCOMPARE(notices->count(okToUpdate), asked ? 1 : 0);
         if (asked)
             QCOMPARE(notices->shown().first().caption, QStringLiteral("Download Update File"));
-        QVERIFY(window->updateChecked);
-        QVERIFY(!window->updateInProgress);
+        QVERIFY(window->updateChecked());
+        QVERIFY(!window->updateInProgress());
         QCOMPARE(requestsForTheList(), 0); // the recorder answers No
     }
 
@@ -172,8 +172,8 @@ private slots:
         QVERIFY(window->log.contains(QStringLiteral("start Download DWX SafeSite List")));
         QVERIFY(!QFile::exists(folder->file(backupName)));
         QCOMPARE(folder->read(listName), oldList);
-        QCOMPARE(window->FSafeSites.entries(), oldEntries);
-        QVERIFY(window->updateChecked);
+        QCOMPARE(window->safeSites().entries(), oldEntries);
+        QVERIFY(window->updateChecked());
         // The window does not ask again during its life.
         updater->checkSafeListUpdate();
         QCOMPARE(notices->texts(), QStringList{okToUpdate});
@@ -186,8 +186,8 @@ private slots:
         haveOldList();
         serveList(LoopbackServer::textReply(newList));
         bool progressShown = false;
-        const auto original = updater->ListDownloader.OnProgress;
-        updater->ListDownloader.OnProgress = [&](Download *s, quint32 p, quint32 m, DownloadStatus c,
+        const auto original = updater->downloader().OnProgress;
+        updater->downloader().OnProgress = [&](Download *s, quint32 p, quint32 m, DownloadStatus c,
                                                  const QString &t, const QString &e,
                                                  const QString &sp, const QString &est) {
             original(s, p, m, c, t, e, sp, est);
@@ -195,14 +195,14 @@ private slots:
         };
         notices->answerNext(Notices::Answer::Yes);
         updater->checkSafeListUpdate();
-        QVERIFY(window->updateInProgress);
+        QVERIFY(window->updateInProgress());
         QVERIFY(updateEnded());
 
-        QCOMPARE(window->FSafeSites.entries(), newEntries);
+        QCOMPARE(window->safeSites().entries(), newEntries);
         QCOMPARE(folder->read(listName), newFile);
         QCOMPARE(folder->read(backupName), oldList);
         QCOMPARE(notices->texts(), QStringList{okToUpdate});
-        QVERIFY(window->updateChecked);
+        QVERIFY(window->updateChecked());
         // Written now, so a later check today finds it fresh.
         QVERIFY(!SafeListAge::isOld(listName, clock->now()));
 
@@ -216,10 +216,10 @@ private slots:
 
         QVERIFY(progressShown);
         QVERIFY(!fDownloadProgress->isVisible());
-        QCOMPARE(fDownloadProgress->lblStatus->text(), QStringLiteral("Ending data download..."));
-        QCOMPARE(fDownloadProgress->lblProgress->text(), QStringLiteral("0 KB loaded  Time Left "));
-        QCOMPARE(fDownloadProgress->ProgressBar->maximum(), int(newList.size()));
-        QCOMPARE(fDownloadProgress->ProgressBar->value(), int(newList.size()));
+        QCOMPARE(fDownloadProgress->statusLabel()->text(), QStringLiteral("Ending data download..."));
+        QCOMPARE(fDownloadProgress->progressLabel()->text(), QStringLiteral("0 KB loaded  Time Left "));
+        QCOMPARE(fDownloadProgress->progressBar()->maximum(), int(newList.size()));
+        QCOMPARE(fDownloadProgress->progressBar()->value(), int(newList.size()));
 
         QVERIFY(window->log.contains(QStringLiteral(
             "File Download Progress=0 ElapsedTime= Speed= EstimatedTime= --- Status:Finding "
@@ -307,8 +307,8 @@ private slots:
         QCOMPARE(notices->texts(), (QStringList{okToUpdate, couldNotDownload, unable}));
         QCOMPARE(notices->shown().at(1).caption, QStringLiteral("Error"));
         QCOMPARE(folder->read(listName), oldList);
-        QCOMPARE(window->FSafeSites.entries(), oldEntries);
-        QVERIFY(!window->updateInProgress);
+        QCOMPARE(window->safeSites().entries(), oldEntries);
+        QVERIFY(!window->updateInProgress());
         // Rewritten from the backup, so the list counts as fresh for the rest of the day.
         QVERIFY(!SafeListAge::isOld(listName, clock->now()));
         if (peer == 3)
@@ -332,7 +332,7 @@ private slots:
         // already runs.
         QCOMPARE(notices->texts(), (QStringList{okToUpdate, couldNotDownload, okToUpdate, unable}));
         QCOMPARE(requestsForTheList(), 2);
-        QCOMPARE(window->FSafeSites.entries(), newEntries);
+        QCOMPARE(window->safeSites().entries(), newEntries);
         QCOMPARE(folder->read(backupName), oldList);
         QCOMPARE(folder->read(listName), newFile);
     }
@@ -347,7 +347,7 @@ private slots:
         updater->checkSafeListUpdate();
         QTRY_VERIFY(fDownloadProgress->isVisible());
         const qsizetype reportsBefore = window->log.filter(QStringLiteral("Progress=")).size();
-        QTest::mouseClick(fDownloadProgress->btnCancel, Qt::LeftButton);
+        QTest::mouseClick(fDownloadProgress->cancelButton(), Qt::LeftButton);
         QVERIFY(!fDownloadProgress->isVisible());
         QVERIFY(updateEnded());
 
@@ -357,7 +357,7 @@ private slots:
             QStringLiteral("File Download Complete with result: Cancelled ...")));
         QCOMPARE(notices->texts(), (QStringList{okToUpdate, couldNotDownload, unable}));
         QCOMPARE(folder->read(listName), oldList);
-        QCOMPARE(window->FSafeSites.entries(), oldEntries);
+        QCOMPARE(window->safeSites().entries(), oldEntries);
         QVERIFY(!fDownloadProgress->isVisible());
     }
 
@@ -369,9 +369,9 @@ private slots:
         serveList(slow);
         notices->answerNext(Notices::Answer::Yes);
         updater->checkSafeListUpdate();
-        QCOMPARE(updater->ListDownloader.transfers().size(), 1);
-        Download *transfer = updater->ListDownloader.transfers().first();
-        fDownloadProgress->btnCancel->click();
+        QCOMPARE(updater->downloader().transfers().size(), 1);
+        Download *transfer = updater->downloader().transfers().first();
+        fDownloadProgress->cancelButton()->click();
 
         // Equal counts do not show the window; the wish still reaches the transfer.
         updater->handleDownloadProgress(transfer, 0, 0, DownloadStatus::Connecting, QString(), QString(), QString(),
@@ -382,8 +382,8 @@ private slots:
                                         QStringLiteral("00:00:01"), QStringLiteral("12.34 kb/sec"),
                                         QStringLiteral("00:00:03"));
         QVERIFY(fDownloadProgress->isVisible());
-        QCOMPARE(fDownloadProgress->lblStatus->text(), QStringLiteral("Downloading data..."));
-        QCOMPARE(fDownloadProgress->lblProgress->text(),
+        QCOMPARE(fDownloadProgress->statusLabel()->text(), QStringLiteral("Downloading data..."));
+        QCOMPARE(fDownloadProgress->progressLabel()->text(),
                  QStringLiteral("12 KB loaded  Time Left 00:00:03"));
         QCOMPARE(window->log.last(),
                  QStringLiteral("File Download Progress=12345 ElapsedTime=00:00:01 "
@@ -419,8 +419,8 @@ private slots:
         QCOMPARE(folder->read(listName), oldList);
         QCOMPARE(folder->read(backupName), oldList);
         QCOMPARE(QDir(folder->path()).entryList(QDir::Files), (QStringList{listName, backupName}));
-        QCOMPARE(window->FSafeSites.size(), 20);
-        QVERIFY(!window->updateInProgress);
+        QCOMPARE(window->safeSites().size(), 20);
+        QVERIFY(!window->updateInProgress());
     }
 
     void aFailedBackupIsToldAndTheUpdateGoesOn()
@@ -442,7 +442,7 @@ private slots:
             (QStringList{okToUpdate, QStringLiteral("An error occurred copying "
                                                     "DWXSafeSites.txt to DWXSafeSites.txt.bak")}));
         QVERIFY(!QFile::exists(folder->file(backupName)));
-        QCOMPARE(window->FSafeSites.entries(), newEntries);
+        QCOMPARE(window->safeSites().entries(), newEntries);
     }
 
     void firstRunWithoutAList_data()
@@ -462,7 +462,7 @@ private slots:
         QVERIFY(updateEnded());
         QVERIFY(!QFile::exists(folder->file(backupName)));
         QCOMPARE(QFile::exists(folder->file(listName)), succeeds);
-        QCOMPARE(window->FSafeSites.entries(), succeeds ? newEntries : QStringList());
+        QCOMPARE(window->safeSites().entries(), succeeds ? newEntries : QStringList());
         QCOMPARE(notices->count(couldNotDownload), succeeds ? 0 : 1);
 
         // Another window asks again while the list is still missing.
@@ -487,7 +487,7 @@ private slots:
         updater->checkSafeListUpdate();
         updater->checkSafeListUpdate();
         QCOMPARE(notices->texts(), QStringList{offline});
-        QVERIFY(!window->updateChecked);
+        QVERIFY(!window->updateChecked());
 
         // A window of its own tells once too.
         ListWindow popup;
@@ -499,7 +499,7 @@ private slots:
         network->online = true;
         updater->checkSafeListUpdate();
         QCOMPARE(notices->texts(), (QStringList{offline, offline, okToUpdate}));
-        QVERIFY(window->updateChecked);
+        QVERIFY(window->updateChecked());
     }
 
     void ageFileMakesTheListOld()
@@ -520,7 +520,7 @@ private slots:
     void testDownloadAsksAtOnce()
     {
         folder->write(listName, oldList); // fresh
-        window->updateChecked = true;
+        window->setUpdateChecked(true);
         network->online = false;
         updater->testDownload();
         QCOMPARE(notices->texts(), QStringList{okToUpdate});

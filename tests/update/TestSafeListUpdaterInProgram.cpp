@@ -58,12 +58,12 @@ private slots:
         notices->answerNext(Notices::Answer::Yes);
         startProgram();
         QTRY_COMPARE_WITH_TIMEOUT(
-            fMain->FSafeSites.entries(),
+            fMain->safeSites().entries(),
             (QStringList{QStringLiteral("about:blank"), QStringLiteral("http://new.example/")}),
             20000);
-        QTRY_VERIFY(!fMain->updateInProgress);
+        QTRY_VERIFY(!fMain->updateInProgress());
         QCOMPARE(notices->count(okToUpdate), 1);
-        QVERIFY(fMain->updateChecked);
+        QVERIFY(fMain->updateChecked());
         QCOMPARE(folder->read(listName), QByteArray("about:blank\r\nhttp://new.example/\r\n"));
         QCOMPARE(folder->read(QStringLiteral("DWXSafeSites.txt.bak")), oldList);
     }
@@ -72,7 +72,7 @@ private slots:
     {
         folder->write(listName, oldList); // written now: fresh
         startProgram();
-        QTRY_VERIFY_WITH_TIMEOUT(fMain->updateChecked, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(fMain->updateChecked(), 20000);
         QCOMPARE(notices->count(okToUpdate), 0);
 
         auto *age = fMain->findChild<QPushButton *>(QStringLiteral("btnAgeFile"));

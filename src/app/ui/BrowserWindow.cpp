@@ -49,8 +49,8 @@ QPushButton *hiddenButton(QWidget *parent, const char *name, const QString &capt
 
 BrowserWindow::BrowserWindow(QWidget *parent)
     : QWidget(parent, Qt::Window),
-      pnlToolbar(nullptr),
-      wb1(nullptr),
+      m_toolbar(nullptr),
+      m_webView(nullptr),
       m_filter(new NavigationFilter(*this)),
       m_updater(new SafeListUpdater(*this))
 {
@@ -66,21 +66,21 @@ BrowserWindow::BrowserWindow(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    pnlToolbar = new Toolbar(*this, this);
-    layout->addWidget(pnlToolbar);
-    wb1 = new WebView(this);
-    wb1->setObjectName(QStringLiteral("wb1"));
-    wb1->setAccessibleName(QStringLiteral("Web page"));
-    layout->addWidget(wb1, 1);
+    m_toolbar = new Toolbar(*this, this);
+    layout->addWidget(m_toolbar);
+    m_webView = new WebView(this);
+    m_webView->setObjectName(QStringLiteral("wb1"));
+    m_webView->setAccessibleName(QStringLiteral("Web page"));
+    layout->addWidget(m_webView, 1);
 
-    btnAgeFile = hiddenButton(this, "btnAgeFile", QStringLiteral("Age File"), 8);
-    btnDebugLog = hiddenButton(this, "btnDebugLog", QStringLiteral("see log"), 24);
-    btnDownloadTest = hiddenButton(this, "btnDownloadTest", QStringLiteral("Test Download"), 40);
-    connect(btnDebugLog, &QPushButton::clicked, this,
+    m_ageFileButton = hiddenButton(this, "btnAgeFile", QStringLiteral("Age File"), 8);
+    m_traceButton = hiddenButton(this, "btnDebugLog", QStringLiteral("see log"), 24);
+    m_testDownloadButton = hiddenButton(this, "btnDownloadTest", QStringLiteral("Test Download"), 40);
+    connect(m_traceButton, &QPushButton::clicked, this,
             [this] { HandlerGuard::run([this] { showTraceWindow(); }); });
-    connect(btnAgeFile, &QPushButton::clicked, this,
+    connect(m_ageFileButton, &QPushButton::clicked, this,
             [this] { HandlerGuard::run([this] { m_updater->ageListFile(); }); });
-    connect(btnDownloadTest, &QPushButton::clicked, this,
+    connect(m_testDownloadButton, &QPushButton::clicked, this,
             [this] { HandlerGuard::run([this] { m_updater->testDownload(); }); });
 
     connectControl();
@@ -90,53 +90,53 @@ BrowserWindow::BrowserWindow(QWidget *parent)
 BrowserWindow::~BrowserWindow()
 {
     releaseSafeList();
-    if (ParentAccess::main() == &access)
+    if (ParentAccess::main() == &m_access)
         ParentAccess::setMain(nullptr);
     if (fMain == this)
         fMain = nullptr;
     // The control goes first: nothing it reports while it is torn down may reach the filter or
     // the updater after they are gone.
-    wb1->disconnect(this);
+    m_webView->disconnect(this);
     disconnect(qApp, nullptr, this, nullptr);
-    delete wb1;
-    wb1 = nullptr;
+    delete m_webView;
+    m_webView = nullptr;
     delete m_updater;
     delete m_filter;
 }
 
 void BrowserWindow::connectControl()
 {
-    connect(wb1, &WebView::navigationRequested, this, [this](NavigationRequest &request) {
+    connect(m_webView, &WebView::navigationRequested, this, [this](NavigationRequest &request) {
         HandlerGuard::runNavigation(&request.cancel,
                                     [&] { m_filter->handleNavigationRequest(request); });
     });
-    connect(wb1, &WebView::addressChanged, this, [this](const QString &address) {
+    connect(m_webView, &WebView::addressChanged, this, [this](const QString &address) {
         HandlerGuard::run([&] { m_filter->handleArrival(address); });
     });
-    connect(wb1, &WebView::documentLoaded, this,
+    connect(m_webView, &WebView::documentLoaded, this,
             [this](const QString &address, bool ok) {
                 HandlerGuard::run([&] { m_filter->handleDocumentLoaded(address, ok); });
             });
-    connect(wb1, &WebView::loadingStarted, this,
+    connect(m_webView, &WebView::loadingStarted, this,
             [this] { HandlerGuard::run([&] { m_filter->handleLoadingStarted(); }); });
-    connect(wb1, &WebView::loadingEnded, this,
+    connect(m_webView, &WebView::loadingEnded, this,
             [this] { HandlerGuard::run([&] { m_filter->handleLoadingEnded(); }); });
-    connect(wb1, &WebView::renderProcessEnded, this,
+    connect(m_webView, &WebView::renderProcessEnded, this,
             [this] { HandlerGuard::run([&] { m_filter->handleRenderProcessEnded(); }); });
-    connect(wb1, &WebView::closeRequested, this, [this](bool &mayClose) {
+    connect(m_webView, &WebView::closeRequested, this, [this](bool &mayClose) {
         HandlerGuard::run([&] { m_filter->handleCloseRequest(mayClose); });
     });
-    connect(wb1, &WebView::newWindowRequested, this, [this](WebView *&target) {
+    connect(m_webView, &WebView::newWindowRequested, this, [this](WebView *&target) {
         HandlerGuard::run([&] {
             FilteredWindow *w = m_filter->handleNewWindowRequest();
             target = w ? w->browser() : nullptr;
         });
     });
-    connect(wb1, &WebView::backEnabledChanged, this, [this](bool enabled) {
-        HandlerGuard::run([&] { pnlToolbar->setBackEnabled(enabled); });
+    connect(m_webView, &WebView::backEnabledChanged, this, [this](bool enabled) {
+        HandlerGuard::run([&] { m_toolbar->setBackEnabled(enabled); });
     });
-    connect(wb1, &WebView::forwardEnabledChanged, this, [this](bool enabled) {
-        HandlerGuard::run([&] { pnlToolbar->setForwardEnabled(enabled); });
+    connect(m_webView, &WebView::forwardEnabledChanged, this, [this](bool enabled) {
+        HandlerGuard::run([&] { m_toolbar->setForwardEnabled(enabled); });
     });
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *w) {
         if (!w)
@@ -161,28 +161,28 @@ void BrowserWindow::connectControl()
 
 void BrowserWindow::initialise()
 {
-    updateChecked = false;
-    FHomeURL = Brand::homeUrl();
-    FIsPopup = false;
-    updateInProgress = false;
-    FSafeSites.clear();
+    setUpdateChecked(false);
+    setHomeUrl(Brand::homeUrl());
+    setPopup(false);
+    setUpdateInProgress(false);
+    safeSites().clear();
     loadParentAccess();
 }
 
 void BrowserWindow::handleFirstShow()
 {
     logEvent(QStringLiteral("++++OnShow"));
-    if (!access.hasPassword()) {
+    if (!m_access.hasPassword()) {
         if (!setUpParentPassword()) {
             showMessage(QStringLiteral("Cannot start Wisplet without registering a password."));
             App::requestTerminate();
             return;
         }
     }
-    if (!updateInProgress && FSafeSites.isEmpty())
+    if (!updateInProgress() && safeSites().isEmpty())
         loadSafeList();
-    if (!FIsPopup)
-        pnlToolbar->edURL->setFocus();
+    if (!isPopup())
+        m_toolbar->addressBox()->setFocus();
 }
 
 void BrowserWindow::handleActivation()
@@ -192,26 +192,26 @@ void BrowserWindow::handleActivation()
     if (App::terminateRequested())
         return;
     checkSafeListUpdate();
-    if (!FIsPopup && wb1->currentAddress().isEmpty()) {
-        wb1->load(FHomeURL);
-        pnlToolbar->edURL->setText(Toolbar::searchPrompt());
+    if (!isPopup() && m_webView->currentAddress().isEmpty()) {
+        m_webView->load(homeUrl());
+        m_toolbar->addressBox()->setText(Toolbar::searchPrompt());
     }
-    if (Text::trim(pnlToolbar->edURL->text()).isEmpty())
-        pnlToolbar->edURL->setText(Toolbar::searchPrompt());
+    if (Text::trim(m_toolbar->addressBox()->text()).isEmpty())
+        m_toolbar->addressBox()->setText(Toolbar::searchPrompt());
 }
 
 void BrowserWindow::prepareToClose(bool &canClose)
 {
-    logEvent(FIsPopup ? QStringLiteral("Trying to close popup form")
+    logEvent(isPopup() ? QStringLiteral("Trying to close popup form")
                       : QStringLiteral("Trying to close form"));
-    wb1->load(QStringLiteral("about:blank"));
+    m_webView->load(QStringLiteral("about:blank"));
     canClose = true;
 }
 
 void BrowserWindow::handleClosed()
 {
     logEvent(QStringLiteral("On Close called"));
-    if (FIsPopup) {
+    if (isPopup()) {
         deleteLater();
     } else {
         App::requestTerminate();
@@ -220,7 +220,7 @@ void BrowserWindow::handleClosed()
 
 void BrowserWindow::releaseSafeList()
 {
-    FSafeSites.clear();
+    safeSites().clear();
 }
 
 void BrowserWindow::showEvent(QShowEvent *event)
@@ -258,12 +258,12 @@ void BrowserWindow::closeEvent(QCloseEvent *event)
 
 void BrowserWindow::loadParentAccess()
 {
-    access.load();
+    m_access.load();
 }
 
 bool BrowserWindow::setUpParentPassword()
 {
-    return ::setUpParentPassword(access);
+    return ::setUpParentPassword(m_access);
 }
 
 void BrowserWindow::loadSafeList()
@@ -295,7 +295,7 @@ QWidget *BrowserWindow::mainWindowWidget()
 FilteredWindow *BrowserWindow::newPopup(bool ownedByThis)
 {
     auto *popup = new BrowserWindow(ownedByThis ? this : nullptr);
-    popup->FIsPopup = true;
+    popup->setPopup(true);
     popup->setWindowState(Qt::WindowNoState);
     openPopups().append(popup);
     return popup;
@@ -303,8 +303,8 @@ FilteredWindow *BrowserWindow::newPopup(bool ownedByThis)
 
 void BrowserWindow::showPopup()
 {
-    pnlToolbar->hide();
-    FIsPopup = true;
+    m_toolbar->hide();
+    setPopup(true);
     setWindowState(Qt::WindowNoState);
     show();
 }

@@ -14,21 +14,22 @@ class WebView;
 struct NavigationRequest;
 
 // The browser window: the main window fMain, and every popup window (the same class with
-// FIsPopup set). It owns its control, toolbar, safe site list and copy of the password store.
+// isPopup() set). It owns its control, toolbar, safe site list and copy of the password store.
 class BrowserWindow : public QWidget, public FilteredWindow {
     Q_OBJECT
 public:
     explicit BrowserWindow(QWidget *parent = nullptr);
     ~BrowserWindow() override;
 
-    Toolbar *pnlToolbar;
-    WebView *wb1;
-    QPushButton *btnAgeFile;
-    QPushButton *btnDebugLog;
-    QPushButton *btnDownloadTest;
-
+    Toolbar *toolbar() const { return m_toolbar; }
+    WebView *webView() const { return m_webView; }
+    QPushButton *ageFileButton() const { return m_ageFileButton; }
+    QPushButton *traceButton() const { return m_traceButton; }
+    QPushButton *testDownloadButton() const { return m_testDownloadButton; }
     // This window's copy of the password store (FParentPassword, FHintQuestion, FHintAnswer).
-    ParentAccess access;
+    ParentAccess &access() { return m_access; }
+    const ParentAccess &access() const { return m_access; }
+
 
     // Life cycle.
     void initialise();
@@ -50,7 +51,7 @@ public:
     SafeListUpdater &updater() { return *m_updater; }
 
     // FilteredWindow
-    WebView *browser() override { return wb1; }
+    WebView *browser() override { return m_webView; }
     QWidget *windowWidget() override { return this; }
     QWidget *mainWindowWidget() override;
     FilteredWindow *newPopup(bool ownedByThis) override;
@@ -74,6 +75,14 @@ private:
     SafeListUpdater *m_updater;
     bool m_shown = false;
     bool m_closing = false;
+
+private:
+    Toolbar *m_toolbar;
+    WebView *m_webView;
+    QPushButton *m_ageFileButton;
+    QPushButton *m_traceButton;
+    QPushButton *m_testDownloadButton;
+    ParentAccess m_access;
 };
 
 extern BrowserWindow *fMain;

@@ -29,7 +29,7 @@ void createWindows()
     // windows runs later, from its showing and activation.
     fMain = new BrowserWindow;
     fMain->setWindowState(Qt::WindowMaximized);
-    ParentAccess::setMain(&fMain->access);
+    ParentAccess::setMain(&fMain->access());
     dmMain = new ParentSiteList;
     fParentPass = new UnknownPageDialog;
     fTimePass = new TimeUpDialog;

@@ -132,55 +132,55 @@ Toolbar::Toolbar(BrowserWindow &window, QWidget *parent)
     setLineWidth(2);
     fillBackground(this, QColor(220, 239, 59));
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setAccessibleName(QStringLiteral("Wisplet"));
-    Image1->setAlignment(Qt::AlignCenter);
-    Image1->setGeometry(5, 4, 159, 52);
-    Image1->setCursor(Qt::PointingHandCursor);
-    Image1->installEventFilter(this);
+    m_logo = new QLabel(this);
+    m_logo->setObjectName(QStringLiteral("Image1"));
+    m_logo->setAccessibleName(QStringLiteral("Wisplet"));
+    m_logo->setAlignment(Qt::AlignCenter);
+    m_logo->setGeometry(5, 4, 159, 52);
+    m_logo->setCursor(Qt::PointingHandCursor);
+    m_logo->installEventFilter(this);
     showLogo();
 
-    sbtnBack = pictureButton(this, "sbtnBack", "back", QStringLiteral("Go Back"), 178, 4, 58, 52);
-    sbtnCancel = pictureButton(this, "sbtnCancel", "stop", QStringLiteral("Stop"), 236, 4, 58, 52);
-    sbtnForward =
+    m_backButton = pictureButton(this, "sbtnBack", "back", QStringLiteral("Go Back"), 178, 4, 58, 52);
+    m_stopButton = pictureButton(this, "sbtnCancel", "stop", QStringLiteral("Stop"), 236, 4, 58, 52);
+    m_forwardButton =
         pictureButton(this, "sbtnForward", "forward", QStringLiteral("Go Forward"), 294, 4, 58, 52);
-    sbtnHome =
+    m_homeButton =
         pictureButton(this, "sbtnHome", "home", QStringLiteral("Go to Home"), 371, 4, 55, 52);
-    sbtnFaves = pictureButton(this, "sbtnFaves", "favourites", QStringLiteral("Favourites"), 427, 4,
+    m_favouritesButton = pictureButton(this, "sbtnFaves", "favourites", QStringLiteral("Favourites"), 427, 4,
                               58, 52);
-    edURL = new QLineEdit(this);
-    edURL->setObjectName(QStringLiteral("edURL"));
-    edURL->setAccessibleName(QStringLiteral("Search words or website"));
-    edURL->setGeometry(520, 18, 272, 24);
+    m_addressBox = new QLineEdit(this);
+    m_addressBox->setObjectName(QStringLiteral("edURL"));
+    m_addressBox->setAccessibleName(QStringLiteral("Search words or website"));
+    m_addressBox->setGeometry(520, 18, 272, 24);
     QFont f(QStringLiteral("MS Sans Serif"));
     // Where the narrow Windows font is missing, a condensed free one keeps the prompt in view.
     f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans Condensed"),
                    QStringLiteral("DejaVu Sans")});
     f.setPixelSize(15);
     f.setBold(false);
-    edURL->setFont(f);
-    edURL->setText(initialText());
-    edURL->installEventFilter(this);
-    sbtnSearch =
+    m_addressBox->setFont(f);
+    m_addressBox->setText(initialText());
+    m_addressBox->installEventFilter(this);
+    m_goButton =
         pictureButton(this, "sbtnSearch", "search", QStringLiteral("Search"), 794, 7, 49, 47);
-    sbtnPrint = pictureButton(this, "sbtnPrint", "print", QStringLiteral("Print"), 884, 4, 53, 52);
-    sbtnConfig =
+    m_printButton = pictureButton(this, "sbtnPrint", "print", QStringLiteral("Print"), 884, 4, 53, 52);
+    m_settingsButton =
         pictureButton(this, "sbtnConfig", "setup", QStringLiteral("Setup Wisplet"), 941, 4, 53, 52);
-    sbtnBack->setEnabled(false);
-    sbtnForward->setEnabled(false);
+    m_backButton->setEnabled(false);
+    m_forwardButton->setEnabled(false);
 
     auto guard = [this](void (Toolbar::*handler)()) {
         return [this, handler] { HandlerGuard::run([this, handler] { (this->*handler)(); }); };
     };
-    connect(sbtnBack, &QToolButton::clicked, this, guard(&Toolbar::goBack));
-    connect(sbtnForward, &QToolButton::clicked, this, guard(&Toolbar::goForward));
-    connect(sbtnCancel, &QToolButton::clicked, this, guard(&Toolbar::stopLoading));
-    connect(sbtnHome, &QToolButton::clicked, this, guard(&Toolbar::goHome));
-    connect(sbtnFaves, &QToolButton::clicked, this, guard(&Toolbar::openFavourites));
-    connect(sbtnSearch, &QToolButton::clicked, this, guard(&Toolbar::goToAddressBoxText));
-    connect(sbtnPrint, &QToolButton::clicked, this, guard(&Toolbar::print));
-    connect(sbtnConfig, &QToolButton::clicked, this, guard(&Toolbar::openSettings));
+    connect(m_backButton, &QToolButton::clicked, this, guard(&Toolbar::goBack));
+    connect(m_forwardButton, &QToolButton::clicked, this, guard(&Toolbar::goForward));
+    connect(m_stopButton, &QToolButton::clicked, this, guard(&Toolbar::stopLoading));
+    connect(m_homeButton, &QToolButton::clicked, this, guard(&Toolbar::goHome));
+    connect(m_favouritesButton, &QToolButton::clicked, this, guard(&Toolbar::openFavourites));
+    connect(m_goButton, &QToolButton::clicked, this, guard(&Toolbar::goToAddressBoxText));
+    connect(m_printButton, &QToolButton::clicked, this, guard(&Toolbar::print));
+    connect(m_settingsButton, &QToolButton::clicked, this, guard(&Toolbar::openSettings));
 }
 
 Toolbar::~Toolbar()
@@ -194,7 +194,7 @@ Toolbar::~Toolbar()
 void Toolbar::showLogo()
 {
     const QIcon logo(QStringLiteral(":/wisplet/logo.svg"));
-    Image1->setPixmap(logo.pixmap(Image1->size(), devicePixelRatioF()));
+    m_logo->setPixmap(logo.pixmap(m_logo->size(), devicePixelRatioF()));
 }
 
 void Toolbar::showEvent(QShowEvent *event)
@@ -206,17 +206,17 @@ void Toolbar::showEvent(QShowEvent *event)
 
 bool Toolbar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == edURL && event->type() == QEvent::KeyPress) {
+    if (watched == m_addressBox && event->type() == QEvent::KeyPress) {
         // Every typed character counts, Enter and Backspace included, as the box always had it.
         if (!static_cast<QKeyEvent *>(event)->text().isEmpty())
             HandlerGuard::run([this] { clearSearchPrompt(); });
-    } else if (watched == edURL && event->type() == QEvent::KeyRelease) {
+    } else if (watched == m_addressBox && event->type() == QEvent::KeyRelease) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (!key->isAutoRepeat()) {
             const int code = virtualKeyCode(key->key());
             HandlerGuard::run([this, code] { handleAddressBoxKeyUp(code); });
         }
-    } else if (watched == Image1 && event->type() == QEvent::MouseButtonRelease) {
+    } else if (watched == m_logo && event->type() == QEvent::MouseButtonRelease) {
         HandlerGuard::run([this] { openMakerSite(); });
     }
     return QFrame::eventFilter(watched, event);
@@ -225,7 +225,7 @@ bool Toolbar::eventFilter(QObject *watched, QEvent *event)
 void Toolbar::goBack()
 {
     try {
-        m_window.wb1->goBack();
+        m_window.webView()->goBack();
     } catch (...) {
         // No earlier page: nothing to do.
     }
@@ -234,24 +234,24 @@ void Toolbar::goBack()
 void Toolbar::goForward()
 {
     try {
-        m_window.wb1->goForward();
+        m_window.webView()->goForward();
     } catch (...) {
     }
 }
 
 void Toolbar::stopLoading()
 {
-    m_window.wb1->stopLoading();
+    m_window.webView()->stopLoading();
 }
 
 void Toolbar::goHome()
 {
-    m_window.wb1->load(m_window.FHomeURL);
+    m_window.webView()->load(m_window.homeUrl());
 }
 
 void Toolbar::openMakerSite()
 {
-    m_window.wb1->load(Brand::makerSite());
+    m_window.webView()->load(Brand::makerSite());
 }
 
 void Toolbar::openFavourites()
@@ -262,7 +262,7 @@ void Toolbar::openFavourites()
     const QString address = dmMain->currentURL();
     // A cursor left past the last record names no site.
     if (!address.isEmpty())
-        m_window.wb1->load(address);
+        m_window.webView()->load(address);
 }
 
 void Toolbar::print()
@@ -281,10 +281,10 @@ void Toolbar::print()
     m_printer = std::move(printer);
     m_printing = true;
     connect(
-        m_window.wb1, &QWebEngineView::printFinished, this,
+        m_window.webView(), &QWebEngineView::printFinished, this,
         [this](bool ok) { HandlerGuard::run([this, ok] { printFinished(ok); }); },
         Qt::SingleShotConnection);
-    m_window.wb1->print(m_printer.get());
+    m_window.webView()->print(m_printer.get());
 }
 
 void Toolbar::printFinished(bool ok)
@@ -306,21 +306,21 @@ void Toolbar::openSettings()
         return;
     centerOnScreen(fSettings);
     // The schedule must not end the program under the parent's hands while they change it.
-    TimerPause pause(fSettings->timerSched);
+    TimerPause pause(fSettings->scheduleTimer());
     showModal(fSettings);
 }
 
 void Toolbar::clearSearchPrompt()
 {
-    if (edURL->text() == searchPrompt())
-        edURL->clear();
+    if (m_addressBox->text() == searchPrompt())
+        m_addressBox->clear();
 }
 
 void Toolbar::handleAddressBoxKeyUp(int key)
 {
     if (key == 13) {
         m_window.logEvent(QStringLiteral("----- edURLKeyUp Event saw RETURN"));
-        if (edURL->text() != searchPrompt() && !Text::trim(edURL->text()).isEmpty())
+        if (m_addressBox->text() != searchPrompt() && !Text::trim(m_addressBox->text()).isEmpty())
             goToAddressBoxText();
     } else {
         m_window.logEvent(QStringLiteral("----- edURLKeyUp Event saw ") + QString::number(key));
@@ -329,15 +329,15 @@ void Toolbar::handleAddressBoxKeyUp(int key)
 
 void Toolbar::goToAddressBoxText()
 {
-    m_window.wb1->load(AddressTarget::forText(edURL->text(), searchPrompt()));
+    m_window.webView()->load(AddressTarget::forText(m_addressBox->text(), searchPrompt()));
 }
 
 void Toolbar::setBackEnabled(bool enabled)
 {
-    sbtnBack->setEnabled(enabled);
+    m_backButton->setEnabled(enabled);
 }
 
 void Toolbar::setForwardEnabled(bool enabled)
 {
-    sbtnForward->setEnabled(enabled);
+    m_forwardButton->setEnabled(enabled);
 }

@@ -24,16 +24,16 @@ public:
     // Margins of every printed page, in millimetres.
     static constexpr double printMarginMm = 19.05;
 
-    QLabel *Image1;
-    QToolButton *sbtnBack;
-    QToolButton *sbtnCancel;
-    QToolButton *sbtnForward;
-    QToolButton *sbtnHome;
-    QToolButton *sbtnFaves;
-    QLineEdit *edURL;
-    QToolButton *sbtnSearch;
-    QToolButton *sbtnPrint;
-    QToolButton *sbtnConfig;
+    QLabel *logo() const { return m_logo; }
+    QToolButton *backButton() const { return m_backButton; }
+    QToolButton *stopButton() const { return m_stopButton; }
+    QToolButton *forwardButton() const { return m_forwardButton; }
+    QToolButton *homeButton() const { return m_homeButton; }
+    QToolButton *favouritesButton() const { return m_favouritesButton; }
+    QLineEdit *addressBox() const { return m_addressBox; }
+    QToolButton *goButton() const { return m_goButton; }
+    QToolButton *printButton() const { return m_printButton; }
+    QToolButton *settingsButton() const { return m_settingsButton; }
 
     void goBack();
     void goForward();
@@ -61,4 +61,16 @@ private:
     // The printer of the print on its way; the engine paints on it until it reports the end.
     std::unique_ptr<QPrinter> m_printer;
     bool m_printing = false;
+
+private:
+    QLabel *m_logo;
+    QToolButton *m_backButton;
+    QToolButton *m_stopButton;
+    QToolButton *m_forwardButton;
+    QToolButton *m_homeButton;
+    QToolButton *m_favouritesButton;
+    QLineEdit *m_addressBox;
+    QToolButton *m_goButton;
+    QToolButton *m_printButton;
+    QToolButton *m_settingsButton;
 };

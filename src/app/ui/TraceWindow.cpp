@@ -11,12 +11,12 @@ namespace {
 void appendLine(const QString &line)
 {
     if (fDebugWindow)
-        fDebugWindow->lbEventLog->addItem(line);
+        fDebugWindow->traceList()->addItem(line);
 }
 } // namespace
 
 TraceWindow::TraceWindow(QWidget *parent)
-    : QDialog(parent), lbEventLog(new QListWidget(this)), Button1(new QPushButton(this))
+    : QDialog(parent), m_traceList(new QListWidget(this)), m_clearButton(new QPushButton(this))
 {
     setObjectName(QStringLiteral("fDebugWindow"));
     setWindowTitle(QStringLiteral("Debug Window"));
@@ -25,14 +25,14 @@ TraceWindow::TraceWindow(QWidget *parent)
     QFont f(QStringLiteral("MS Sans Serif"));
     f.setPixelSize(11);
     setFont(f);
-    lbEventLog->setObjectName(QStringLiteral("lbEventLog"));
-    lbEventLog->setAccessibleName(QStringLiteral("Event log"));
-    lbEventLog->setGeometry(0, 0, 556, 329);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setText(QStringLiteral("&clear"));
-    Button1->setAccessibleName(QStringLiteral("clear"));
-    Button1->setGeometry(464, 342, 75, 23);
-    connect(Button1, &QPushButton::clicked, this, &TraceWindow::clearTrace);
+    m_traceList->setObjectName(QStringLiteral("lbEventLog"));
+    m_traceList->setAccessibleName(QStringLiteral("Event log"));
+    m_traceList->setGeometry(0, 0, 556, 329);
+    m_clearButton->setObjectName(QStringLiteral("Button1"));
+    m_clearButton->setText(QStringLiteral("&clear"));
+    m_clearButton->setAccessibleName(QStringLiteral("clear"));
+    m_clearButton->setGeometry(464, 342, 75, 23);
+    connect(m_clearButton, &QPushButton::clicked, this, &TraceWindow::clearTrace);
 }
 
 TraceWindow::~TraceWindow()
@@ -42,7 +42,7 @@ TraceWindow::~TraceWindow()
 
 void TraceWindow::clearTrace()
 {
-    lbEventLog->clear();
+    m_traceList->clear();
 }
 
 void TraceWindow::showEvent(QShowEvent *event)

@@ -12,14 +12,18 @@ public:
     explicit TraceWindow(QWidget *parent = nullptr);
     ~TraceWindow() override;
 
-    QListWidget *lbEventLog;
-    QPushButton *Button1;
+    QListWidget *traceList() const { return m_traceList; }
+    QPushButton *clearButton() const { return m_clearButton; }
 
     void clearTrace();
 
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+
+private:
+    QListWidget *m_traceList;
+    QPushButton *m_clearButton;
 };
 
 extern TraceWindow *fDebugWindow;

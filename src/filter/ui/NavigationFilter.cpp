@@ -109,7 +109,7 @@ void NavigationFilter::leavePage()
     if (wb->canGoBack())
         wb->goBack();
     else
-        wb->load(m_window.FIsPopup ? kBlank : m_window.FHomeURL);
+        wb->load(m_window.isPopup() ? kBlank : m_window.homeUrl());
 }
 
 void NavigationFilter::handleDocumentLoaded(const QString &, bool)
@@ -146,19 +146,19 @@ void NavigationFilter::handleCloseRequest(bool &mayClose)
 
 void NavigationFilter::loadSafeList()
 {
-    if (m_window.updateInProgress)
+    if (m_window.updateInProgress())
         return;
     QStringList lines;
     const SafeListFile::Result result = SafeListFile::read(SafeListFile::fileName(), lines);
     if (result == SafeListFile::Result::Loaded)
-        m_window.FSafeSites.assign(lines);
+        m_window.safeSites().assign(lines);
     else
         showMessage(SafeListFile::message(result));
 }
 
 bool NavigationFilter::isAllowedUrl(const QString &address)
 {
-    if (SiteClassifier::isHomePage(address, m_window.FHomeURL))
+    if (SiteClassifier::isHomePage(address, m_window.homeUrl()))
         return true;
     if (inParentList(address))
         return true;
@@ -185,9 +185,9 @@ bool NavigationFilter::inParentList(const QString &address)
 
 bool NavigationFilter::inSafeList(const QString &address)
 {
-    if (m_window.FSafeSites.isEmpty())
+    if (m_window.safeSites().isEmpty())
         loadSafeList();
-    return m_window.FSafeSites.covers(address);
+    return m_window.safeSites().covers(address);
 }
 
 bool NavigationFilter::askParentApproval(const QString &address)
@@ -198,7 +198,7 @@ bool NavigationFilter::askParentApproval(const QString &address)
     const QString site = parts.protocol + QStringLiteral("://") + parts.host;
 
     QPointer<UnknownPageDialog> ask = new UnknownPageDialog(m_window.mainWindowWidget());
-    ask->lblURL->setText(shown);
+    ask->addressLabel()->setText(shown);
     centerOnScreen(ask);
     ++m_asking;
     const bool approved = showModal(ask) == mrOk && ask;
@@ -209,13 +209,13 @@ bool NavigationFilter::askParentApproval(const QString &address)
     switch (approval) {
     case Approval::SiteForThisRun:
         // "The entire website temporarily": the site, in this window, for this run only.
-        m_window.FSafeSites.append(site);
+        m_window.safeSites().append(site);
         return true;
     case Approval::ThisPage:
-        m_window.FSafeSites.append(address);
+        m_window.safeSites().append(address);
         return true;
     case Approval::SiteAlways: {
-        m_window.FSafeSites.append(site);
+        m_window.safeSites().append(site);
         const QString title = askSiteTitle();
         if (dmMain)
             dmMain->addSite(site, title);
@@ -233,6 +233,6 @@ QString NavigationFilter::askSiteTitle()
     dlgGetTitle->clearTitle();
     centerOnScreen(dlgGetTitle);
     if (showModal(dlgGetTitle) == mrOk)
-        return dlgGetTitle->edTitle->text();
+        return dlgGetTitle->titleBox()->text();
     return QString();
 }

@@ -33,41 +33,41 @@ ApprovalDialog::ApprovalDialog(QWidget *parent)
     setWindowTitle(QStringLiteral("Approve Web Page"));
     setFixedSize(390, 381);
 
-    GroupBox1 = new QGroupBox(QStringLiteral("What do you want to approve?"), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setAccessibleName(GroupBox1->title());
-    GroupBox1->setFont(makeFont(QStringLiteral("Verdana"), 19, true));
-    setTextColor(GroupBox1, heading());
-    GroupBox1->setGeometry(8, 8, 374, 190);
-    rbAll = choice(GroupBox1, "rbAll", QStringLiteral("The entire website"), 36);
-    rbItem = choice(GroupBox1, "rbItem", QStringLiteral("This specific page or item only"), 76);
-    rbOnce = choice(GroupBox1, "rbOnce", QStringLiteral("The entire website temporarily"), 116);
-    rbOnce->setChecked(true);
-    Label2 = label(GroupBox1, "Label2", QStringLiteral("i.e. from now until Wisplet is closed."),
+    m_approvalKindBox = new QGroupBox(QStringLiteral("What do you want to approve?"), this);
+    m_approvalKindBox->setObjectName(QStringLiteral("GroupBox1"));
+    m_approvalKindBox->setAccessibleName(m_approvalKindBox->title());
+    m_approvalKindBox->setFont(makeFont(QStringLiteral("Verdana"), 19, true));
+    setTextColor(m_approvalKindBox, heading());
+    m_approvalKindBox->setGeometry(8, 8, 374, 190);
+    m_siteAlwaysChoice = choice(m_approvalKindBox, "rbAll", QStringLiteral("The entire website"), 36);
+    m_thisPageChoice = choice(m_approvalKindBox, "rbItem", QStringLiteral("This specific page or item only"), 76);
+    m_siteForThisRunChoice = choice(m_approvalKindBox, "rbOnce", QStringLiteral("The entire website temporarily"), 116);
+    m_siteForThisRunChoice->setChecked(true);
+    m_untilClosedNote = label(m_approvalKindBox, "Label2", QStringLiteral("i.e. from now until Wisplet is closed."),
                    QRect(40, 144, 320, 20));
-    Label2->setFont(makeFont(QStringLiteral("Verdana"), 13));
-    setTextColor(Label2, Qt::black);
+    m_untilClosedNote->setFont(makeFont(QStringLiteral("Verdana"), 13));
+    setTextColor(m_untilClosedNote, Qt::black);
 
-    Label1->setFont(makeFont(QStringLiteral("MS Sans Serif"), 19, true));
-    Label1->setGeometry(16, 210, 240, 24);
-    edPassword->setGeometry(16, 238, 240, 28);
-    lblForgot->setGeometry(16, 272, 240, 18);
-    Image1 = picture(this, "Image1", QRect(272, 206, 100, 90));
-    OKBtn->setGeometry(96, 330, 90, 32);
-    CancelBtn->setGeometry(204, 330, 90, 32);
+    promptLabel()->setFont(makeFont(QStringLiteral("MS Sans Serif"), 19, true));
+    promptLabel()->setGeometry(16, 210, 240, 24);
+    passwordBox()->setGeometry(16, 238, 240, 28);
+    forgotPasswordLink()->setGeometry(16, 272, 240, 18);
+    m_pictureLabel = picture(this, "Image1", QRect(272, 206, 100, 90));
+    okButton()->setGeometry(96, 330, 90, 32);
+    cancelButton()->setGeometry(204, 330, 90, 32);
 
-    setTabOrder(edPassword, rbAll);
-    setTabOrder(rbAll, rbItem);
-    setTabOrder(rbItem, rbOnce);
-    setTabOrder(rbOnce, OKBtn);
-    setTabOrder(OKBtn, CancelBtn);
+    setTabOrder(passwordBox(), m_siteAlwaysChoice);
+    setTabOrder(m_siteAlwaysChoice, m_thisPageChoice);
+    setTabOrder(m_thisPageChoice, m_siteForThisRunChoice);
+    setTabOrder(m_siteForThisRunChoice, okButton());
+    setTabOrder(okButton(), cancelButton());
 }
 
 Approval ApprovalDialog::approval() const
 {
-    if (rbAll->isChecked())
+    if (m_siteAlwaysChoice->isChecked())
         return Approval::SiteAlways;
-    if (rbItem->isChecked())
+    if (m_thisPageChoice->isChecked())
         return Approval::ThisPage;
     return Approval::SiteForThisRun;
 }

@@ -101,90 +101,90 @@ FavouritesDialog::FavouritesDialog(QWidget *parent)
     setFont(windowsFont(QStringLiteral("QuadraatSans"), 16, true));
     fillBackground(this, PromptLook::background());
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setAccessibleName(QStringLiteral("Favourites"));
-    Image1->setFixedSize(280, 100);
-    Image1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_pictureLabel = new QLabel(this);
+    m_pictureLabel->setObjectName(QStringLiteral("Image1"));
+    m_pictureLabel->setAccessibleName(QStringLiteral("Favourites"));
+    m_pictureLabel->setFixedSize(280, 100);
+    m_pictureLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     showPicture();
 
-    Label1 = new QLabel(QStringLiteral("&Allowed Sites:"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setAccessibleName(QStringLiteral("Allowed Sites:"));
-    Label1->setFont(windowsFont(QStringLiteral("Verdana"), 16, true));
+    m_sitesLabel = new QLabel(QStringLiteral("&Allowed Sites:"), this);
+    m_sitesLabel->setObjectName(QStringLiteral("Label1"));
+    m_sitesLabel->setAccessibleName(QStringLiteral("Allowed Sites:"));
+    m_sitesLabel->setFont(windowsFont(QStringLiteral("Verdana"), 16, true));
 
-    dbgSites = new QTableView(this);
-    dbgSites->setObjectName(QStringLiteral("dbgSites"));
-    dbgSites->setAccessibleName(QStringLiteral("Allowed Sites"));
-    dbgSites->setModel(m_model);
-    dbgSites->setFont(windowsFont(QStringLiteral("QuadraatSans"), 16, false));
-    dbgSites->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgSites->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgSites->setSelectionMode(QAbstractItemView::SingleSelection);
-    dbgSites->setShowGrid(false);
-    dbgSites->setItemDelegate(new ColumnLineDelegate(dbgSites));
-    dbgSites->setWordWrap(false);
+    m_sitesTable = new QTableView(this);
+    m_sitesTable->setObjectName(QStringLiteral("dbgSites"));
+    m_sitesTable->setAccessibleName(QStringLiteral("Allowed Sites"));
+    m_sitesTable->setModel(m_model);
+    m_sitesTable->setFont(windowsFont(QStringLiteral("QuadraatSans"), 16, false));
+    m_sitesTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_sitesTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_sitesTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_sitesTable->setShowGrid(false);
+    m_sitesTable->setItemDelegate(new ColumnLineDelegate(m_sitesTable));
+    m_sitesTable->setWordWrap(false);
     // Tab leaves the grid for the buttons instead of walking its cells.
-    dbgSites->setTabKeyNavigation(false);
-    dbgSites->horizontalHeader()->hide();
-    dbgSites->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    dbgSites->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    dbgSites->verticalHeader()->setDefaultSectionSize(26);
-    dbgSites->verticalHeader()->setFixedWidth(18);
-    dbgSites->verticalHeader()->setStyleSheet(
+    m_sitesTable->setTabKeyNavigation(false);
+    m_sitesTable->horizontalHeader()->hide();
+    m_sitesTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_sitesTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_sitesTable->verticalHeader()->setDefaultSectionSize(26);
+    m_sitesTable->verticalHeader()->setFixedWidth(18);
+    m_sitesTable->verticalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { background-color: rgb(131, 183, 34); color: black;"
                        " border: none; border-bottom: 1px solid rgb(131, 183, 34); }"));
-    dbgSites->setStyleSheet(QStringLiteral(
+    m_sitesTable->setStyleSheet(QStringLiteral(
         "QTableView QTableCornerButton::section { background-color: rgb(131, 183, 34); }"));
-    dbgSites->setToolTip(gridHint());
-    dbgSites->installEventFilter(this);
-    dbgSites->viewport()->installEventFilter(this);
-    Label1->setBuddy(dbgSites);
+    m_sitesTable->setToolTip(gridHint());
+    m_sitesTable->installEventFilter(this);
+    m_sitesTable->viewport()->installEventFilter(this);
+    m_sitesLabel->setBuddy(m_sitesTable);
 
-    lblIncSrchString = new QLabel(this);
-    lblIncSrchString->setObjectName(QStringLiteral("lblIncSrchString"));
-    lblIncSrchString->setAccessibleName(QStringLiteral("Search text"));
-    lblIncSrchString->setTextFormat(Qt::PlainText);
-    lblIncSrchString->setFont(windowsFont(QStringLiteral("MS Sans Serif"), 12, false));
-    QPalette black = lblIncSrchString->palette();
+    m_typedTextLabel = new QLabel(this);
+    m_typedTextLabel->setObjectName(QStringLiteral("lblIncSrchString"));
+    m_typedTextLabel->setAccessibleName(QStringLiteral("Search text"));
+    m_typedTextLabel->setTextFormat(Qt::PlainText);
+    m_typedTextLabel->setFont(windowsFont(QStringLiteral("MS Sans Serif"), 12, false));
+    QPalette black = m_typedTextLabel->palette();
     black.setColor(QPalette::WindowText, Qt::black);
-    lblIncSrchString->setPalette(black);
+    m_typedTextLabel->setPalette(black);
 
-    btnOK = new QPushButton(QStringLiteral("&OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setAccessibleName(QStringLiteral("OK"));
-    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setAccessibleName(QStringLiteral("Cancel"));
-    btnCancel->setDefault(true);
-    for (QPushButton *b : {btnOK, btnCancel})
+    m_okButton = new QPushButton(QStringLiteral("&OK"), this);
+    m_okButton->setObjectName(QStringLiteral("btnOK"));
+    m_okButton->setAccessibleName(QStringLiteral("OK"));
+    m_cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    m_cancelButton->setObjectName(QStringLiteral("btnCancel"));
+    m_cancelButton->setAccessibleName(QStringLiteral("Cancel"));
+    m_cancelButton->setDefault(true);
+    for (QPushButton *b : {m_okButton, m_cancelButton})
         b->setMinimumSize(96, 32);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 8, 12, 10);
-    layout->addWidget(Image1);
-    layout->addWidget(Label1);
-    layout->addWidget(dbgSites, 1);
+    layout->addWidget(m_pictureLabel);
+    layout->addWidget(m_sitesLabel);
+    layout->addWidget(m_sitesTable, 1);
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(lblIncSrchString, 0, Qt::AlignTop);
+    bottom->addWidget(m_typedTextLabel, 0, Qt::AlignTop);
     bottom->addStretch(1);
-    bottom->addWidget(btnOK);
-    bottom->addWidget(btnCancel);
+    bottom->addWidget(m_okButton);
+    bottom->addWidget(m_cancelButton);
     layout->addLayout(bottom);
 
-    setTabOrder(dbgSites, btnOK);
-    setTabOrder(btnOK, btnCancel);
+    setTabOrder(m_sitesTable, m_okButton);
+    setTabOrder(m_okButton, m_cancelButton);
 
-    connect(btnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(btnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    connect(dbgSites->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    connect(m_okButton, &QPushButton::clicked, this, [this] { done(mrOk); });
+    connect(m_cancelButton, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    connect(m_sitesTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
                 if (m_following || !dmMain || !current.isValid())
                     return;
                 HandlerGuard::run([this, row = current.row()] {
                     dmMain->setCurrent(row);
                     m_model->setCurrent(row);
-                    if (dbgSites->hasFocus())
+                    if (m_sitesTable->hasFocus())
                         dbgSitesColEnter();
                 });
             });
@@ -201,13 +201,13 @@ FavouritesDialog::~FavouritesDialog()
 
 void FavouritesDialog::initialise()
 {
-    FLastKeyTime = dayZero();
+    m_lastKeyTime = dayZero();
 }
 
 void FavouritesDialog::showPicture()
 {
     const QIcon picture(QStringLiteral(":/wisplet/favourites.svg"));
-    Image1->setPixmap(picture.pixmap(Image1->size(), devicePixelRatioF()));
+    m_pictureLabel->setPixmap(picture.pixmap(m_pictureLabel->size(), devicePixelRatioF()));
 }
 
 void FavouritesDialog::bindList()
@@ -216,8 +216,8 @@ void FavouritesDialog::bindList()
         return;
     m_list = dmMain;
     m_model->setSourceModel(dmMain->cdsSites());
-    dbgSites->setColumnHidden(0, true);
-    dbgSites->setColumnWidth(1, 570);
+    m_sitesTable->setColumnHidden(0, true);
+    m_sitesTable->setColumnWidth(1, 570);
     connect(dmMain, &ParentSiteList::currentChanged, this, &FavouritesDialog::followCursor);
 }
 
@@ -227,14 +227,14 @@ void FavouritesDialog::followCursor(int row)
     m_model->setCurrent(row);
     if (row >= 0 && row < m_model->rowCount()) {
         const QModelIndex index = m_model->index(row, 1);
-        dbgSites->setCurrentIndex(index);
-        dbgSites->scrollTo(index);
+        m_sitesTable->setCurrentIndex(index);
+        m_sitesTable->scrollTo(index);
     } else {
-        dbgSites->clearSelection();
-        dbgSites->setCurrentIndex(QModelIndex());
+        m_sitesTable->clearSelection();
+        m_sitesTable->setCurrentIndex(QModelIndex());
     }
     m_following = false;
-    if (dbgSites->hasFocus())
+    if (m_sitesTable->hasFocus())
         dbgSitesColEnter();
 }
 
@@ -258,7 +258,7 @@ void FavouritesDialog::changeEvent(QEvent *event)
 
 void FavouritesDialog::handleActivation()
 {
-    dbgSites->setFocus(Qt::ActiveWindowFocusReason);
+    m_sitesTable->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void FavouritesDialog::keyPressEvent(QKeyEvent *event)
@@ -273,7 +273,7 @@ void FavouritesDialog::keyPressEvent(QKeyEvent *event)
 
 bool FavouritesDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == dbgSites) {
+    if (watched == m_sitesTable) {
         switch (event->type()) {
         case QEvent::KeyPress: {
             auto *key = static_cast<QKeyEvent *>(event);
@@ -297,7 +297,7 @@ bool FavouritesDialog::eventFilter(QObject *watched, QEvent *event)
         default:
             break;
         }
-    } else if (watched == dbgSites->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    } else if (watched == m_sitesTable->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         HandlerGuard::run([this] { chooseCurrentSite(); });
         return true;
     }
@@ -311,26 +311,26 @@ void FavouritesDialog::chooseCurrentSite()
 
 void FavouritesDialog::dbgSitesColEnter()
 {
-    dbgSites->setToolTip(dmMain ? dmMain->currentURL() : QString());
+    m_sitesTable->setToolTip(dmMain ? dmMain->currentURL() : QString());
 }
 
 void FavouritesDialog::dbgSitesColExit()
 {
-    dbgSites->setToolTip(gridHint());
+    m_sitesTable->setToolTip(gridHint());
 }
 
 void FavouritesDialog::searchAsTyped(QChar key)
 {
     const QDateTime now = Clock::instance().now();
-    const double elapsed = double(FLastKeyTime.msecsTo(now)) / 1000.0;
-    FLastKeyTime = now;
+    const double elapsed = double(m_lastKeyTime.msecsTo(now)) / 1000.0;
+    m_lastKeyTime = now;
     if (elapsed >= 1.0)
-        IncSearchText = QString(key);
+        m_typedText = QString(key);
     else
-        IncSearchText += key;
-    lblIncSrchString->setText(IncSearchText);
+        m_typedText += key;
+    m_typedTextLabel->setText(m_typedText);
     if (!dmMain)
         return;
-    dmMain->findNearest(IncSearchText);
+    dmMain->findNearest(m_typedText);
     followCursor(dmMain->current());
 }

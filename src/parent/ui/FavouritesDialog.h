@@ -19,17 +19,15 @@ public:
     explicit FavouritesDialog(QWidget *parent = nullptr);
     ~FavouritesDialog() override;
 
-    QLabel *Image1;
-    QLabel *Label1;
-    QTableView *dbgSites;
-    QLabel *lblIncSrchString;
-    QPushButton *btnOK;
-    QPushButton *btnCancel;
-
-    // Time of the last character typed into the grid; Delphi's day zero at creation.
-    QDateTime FLastKeyTime;
+    QLabel *pictureLabel() const { return m_pictureLabel; }
+    QLabel *sitesLabel() const { return m_sitesLabel; }
+    QTableView *sitesTable() const { return m_sitesTable; }
+    QLabel *typedTextLabel() const { return m_typedTextLabel; }
+    QPushButton *okButton() const { return m_okButton; }
+    QPushButton *cancelButton() const { return m_cancelButton; }
     // The incremental search text, kept for the whole run.
-    QString IncSearchText;
+    QString typedText() const { return m_typedText; }
+
 
     // The grid's hint when the grid is left.
     static QString gridHint();
@@ -55,6 +53,16 @@ private:
     SitesGridModel *m_model;
     QPointer<ParentSiteList> m_list;
     bool m_following = false;
+
+private:
+    QLabel *m_pictureLabel;
+    QLabel *m_sitesLabel;
+    QTableView *m_sitesTable;
+    QLabel *m_typedTextLabel;
+    QPushButton *m_okButton;
+    QPushButton *m_cancelButton;
+    QDateTime m_lastKeyTime;
+    QString m_typedText;
 };
 
 extern FavouritesDialog *fViewSites;

@@ -20,9 +20,9 @@ bool setUpParentPassword(ParentAccess &access)
     centerOnScreen(fGetPass);
     if (showModal(fGetPass) != mrOk)
         return false;
-    access.setFromPlain(Text::trim(fGetPass->edPassword->text()),
-                        Text::trim(fGetPass->edHintQ->text()),
-                        Text::trim(fGetPass->edHintA->text()));
+    access.setFromPlain(Text::trim(fGetPass->passwordBox()->text()),
+                        Text::trim(fGetPass->questionBox()->text()),
+                        Text::trim(fGetPass->answerBox()->text()));
     // The dialog's boxes are not kept filled with the secrets once they are stored.
     fGetPass->clearFields();
     if (!access.save()) {
@@ -39,8 +39,8 @@ void showForgottenPassword()
     if (!fGetHint || !access)
         return;
     fGetHint->clearFields();
-    fGetHint->lblQuestion->setText(access->FHintQuestion);
-    fGetHint->FAccess = access;
+    fGetHint->questionLabel()->setText(access->storedQuestion());
+    fGetHint->setAccess(access);
     centerOnScreen(fGetHint);
     if (showModal(fGetHint) == mrOk && fGetHint->revealedPassword())
         showMessage(QStringLiteral(" Your password is: ") + *fGetHint->revealedPassword());

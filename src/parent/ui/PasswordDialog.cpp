@@ -24,31 +24,31 @@ PasswordDialog::PasswordDialog(QWidget *parent)
     setFont(makeFont(QStringLiteral("Verdana"), 19, true));
     fillBackground(this, background());
 
-    Label1 = label(this, "Label1", QStringLiteral("Enter password:"), QRect(8, 6, 237, 24));
-    edPassword =
+    m_promptLabel = label(this, "Label1", QStringLiteral("Enter password:"), QRect(8, 6, 237, 24));
+    m_passwordBox =
         edit(this, "edPassword", QStringLiteral("Enter password:"), QRect(8, 32, 237, 28), true);
-    lblForgot = forgotLabel(this, QRect(8, 66, 237, 18));
-    OKBtn = button(this, "OKBtn", QStringLiteral("OK"), QRect(38, 100, 82, 30));
-    OKBtn->setDefault(true);
-    CancelBtn = button(this, "CancelBtn", QStringLiteral("Cancel"), QRect(133, 100, 82, 30));
-    setTabOrder(edPassword, OKBtn);
-    setTabOrder(OKBtn, CancelBtn);
+    m_forgotPasswordLink = forgotLabel(this, QRect(8, 66, 237, 18));
+    m_okButton = button(this, "OKBtn", QStringLiteral("OK"), QRect(38, 100, 82, 30));
+    m_okButton->setDefault(true);
+    m_cancelButton = button(this, "CancelBtn", QStringLiteral("Cancel"), QRect(133, 100, 82, 30));
+    setTabOrder(m_passwordBox, m_okButton);
+    setTabOrder(m_okButton, m_cancelButton);
 
-    connect(OKBtn, &QPushButton::clicked, this,
+    connect(m_okButton, &QPushButton::clicked, this,
             [this] { HandlerGuard::run([this] { confirmPassword(); }); });
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(lblForgot, &ClickLabel::clicked, this,
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_forgotPasswordLink, &ClickLabel::clicked, this,
             [this] { HandlerGuard::run([this] { remindPassword(); }); });
 }
 
 void PasswordDialog::confirmPassword()
 {
     const ParentAccess *access = ParentAccess::main();
-    if (!access || !access->checkPassword(edPassword->text())) {
+    if (!access || !access->checkPassword(m_passwordBox->text())) {
         showMessage(QStringLiteral("Sorry that's not the right password."));
         return;
     }
-    edPassword->clear();
+    m_passwordBox->clear();
     done(mrOk);
 }
 
@@ -59,7 +59,7 @@ void PasswordDialog::remindPassword()
 
 void PasswordDialog::showEvent(QShowEvent *event)
 {
-    edPassword->clear();
+    m_passwordBox->clear();
     QDialog::showEvent(event);
-    edPassword->setFocus();
+    m_passwordBox->setFocus();
 }

@@ -14,17 +14,24 @@ class PasswordDialog : public QDialog {
 public:
     explicit PasswordDialog(QWidget *parent = nullptr);
 
-    QLabel *Label1;
-    QLineEdit *edPassword;
-    ClickLabel *lblForgot;
-    QPushButton *OKBtn;
-    QPushButton *CancelBtn;
+    QLabel *promptLabel() const { return m_promptLabel; }
+    QLineEdit *passwordBox() const { return m_passwordBox; }
+    ClickLabel *forgotPasswordLink() const { return m_forgotPasswordLink; }
+    QPushButton *okButton() const { return m_okButton; }
+    QPushButton *cancelButton() const { return m_cancelButton; }
 
     void confirmPassword();
     void remindPassword();
 
 protected:
     void showEvent(QShowEvent *event) override;
+
+private:
+    QLabel *m_promptLabel;
+    QLineEdit *m_passwordBox;
+    ClickLabel *m_forgotPasswordLink;
+    QPushButton *m_okButton;
+    QPushButton *m_cancelButton;
 };
 
 extern PasswordDialog *fPasswordDlg;

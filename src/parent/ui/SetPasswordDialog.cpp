@@ -36,53 +36,53 @@ SetPasswordDialog::SetPasswordDialog(QWidget *parent)
     setFont(makeFont(QStringLiteral("Verdana"), 17));
     fillBackground(this, background());
 
-    StaticText1 = label(this, "StaticText1", QStringLiteral("Setup Password for Adult Approval"),
+    m_headingLabel = label(this, "StaticText1", QStringLiteral("Setup Password for Adult Approval"),
                         QRect(16, 8, 685, 40));
-    StaticText1->setFont(makeFont(QStringLiteral("QuadraatSans-Bold"), 29, true));
-    setTextColor(StaticText1, heading());
-    Image1 = picture(this, "Image1", QRect(16, 60, 150, 150));
+    m_headingLabel->setFont(makeFont(QStringLiteral("QuadraatSans-Bold"), 29, true));
+    setTextColor(m_headingLabel, heading());
+    m_pictureLabel = picture(this, "Image1", QRect(16, 60, 150, 150));
 
-    pnlPasswords =
+    m_passwordPanel =
         sunkenPanel(this, "pnlPasswords", QStringLiteral("Passwords"), QRect(184, 60, 290, 110));
-    edPassword =
-        labelledEdit(pnlPasswords, "edPassword", QStringLiteral("Password"), 12, 8, 266, true);
-    edPassword2 = labelledEdit(pnlPasswords, "edPassword2", QStringLiteral("Re-enter Password"), 12,
+    m_passwordBox =
+        labelledEdit(m_passwordPanel, "edPassword", QStringLiteral("Password"), 12, 8, 266, true);
+    m_passwordAgainBox = labelledEdit(m_passwordPanel, "edPassword2", QStringLiteral("Re-enter Password"), 12,
                                58, 266, true);
-    Memo2 = noteBox(this, "Memo2", passwordNote(), QRect(488, 60, 213, 110));
+    m_passwordNoteBox = noteBox(this, "Memo2", passwordNote(), QRect(488, 60, 213, 110));
 
-    pnlQandA = sunkenPanel(this, "pnlQandA", QStringLiteral("Security question"),
+    m_questionPanel = sunkenPanel(this, "pnlQandA", QStringLiteral("Security question"),
                            QRect(184, 184, 290, 110));
-    edHintQ =
-        labelledEdit(pnlQandA, "edHintQ", QStringLiteral("Security Question"), 12, 8, 266, false);
-    edHintA = labelledEdit(pnlQandA, "edHintA", QStringLiteral("Answer"), 12, 58, 266, false);
-    Memo1 = noteBox(this, "Memo1", questionNote(), QRect(488, 184, 213, 150));
+    m_questionBox =
+        labelledEdit(m_questionPanel, "edHintQ", QStringLiteral("Security Question"), 12, 8, 266, false);
+    m_answerBox = labelledEdit(m_questionPanel, "edHintA", QStringLiteral("Answer"), 12, 58, 266, false);
+    m_questionNoteBox = noteBox(this, "Memo1", questionNote(), QRect(488, 184, 213, 150));
 
-    btnOK = button(this, "btnOK", QStringLiteral("OK"), QRect(184, 304, 130, 32));
-    btnOK->setDefault(true);
-    btnCancel = button(this, "btnCancel", QStringLiteral("Cancel"), QRect(344, 304, 130, 32));
+    m_okButton = button(this, "btnOK", QStringLiteral("OK"), QRect(184, 304, 130, 32));
+    m_okButton->setDefault(true);
+    m_cancelButton = button(this, "btnCancel", QStringLiteral("Cancel"), QRect(344, 304, 130, 32));
 
-    setTabOrder(edPassword, edPassword2);
-    setTabOrder(edPassword2, edHintQ);
-    setTabOrder(edHintQ, edHintA);
-    setTabOrder(edHintA, btnOK);
-    setTabOrder(btnOK, btnCancel);
+    setTabOrder(m_passwordBox, m_passwordAgainBox);
+    setTabOrder(m_passwordAgainBox, m_questionBox);
+    setTabOrder(m_questionBox, m_answerBox);
+    setTabOrder(m_answerBox, m_okButton);
+    setTabOrder(m_okButton, m_cancelButton);
 
-    connect(btnOK, &QPushButton::clicked, this,
+    connect(m_okButton, &QPushButton::clicked, this,
             [this] { HandlerGuard::run([this] { savePassword(); }); });
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void SetPasswordDialog::clearFields()
 {
-    edHintA->clear();
-    edHintQ->clear();
-    edPassword2->clear();
-    edPassword->clear();
+    m_answerBox->clear();
+    m_questionBox->clear();
+    m_passwordAgainBox->clear();
+    m_passwordBox->clear();
 }
 
 void SetPasswordDialog::savePassword()
 {
-    if (edPassword->text() != edPassword2->text()) {
+    if (m_passwordBox->text() != m_passwordAgainBox->text()) {
         showMessage(QStringLiteral("The password was not re-entered exactly the same. Passwords "
                                    "are case sensitive."));
         return;

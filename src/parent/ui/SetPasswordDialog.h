@@ -15,21 +15,35 @@ class SetPasswordDialog : public ButtonsOnlyDialog {
 public:
     explicit SetPasswordDialog(QWidget *parent = nullptr);
 
-    QLabel *StaticText1;
-    QLabel *Image1;
-    QFrame *pnlPasswords;
-    QLineEdit *edPassword;
-    QLineEdit *edPassword2;
-    QPlainTextEdit *Memo2;
-    QFrame *pnlQandA;
-    QLineEdit *edHintQ;
-    QLineEdit *edHintA;
-    QPlainTextEdit *Memo1;
-    QPushButton *btnOK;
-    QPushButton *btnCancel;
+    QLabel *headingLabel() const { return m_headingLabel; }
+    QLabel *pictureLabel() const { return m_pictureLabel; }
+    QFrame *passwordPanel() const { return m_passwordPanel; }
+    QLineEdit *passwordBox() const { return m_passwordBox; }
+    QLineEdit *passwordAgainBox() const { return m_passwordAgainBox; }
+    QPlainTextEdit *passwordNoteBox() const { return m_passwordNoteBox; }
+    QFrame *questionPanel() const { return m_questionPanel; }
+    QLineEdit *questionBox() const { return m_questionBox; }
+    QLineEdit *answerBox() const { return m_answerBox; }
+    QPlainTextEdit *questionNoteBox() const { return m_questionNoteBox; }
+    QPushButton *okButton() const { return m_okButton; }
+    QPushButton *cancelButton() const { return m_cancelButton; }
 
     void clearFields();
     void savePassword();
+
+private:
+    QLabel *m_headingLabel;
+    QLabel *m_pictureLabel;
+    QFrame *m_passwordPanel;
+    QLineEdit *m_passwordBox;
+    QLineEdit *m_passwordAgainBox;
+    QPlainTextEdit *m_passwordNoteBox;
+    QFrame *m_questionPanel;
+    QLineEdit *m_questionBox;
+    QLineEdit *m_answerBox;
+    QPlainTextEdit *m_questionNoteBox;
+    QPushButton *m_okButton;
+    QPushButton *m_cancelButton;
 };
 
 extern SetPasswordDialog *fGetPass;

@@ -22,35 +22,35 @@ SiteTitleDialog::SiteTitleDialog(QWidget *parent)
     setFixedSize(437, 182);
     setFont(makeFont(QStringLiteral("Verdana"), 19));
 
-    Bevel1 = new QFrame(this);
-    Bevel1->setObjectName(QStringLiteral("Bevel1"));
-    Bevel1->setAccessibleName(QStringLiteral("Title"));
-    Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    Bevel1->setGeometry(8, 8, 421, 121);
-    Label1 = label(this, "Label1", QStringLiteral("Please enter a title for this web site"),
+    m_bevel = new QFrame(this);
+    m_bevel->setObjectName(QStringLiteral("Bevel1"));
+    m_bevel->setAccessibleName(QStringLiteral("Title"));
+    m_bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    m_bevel->setGeometry(8, 8, 421, 121);
+    m_promptLabel = label(this, "Label1", QStringLiteral("Please enter a title for this web site"),
                    QRect(16, 20, 405, 26));
-    Label1->setFont(makeFont(QStringLiteral("Verdana"), 19, true));
-    setTextColor(Label1, heading());
-    edTitle = edit(this, "edTitle", Label1->text(), QRect(16, 64, 405, 30), false);
-    edTitle->setFont(makeFont(QStringLiteral("Verdana"), 16));
-    Label1->setBuddy(edTitle);
-    OKBtn = button(this, "OKBtn", QStringLiteral("OK"), QRect(128, 140, 86, 32));
-    OKBtn->setDefault(true);
-    CancelBtn = button(this, "CancelBtn", QStringLiteral("Cancel"), QRect(224, 140, 86, 32));
+    m_promptLabel->setFont(makeFont(QStringLiteral("Verdana"), 19, true));
+    setTextColor(m_promptLabel, heading());
+    m_titleBox = edit(this, "edTitle", m_promptLabel->text(), QRect(16, 64, 405, 30), false);
+    m_titleBox->setFont(makeFont(QStringLiteral("Verdana"), 16));
+    m_promptLabel->setBuddy(m_titleBox);
+    m_okButton = button(this, "OKBtn", QStringLiteral("OK"), QRect(128, 140, 86, 32));
+    m_okButton->setDefault(true);
+    m_cancelButton = button(this, "CancelBtn", QStringLiteral("Cancel"), QRect(224, 140, 86, 32));
 
-    connect(OKBtn, &QPushButton::clicked, this,
+    connect(m_okButton, &QPushButton::clicked, this,
             [this] { HandlerGuard::run([this] { confirmTitle(); }); });
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void SiteTitleDialog::clearTitle()
 {
-    edTitle->clear();
+    m_titleBox->clear();
 }
 
 void SiteTitleDialog::confirmTitle()
 {
-    if (Text::trim(edTitle->text()).isEmpty()) {
+    if (Text::trim(m_titleBox->text()).isEmpty()) {
         showMessage(QStringLiteral("Title cannot be blank"));
         return;
     }
@@ -60,5 +60,5 @@ void SiteTitleDialog::confirmTitle()
 void SiteTitleDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    edTitle->setFocus();
+    m_titleBox->setFocus();
 }

@@ -13,17 +13,24 @@ class SiteTitleDialog : public QDialog {
 public:
     explicit SiteTitleDialog(QWidget *parent = nullptr);
 
-    QFrame *Bevel1;
-    QLabel *Label1;
-    QLineEdit *edTitle;
-    QPushButton *OKBtn;
-    QPushButton *CancelBtn;
+    QFrame *bevel() const { return m_bevel; }
+    QLabel *promptLabel() const { return m_promptLabel; }
+    QLineEdit *titleBox() const { return m_titleBox; }
+    QPushButton *okButton() const { return m_okButton; }
+    QPushButton *cancelButton() const { return m_cancelButton; }
 
     void clearTitle();
     void confirmTitle();
 
 protected:
     void showEvent(QShowEvent *event) override;
+
+private:
+    QFrame *m_bevel;
+    QLabel *m_promptLabel;
+    QLineEdit *m_titleBox;
+    QPushButton *m_okButton;
+    QPushButton *m_cancelButton;
 };
 
 extern SiteTitleDialog *dlgGetTitle;

@@ -24,31 +24,31 @@ UnknownPageDialog::UnknownPageDialog(QWidget *parent)
     setFont(makeFont(QStringLiteral("Verdana"), 16, true));
     fillBackground(this, background());
 
-    Image1 = picture(this, "Image1", QRect(8, 8, 80, 80));
-    lblWarning = label(this, "lblWarning", QStringLiteral("Wisplet doesn't know this web page:"),
+    m_pictureLabel = picture(this, "Image1", QRect(8, 8, 80, 80));
+    m_warningLabel = label(this, "lblWarning", QStringLiteral("Wisplet doesn't know this web page:"),
                        QRect(96, 6, 349, 24));
-    lblWarning->setAlignment(Qt::AlignCenter);
-    lblWarning->setFont(makeFont(QStringLiteral("Verdana"), 17, true));
-    setTextColor(lblWarning, heading());
+    m_warningLabel->setAlignment(Qt::AlignCenter);
+    m_warningLabel->setFont(makeFont(QStringLiteral("Verdana"), 17, true));
+    setTextColor(m_warningLabel, heading());
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setAccessibleName(QStringLiteral("Web page address"));
-    Panel1->setGeometry(96, 34, 349, 50);
-    fillBackground(Panel1, QColor(255, 245, 197));
+    m_addressPanel = new QFrame(this);
+    m_addressPanel->setObjectName(QStringLiteral("Panel1"));
+    m_addressPanel->setAccessibleName(QStringLiteral("Web page address"));
+    m_addressPanel->setGeometry(96, 34, 349, 50);
+    fillBackground(m_addressPanel, QColor(255, 245, 197));
     // Plain text, so an "&" in the address shows as itself.
-    lblURL = label(Panel1, "lblURL", QString(), QRect(4, 4, 341, 42));
-    lblURL->setAccessibleName(QStringLiteral("Web page address"));
-    lblURL->setFont(makeFont(QStringLiteral("Verdana"), 11));
-    lblURL->setWordWrap(true);
-    lblURL->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setTextColor(lblURL, Qt::black);
+    m_addressLabel = label(m_addressPanel, "lblURL", QString(), QRect(4, 4, 341, 42));
+    m_addressLabel->setAccessibleName(QStringLiteral("Web page address"));
+    m_addressLabel->setFont(makeFont(QStringLiteral("Verdana"), 11));
+    m_addressLabel->setWordWrap(true);
+    m_addressLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setTextColor(m_addressLabel, Qt::black);
 
-    Label2 = label(this, "Label2", QStringLiteral("You will need the password to approve it."),
+    m_passwordNeededLabel = label(this, "Label2", QStringLiteral("You will need the password to approve it."),
                    QRect(96, 88, 349, 24));
-    Label2->setAlignment(Qt::AlignCenter);
-    Label2->setFont(makeFont(QStringLiteral("Verdana"), 17));
-    setTextColor(Label2, heading());
+    m_passwordNeededLabel->setAlignment(Qt::AlignCenter);
+    m_passwordNeededLabel->setFont(makeFont(QStringLiteral("Verdana"), 17));
+    setTextColor(m_passwordNeededLabel, heading());
 
     const QStringList note = {QStringLiteral("Wisplet wants to show "),
                               QStringLiteral("something from an "),
@@ -61,34 +61,34 @@ UnknownPageDialog::UnknownPageDialog(QWidget *parent)
                               QStringLiteral("Ask an adult to help you "),
                               QStringLiteral("decide if you should view "),
                               QStringLiteral("it.")};
-    RichEdit1 = new QTextEdit(this);
-    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setAccessibleName(note.join(QString()).simplified());
-    RichEdit1->setPlainText(note.join(QLatin1Char('\n')));
-    RichEdit1->setReadOnly(true);
-    RichEdit1->setFocusPolicy(Qt::NoFocus);
-    RichEdit1->setFont(makeFont(QStringLiteral("Verdana"), 11));
-    RichEdit1->setGeometry(456, 8, 176, 168);
-    QPalette pal = RichEdit1->palette();
+    m_explanationText = new QTextEdit(this);
+    m_explanationText->setObjectName(QStringLiteral("RichEdit1"));
+    m_explanationText->setAccessibleName(note.join(QString()).simplified());
+    m_explanationText->setPlainText(note.join(QLatin1Char('\n')));
+    m_explanationText->setReadOnly(true);
+    m_explanationText->setFocusPolicy(Qt::NoFocus);
+    m_explanationText->setFont(makeFont(QStringLiteral("Verdana"), 11));
+    m_explanationText->setGeometry(456, 8, 176, 168);
+    QPalette pal = m_explanationText->palette();
     pal.setColor(QPalette::Base, noteColour());
-    RichEdit1->setPalette(pal);
+    m_explanationText->setPalette(pal);
 
-    btnApprove =
+    m_approveButton =
         button(this, "btnApprove", QStringLiteral("&Approve It"), QRect(112, 128, 140, 36));
-    btnCancel = button(this, "btnCancel", QStringLiteral("&Ignore it"), QRect(290, 128, 140, 36));
-    btnCancel->setDefault(true);
-    setTabOrder(btnCancel, btnApprove);
+    m_cancelButton = button(this, "btnCancel", QStringLiteral("&Ignore it"), QRect(290, 128, 140, 36));
+    m_cancelButton->setDefault(true);
+    setTabOrder(m_cancelButton, m_approveButton);
 
-    connect(btnApprove, &QPushButton::clicked, this,
+    connect(m_approveButton, &QPushButton::clicked, this,
             [this] { HandlerGuard::run([this] { askForApproval(); }); });
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void UnknownPageDialog::askForApproval()
 {
     if (!fApproveDlg)
         return;
-    fApproveDlg->edPassword->clear();
+    fApproveDlg->passwordBox()->clear();
     if (showModal(fApproveDlg) != mrOk)
         return;
     m_approval = fApproveDlg->approval();

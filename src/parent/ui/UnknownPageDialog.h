@@ -11,20 +11,20 @@ class QTextEdit;
 
 // "Unknown Web Page": tells the child that a page is not known and lets an adult approve it.
 // Closes with mrOk once an adult approved the page (approval() says how) or with mrCancel.
-// The asker creates one for each question and sets lblURL before showing it.
+// The asker creates one for each question and sets m_addressLabel before showing it.
 class UnknownPageDialog : public QDialog {
     Q_OBJECT
 public:
     explicit UnknownPageDialog(QWidget *parent = nullptr);
 
-    QLabel *Image1;
-    QLabel *lblWarning;
-    QFrame *Panel1;
-    QLabel *lblURL;
-    QLabel *Label2;
-    QTextEdit *RichEdit1;
-    QPushButton *btnApprove;
-    QPushButton *btnCancel;
+    QLabel *pictureLabel() const { return m_pictureLabel; }
+    QLabel *warningLabel() const { return m_warningLabel; }
+    QFrame *addressPanel() const { return m_addressPanel; }
+    QLabel *addressLabel() const { return m_addressLabel; }
+    QLabel *passwordNeededLabel() const { return m_passwordNeededLabel; }
+    QTextEdit *explanationText() const { return m_explanationText; }
+    QPushButton *approveButton() const { return m_approveButton; }
+    QPushButton *cancelButton() const { return m_cancelButton; }
 
     void askForApproval();
     // What was approved; Refused until the approval dialog closes with a right password.
@@ -32,6 +32,16 @@ public:
 
 private:
     Approval m_approval = Approval::Refused;
+
+private:
+    QLabel *m_pictureLabel;
+    QLabel *m_warningLabel;
+    QFrame *m_addressPanel;
+    QLabel *m_addressLabel;
+    QLabel *m_passwordNeededLabel;
+    QTextEdit *m_explanationText;
+    QPushButton *m_approveButton;
+    QPushButton *m_cancelButton;
 };
 
 extern UnknownPageDialog *fParentPass;

@@ -39,29 +39,29 @@ ScheduleHelpDialog::ScheduleHelpDialog(QWidget *parent)
     verdana.setPixelSize(12);
     setFont(verdana);
 
-    Label1 = new QLabel(QStringLiteral("How to Set the Schedule"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setAccessibleName(Label1->text());
+    m_headingLabel = new QLabel(QStringLiteral("How to Set the Schedule"), this);
+    m_headingLabel->setObjectName(QStringLiteral("Label1"));
+    m_headingLabel->setAccessibleName(m_headingLabel->text());
     QFont heading = verdana;
     heading.setPixelSize(16);
     heading.setBold(true);
-    Label1->setFont(heading);
-    Label1->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
-    Label1->setGeometry(16, 10, 392, 24);
+    m_headingLabel->setFont(heading);
+    m_headingLabel->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
+    m_headingLabel->setGeometry(16, 10, 392, 24);
 
-    RichEdit1 = new QTextEdit(this);
-    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setAccessibleName(QStringLiteral("How to Set the Schedule"));
-    RichEdit1->setReadOnly(true);
-    RichEdit1->setAcceptRichText(false);
-    RichEdit1->setPlainText(helpLines().join(QLatin1Char('\n')));
-    RichEdit1->setStyleSheet(QStringLiteral("background-color: rgb(233, 218, 150);"));
-    RichEdit1->setGeometry(16, 42, 392, 206);
+    m_helpText = new QTextEdit(this);
+    m_helpText->setObjectName(QStringLiteral("RichEdit1"));
+    m_helpText->setAccessibleName(QStringLiteral("How to Set the Schedule"));
+    m_helpText->setReadOnly(true);
+    m_helpText->setAcceptRichText(false);
+    m_helpText->setPlainText(helpLines().join(QLatin1Char('\n')));
+    m_helpText->setStyleSheet(QStringLiteral("background-color: rgb(233, 218, 150);"));
+    m_helpText->setGeometry(16, 42, 392, 206);
 
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setAccessibleName(QStringLiteral("OK"));
-    Button1->setDefault(true);
-    Button1->setGeometry(172, 260, 80, 28);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    m_okButton = new QPushButton(QStringLiteral("OK"), this);
+    m_okButton->setObjectName(QStringLiteral("Button1"));
+    m_okButton->setAccessibleName(QStringLiteral("OK"));
+    m_okButton->setDefault(true);
+    m_okButton->setGeometry(172, 260, 80, 28);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -13,12 +13,17 @@ class ScheduleHelpDialog : public QDialog {
 public:
     explicit ScheduleHelpDialog(QWidget *parent = nullptr);
 
-    QLabel *Label1;
-    QTextEdit *RichEdit1;
-    QPushButton *Button1;
+    QLabel *headingLabel() const { return m_headingLabel; }
+    QTextEdit *helpText() const { return m_helpText; }
+    QPushButton *okButton() const { return m_okButton; }
 
-    // The text of RichEdit1, line by line, blanks at line ends included.
+    // The text of m_helpText, line by line, blanks at line ends included.
     static QStringList helpLines();
+
+private:
+    QLabel *m_headingLabel;
+    QTextEdit *m_helpText;
+    QPushButton *m_okButton;
 };
 
 extern ScheduleHelpDialog *fHelpSched;

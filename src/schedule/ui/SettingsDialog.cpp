@@ -122,32 +122,32 @@ template <typename F> auto guarded(F fn)
 SettingsDialog::SettingsDialog(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint)
-    , timerSched(new QTimer(this))
+    , m_scheduleTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("fSettings"));
     setWindowTitle(QStringLiteral("Wisplet Settings"));
     for (const char *name : {"ballGreen", "ballRed", "ballYellow"})
-        imgListSched.append(ScheduleArt::pixmap(QLatin1String(name), QSize(30, 30)));
+        m_schedulePictures.append(ScheduleArt::pixmap(QLatin1String(name), QSize(30, 30)));
     for (const char *name : {"tabClock", "tabHeart", "tabPadlock"})
-        imgListTabs.append(ScheduleArt::pixmap(QLatin1String(name), QSize(18, 18)));
+        m_tabPictures.append(ScheduleArt::pixmap(QLatin1String(name), QSize(18, 18)));
     buildWindow();
 
-    timerSched->setObjectName(QStringLiteral("timerSched"));
-    timerSched->setInterval(30000);
-    connect(timerSched, &QTimer::timeout, this, [this] {
+    m_scheduleTimer->setObjectName(QStringLiteral("timerSched"));
+    m_scheduleTimer->setInterval(30000);
+    connect(m_scheduleTimer, &QTimer::timeout, this, [this] {
         HandlerGuard::run([this] { checkSchedule(); });
         HandlerGuard::run([this] { updateExtensionDisplay(); });
     });
 
     initialise();
-    timerSched->start();
+    m_scheduleTimer->start();
 }
 
 SettingsDialog::~SettingsDialog()
 {
     // The site list outlives this window; its grid must let go of it first.
-    if (dbgSites)
-        dbgSites->setModel(nullptr);
+    if (m_sitesTable)
+        m_sitesTable->setModel(nullptr);
 }
 
 // ---- Creation and showing
@@ -173,24 +173,24 @@ void SettingsDialog::reloadSchedule()
         m_enforcement.setMatrix(m_sched.get());
     }
     m_sched->load(scheduleFile);
-    gridSched->update();
+    m_scheduleGrid->update();
 }
 
 void SettingsDialog::showEvent(QShowEvent *event)
 {
-    PageControl1->setCurrentIndex(0);
+    m_tabs->setCurrentIndex(0);
     HandlerGuard::run([this] { updateExtensionDisplay(); });
     // No time-is-up prompt may open over the settings.
-    m_timerWasActive = timerSched->isActive();
-    timerSched->stop();
-    gridSched->setFocus();
+    m_timerWasActive = m_scheduleTimer->isActive();
+    m_scheduleTimer->stop();
+    m_scheduleGrid->setFocus();
     QDialog::showEvent(event);
 }
 
 void SettingsDialog::hideEvent(QHideEvent *event)
 {
     if (m_timerWasActive && !App::terminateRequested())
-        timerSched->start();
+        m_scheduleTimer->start();
     m_timerWasActive = false;
     QDialog::hideEvent(event);
 }
@@ -207,14 +207,14 @@ void SettingsDialog::checkSchedule()
     if (!m_enforcement.timeIsUp(now))
         return;
     m_checking = true;
-    timerSched->stop();
+    m_scheduleTimer->stop();
     fTimePass->resetPrompt();
     centerOnScreen(fTimePass);
     const int result = showModal(fTimePass);
     m_checking = false;
     if (result == mrOk) {
-        m_enforcement.FAllowedUntil = fTimePass->AllowedUntil;
-        timerSched->start();
+        m_enforcement.setAllowedUntil(fTimePass->allowedUntil());
+        m_scheduleTimer->start();
     } else {
         App::requestTerminate();
     }
@@ -225,8 +225,8 @@ void SettingsDialog::updateExtensionDisplay()
     const auto display = m_enforcement.extensionDisplay(Clock::instance().now());
     if (!display)
         return;
-    edExtension->setVisible(display->visible);
-    edExtension->setText(display->text);
+    m_extensionBox->setVisible(display->visible);
+    m_extensionBox->setText(display->text);
 }
 
 // ---- Schedule grid
@@ -247,15 +247,15 @@ void SettingsDialog::drawCenteredText(const QString &text, QPainter &canvas, con
 
 void SettingsDialog::drawScheduleCell(QPainter &canvas, int col, int row, const QRect &rect)
 {
-    canvas.setFont(gridSched->font());
+    canvas.setFont(m_scheduleGrid->font());
     if (col >= 1 && row >= 1) {
-        const bool selected = cellInSelection(gridSched->selection(), col, row);
+        const bool selected = cellInSelection(m_scheduleGrid->selection(), col, row);
         canvas.setPen(selected ? QColor(0, 0, 255) : QColor(128, 128, 128));
         canvas.setBrush(Qt::black);
         canvas.drawRect(rect.adjusted(0, 0, -1, -1));
         const int image = m_sched ? (m_sched->slot(row, colToHour(col)) & 127) : slotAllowed;
-        if (image < imgListSched.size()) {
-            const QPixmap &pm = imgListSched.at(image);
+        if (image < m_schedulePictures.size()) {
+            const QPixmap &pm = m_schedulePictures.at(image);
             canvas.drawPixmap(rect.topLeft(), pm);
             if (selected) {
                 QColor tint = palette().color(QPalette::Highlight);
@@ -285,20 +285,20 @@ void SettingsDialog::drawScheduleCell(QPainter &canvas, int col, int row, const 
 
 void SettingsDialog::setSelection(quint8 value)
 {
-    const ScheduleGridLayout::Block block = gridSched->selection();
+    const ScheduleGridLayout::Block block = m_scheduleGrid->selection();
     if (!m_sched || block.isEmpty())
         return;
     ScheduleGridLayout::setBlock(*m_sched, block, value);
-    gridSched->update();
+    m_scheduleGrid->update();
 }
 
 void SettingsDialog::toggleSelection()
 {
-    const ScheduleGridLayout::Block block = gridSched->selection();
+    const ScheduleGridLayout::Block block = m_scheduleGrid->selection();
     if (!m_sched || block.isEmpty())
         return;
     ScheduleGridLayout::toggleBlock(*m_sched, block);
-    gridSched->update();
+    m_scheduleGrid->update();
 }
 
 void SettingsDialog::handleGridDoubleClick()
@@ -358,29 +358,29 @@ void SettingsDialog::drawTab(QPainter &canvas, int index, const QRect &rect, boo
     canvas.fillRect(rect.adjusted(0, 0, -1, 0), face);
     canvas.setPen(QColor(160, 140, 60));
     canvas.drawRect(rect.adjusted(0, 0, -2, active ? 0 : -1));
-    if (index >= 0 && index < imgListTabs.size())
-        canvas.drawPixmap(rect.left() + 3, rect.top() + 2, imgListTabs.at(index));
+    if (index >= 0 && index < m_tabPictures.size())
+        canvas.drawPixmap(rect.left() + 3, rect.top() + 2, m_tabPictures.at(index));
     canvas.setPen(active ? QColor(0, 0, 255) : QColor(0, 0, 0));
     const QFontMetrics fm(canvas.font());
     canvas.drawText(QPoint(rect.left() + 25, rect.top() + 4 + fm.ascent()),
-                    PageControl1->tabText(index));
+                    m_tabs->tabText(index));
 }
 
 void SettingsDialog::tabShown(int index)
 {
     // A tab's default button answers Enter only while that tab is shown.
-    btnAdd->setDefault(index == 1);
-    btnSavePassword->setDefault(index == 2);
+    m_addButton->setDefault(index == 1);
+    m_savePasswordButton->setDefault(index == 2);
 }
 
 void SettingsDialog::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         // Escape presses the shown tab's cancel button; the Allowed Sites tab has none.
-        if (PageControl1->currentWidget() == tsSched)
-            btnCancel->click();
-        else if (PageControl1->currentWidget() == tsPassword)
-            btnCancel2->click();
+        if (m_tabs->currentWidget() == m_scheduleTab)
+            m_cancelButton->click();
+        else if (m_tabs->currentWidget() == m_passwordTab)
+            m_cancelPasswordButton->click();
         event->accept();
         return;
     }
@@ -393,9 +393,9 @@ void SettingsDialog::addSite()
 {
     if (!m_sites)
         return;
-    if (m_sites->add(edTitle->text(), edNewUrl->text())) {
-        edTitle->clear();
-        edNewUrl->clear();
+    if (m_sites->add(m_titleBox->text(), m_addressBox->text())) {
+        m_titleBox->clear();
+        m_addressBox->clear();
     }
 }
 
@@ -410,14 +410,14 @@ void SettingsDialog::sortByColumn(int column)
     if (!m_sites)
         return;
     // The column is known by its field's name; the list gives it beside the column's label.
-    QString field = dsSites->headerData(column, Qt::Horizontal, Qt::UserRole).toString();
+    QString field = m_sitesSource->headerData(column, Qt::Horizontal, Qt::UserRole).toString();
     if (field.isEmpty())
         field = AllowedSitesEditor::fieldOfColumn(column);
     if (!m_sites->sortBy(field))
         return;
-    dsSites->setCaption(AllowedSitesEditor::columnOfField(AllowedSitesEditor::fieldTitle),
+    m_sitesSource->setCaption(AllowedSitesEditor::columnOfField(AllowedSitesEditor::fieldTitle),
                         m_sites->titleCaption());
-    dsSites->setCaption(AllowedSitesEditor::columnOfField(AllowedSitesEditor::fieldURL),
+    m_sitesSource->setCaption(AllowedSitesEditor::columnOfField(AllowedSitesEditor::fieldURL),
                         m_sites->urlCaption());
     syncCurrentFromList();
 }
@@ -427,13 +427,13 @@ void SettingsDialog::syncCurrentFromList()
     if (!dmMain || m_syncingCurrent)
         return;
     const int row = dmMain->current();
-    if (row < 0 || row >= dsSites->rowCount() || dbgSites->currentIndex().row() == row)
+    if (row < 0 || row >= m_sitesSource->rowCount() || m_sitesTable->currentIndex().row() == row)
         return;
     m_syncingCurrent = true;
-    const int column = dbgSites->currentIndex().isValid()
-                           ? dbgSites->currentIndex().column()
+    const int column = m_sitesTable->currentIndex().isValid()
+                           ? m_sitesTable->currentIndex().column()
                            : AllowedSitesEditor::columnOfField(AllowedSitesEditor::fieldTitle);
-    dbgSites->setCurrentIndex(dsSites->index(row, column));
+    m_sitesTable->setCurrentIndex(m_sitesSource->index(row, column));
     m_syncingCurrent = false;
 }
 
@@ -443,22 +443,22 @@ void SettingsDialog::insertSiteRow()
         return;
     dmMain->insert(QString(), QString());
     syncCurrentFromList();
-    const QModelIndex title = dsSites->index(
+    const QModelIndex title = m_sitesSource->index(
         dmMain->current(), AllowedSitesEditor::columnOfField(AllowedSitesEditor::fieldTitle));
     if (!title.isValid())
         return;
     m_insertedRow = title;
-    dbgSites->setCurrentIndex(title);
-    dbgSites->edit(title);
-    m_insertEditor = dbgSites->indexWidget(title);
+    m_sitesTable->setCurrentIndex(title);
+    m_sitesTable->edit(title);
+    m_insertEditor = m_sitesTable->indexWidget(title);
 }
 
 void SettingsDialog::handleSiteEditorClosed(bool movesOn)
 {
     if (movesOn) {
-        const QModelIndex next = dbgSites->currentIndex();
+        const QModelIndex next = m_sitesTable->currentIndex();
         if (m_insertedRow.isValid() && next.row() == m_insertedRow.row()) {
-            if (QWidget *editor = dbgSites->indexWidget(next)) {
+            if (QWidget *editor = m_sitesTable->indexWidget(next)) {
                 m_insertEditor = editor;
                 return;
             }
@@ -479,7 +479,7 @@ void SettingsDialog::handleSiteEditorClosed(bool movesOn)
 
 bool SettingsDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == dbgSites && event->type() == QEvent::KeyPress) {
+    if (watched == m_sitesTable && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Delete && key->modifiers().testFlag(Qt::ControlModifier)) {
             if (m_sites)
@@ -501,8 +501,8 @@ void SettingsDialog::savePassword()
     ParentAccess *access = ParentAccess::main();
     if (!access)
         return;
-    PasswordChange::save(*access, edPassword->text(), edPassword2->text(), edHintQ->text(),
-                         edHintA->text());
+    PasswordChange::save(*access, m_passwordBox->text(), m_passwordAgainBox->text(), m_questionBox->text(),
+                         m_answerBox->text());
 }
 
 // ---- Building the window
@@ -515,194 +515,194 @@ void SettingsDialog::buildWindow()
     base.setPixelSize(12);
     setFont(base);
 
-    lblHeading = label(this, "lblHeading", QStringLiteral("Wisplet Settings"));
+    m_headingLabel = label(this, "lblHeading", QStringLiteral("Wisplet Settings"));
     QFont heading = base;
     heading.setPixelSize(28);
     heading.setBold(true);
-    lblHeading->setFont(heading);
-    lblHeading->setStyleSheet(QStringLiteral("color: rgb(255, 17, 0);"));
-    lblHeading->setGeometry(16, 6, 400, 36);
+    m_headingLabel->setFont(heading);
+    m_headingLabel->setStyleSheet(QStringLiteral("color: rgb(255, 17, 0);"));
+    m_headingLabel->setGeometry(16, 6, 400, 36);
 
-    lblSubHeading = label(this, "lblSubHeading", QStringLiteral("Configure your browser"));
+    m_subHeadingLabel = label(this, "lblSubHeading", QStringLiteral("Configure your browser"));
     QFont sub = base;
     sub.setPixelSize(14);
-    lblSubHeading->setFont(sub);
-    lblSubHeading->setStyleSheet(QStringLiteral("color: rgb(153, 153, 153);"));
-    lblSubHeading->setGeometry(18, 42, 400, 20);
+    m_subHeadingLabel->setFont(sub);
+    m_subHeadingLabel->setStyleSheet(QStringLiteral("color: rgb(153, 153, 153);"));
+    m_subHeadingLabel->setGeometry(18, 42, 400, 20);
 
-    imgLogo = new QLabel(this);
-    imgLogo->setObjectName(QStringLiteral("imgLogo"));
-    imgLogo->setAccessibleName(QStringLiteral("Wisplet Settings"));
-    imgLogo->setPixmap(ScheduleArt::pixmap(QStringLiteral("settingsLogo"), QSize(60, 60)));
-    imgLogo->setGeometry(810, 4, 60, 60);
+    m_logo = new QLabel(this);
+    m_logo->setObjectName(QStringLiteral("imgLogo"));
+    m_logo->setAccessibleName(QStringLiteral("Wisplet Settings"));
+    m_logo->setPixmap(ScheduleArt::pixmap(QStringLiteral("settingsLogo"), QSize(60, 60)));
+    m_logo->setGeometry(810, 4, 60, 60);
 
-    pnlMain = new QFrame(this);
-    pnlMain->setObjectName(QStringLiteral("pnlMain"));
-    pnlMain->setAccessibleName(QStringLiteral("Settings"));
-    fillBackground(pnlMain, PromptLook::background());
-    pnlMain->setGeometry(8, 70, 866, 419);
+    m_mainPanel = new QFrame(this);
+    m_mainPanel->setObjectName(QStringLiteral("pnlMain"));
+    m_mainPanel->setAccessibleName(QStringLiteral("Settings"));
+    fillBackground(m_mainPanel, PromptLook::background());
+    m_mainPanel->setGeometry(8, 70, 866, 419);
 
-    PageControl1 = new PageControl(pnlMain);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->setAccessibleName(QStringLiteral("Settings"));
-    PageControl1->setGeometry(4, 4, 858, 411);
-    PageControl1->onDrawTab = [this](QPainter &p, int index, const QRect &rect, bool active,
+    m_tabs = new PageControl(m_mainPanel);
+    m_tabs->setObjectName(QStringLiteral("PageControl1"));
+    m_tabs->setAccessibleName(QStringLiteral("Settings"));
+    m_tabs->setGeometry(4, 4, 858, 411);
+    m_tabs->onDrawTab = [this](QPainter &p, int index, const QRect &rect, bool active,
                                      bool hot) {
         drawTab(p, index, rect, active, hot);
     };
 
-    tsSched = new QWidget;
-    tsSched->setObjectName(QStringLiteral("tsSched"));
-    tsSites = new QWidget;
-    tsSites->setObjectName(QStringLiteral("tsSites"));
-    tsPassword = new QWidget;
-    tsPassword->setObjectName(QStringLiteral("tsPassword"));
-    for (QWidget *page : {tsSched, tsSites, tsPassword})
+    m_scheduleTab = new QWidget;
+    m_scheduleTab->setObjectName(QStringLiteral("tsSched"));
+    m_sitesTab = new QWidget;
+    m_sitesTab->setObjectName(QStringLiteral("tsSites"));
+    m_passwordTab = new QWidget;
+    m_passwordTab->setObjectName(QStringLiteral("tsPassword"));
+    for (QWidget *page : {m_scheduleTab, m_sitesTab, m_passwordTab})
         fillBackground(page, PromptLook::background());
-    PageControl1->addTab(tsSched, QStringLiteral("Schedule"));
-    PageControl1->addTab(tsSites, QStringLiteral("Allowed Sites"));
-    PageControl1->addTab(tsPassword, QStringLiteral("Set Password"));
-    tsSched->setAccessibleName(QStringLiteral("Schedule"));
-    tsSites->setAccessibleName(QStringLiteral("Allowed Sites"));
-    tsPassword->setAccessibleName(QStringLiteral("Set Password"));
+    m_tabs->addTab(m_scheduleTab, QStringLiteral("Schedule"));
+    m_tabs->addTab(m_sitesTab, QStringLiteral("Allowed Sites"));
+    m_tabs->addTab(m_passwordTab, QStringLiteral("Set Password"));
+    m_scheduleTab->setAccessibleName(QStringLiteral("Schedule"));
+    m_sitesTab->setAccessibleName(QStringLiteral("Allowed Sites"));
+    m_passwordTab->setAccessibleName(QStringLiteral("Set Password"));
 
     buildScheduleTab();
     buildSitesTab();
     buildPasswordTab();
 
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) { tabShown(i); });
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int i) { tabShown(i); });
     tabShown(0);
 }
 
 void SettingsDialog::buildScheduleTab()
 {
-    QWidget *t = tsSched;
-    Label1 = label(t, "Label1", QStringLiteral("Surfing Schedule"));
+    QWidget *t = m_scheduleTab;
+    m_scheduleLabel = label(t, "Label1", QStringLiteral("Surfing Schedule"));
     QFont heading = font();
     heading.setPixelSize(16);
     heading.setBold(true);
-    Label1->setFont(heading);
-    Label1->setGeometry(16, 6, 300, 22);
+    m_scheduleLabel->setFont(heading);
+    m_scheduleLabel->setGeometry(16, 6, 300, 22);
 
     constexpr int gridLeft = 16;
     constexpr int gridTop = 62;
     // "Day" over the white columns 1 to 11, "Night" over the black columns 15 to 24.
-    Label10 = label(t, "Label10", QStringLiteral("Day"));
-    Label10->setAlignment(Qt::AlignCenter);
-    Label10->setStyleSheet(QStringLiteral(
+    m_dayLabel = label(t, "Label10", QStringLiteral("Day"));
+    m_dayLabel->setAlignment(Qt::AlignCenter);
+    m_dayLabel->setStyleSheet(QStringLiteral(
         "background-color: white; color: black; border-radius: 8px; font-weight: bold;"));
-    Label10->setGeometry(gridLeft + 45, gridTop - 26, 11 * 32, 22);
-    Label11 = label(t, "Label11", QStringLiteral("Night"));
-    Label11->setAlignment(Qt::AlignCenter);
-    Label11->setStyleSheet(QStringLiteral(
+    m_dayLabel->setGeometry(gridLeft + 45, gridTop - 26, 11 * 32, 22);
+    m_nightLabel = label(t, "Label11", QStringLiteral("Night"));
+    m_nightLabel->setAlignment(Qt::AlignCenter);
+    m_nightLabel->setStyleSheet(QStringLiteral(
         "background-color: black; color: white; border-radius: 8px; font-weight: bold;"));
-    Label11->setGeometry(gridLeft + 45 + 14 * 32, gridTop - 26, 10 * 32, 22);
+    m_nightLabel->setGeometry(gridLeft + 45 + 14 * 32, gridTop - 26, 10 * 32, 22);
 
-    gridSched = new ScheduleGrid(t);
-    gridSched->setObjectName(QStringLiteral("gridSched"));
-    gridSched->setAccessibleName(QStringLiteral("Surfing Schedule"));
+    m_scheduleGrid = new ScheduleGrid(t);
+    m_scheduleGrid->setObjectName(QStringLiteral("gridSched"));
+    m_scheduleGrid->setAccessibleName(QStringLiteral("Surfing Schedule"));
     QFont gridFont(QStringLiteral("Verdana"));
     gridFont.setPixelSize(13);
     gridFont.setBold(true);
-    gridSched->setFont(gridFont);
-    gridSched->setGeometry(QRect(QPoint(gridLeft, gridTop), gridSched->sizeHint()));
-    gridSched->onDrawCell = [this](QPainter &p, int c, int r, const QRect &rect) {
+    m_scheduleGrid->setFont(gridFont);
+    m_scheduleGrid->setGeometry(QRect(QPoint(gridLeft, gridTop), m_scheduleGrid->sizeHint()));
+    m_scheduleGrid->onDrawCell = [this](QPainter &p, int c, int r, const QRect &rect) {
         drawScheduleCell(p, c, r, rect);
     };
-    connect(gridSched, &ScheduleGrid::doubleClicked, this, guarded([this] { handleGridDoubleClick(); }));
-    connect(gridSched, &ScheduleGrid::keyReleased, this, [this](int key, Qt::KeyboardModifiers m) {
+    connect(m_scheduleGrid, &ScheduleGrid::doubleClicked, this, guarded([this] { handleGridDoubleClick(); }));
+    connect(m_scheduleGrid, &ScheduleGrid::keyReleased, this, [this](int key, Qt::KeyboardModifiers m) {
         HandlerGuard::run([&] { handleGridKeyUp(key, m); });
     });
 
-    const int y = gridTop + gridSched->height() + 14;
-    bbtnFree = button(t, "bbtnFree", QStringLiteral("&Allow"),
+    const int y = gridTop + m_scheduleGrid->height() + 14;
+    m_freeButton = button(t, "bbtnFree", QStringLiteral("&Allow"),
                       QStringLiteral("Let users surf during the seleted times"));
-    bbtnFree->setIcon(ScheduleArt::pixmap(QStringLiteral("btnAllow"), QSize(20, 20)));
-    bbtnFree->setGeometry(16, y, 110, 32);
-    bbtnLock = button(t, "bbtnLock", QStringLiteral("&Disallow"),
+    m_freeButton->setIcon(ScheduleArt::pixmap(QStringLiteral("btnAllow"), QSize(20, 20)));
+    m_freeButton->setGeometry(16, y, 110, 32);
+    m_lockButton = button(t, "bbtnLock", QStringLiteral("&Disallow"),
                       QStringLiteral("Don't let users surf during the selected times."));
-    bbtnLock->setIcon(ScheduleArt::pixmap(QStringLiteral("btnDisallow"), QSize(20, 20)));
-    bbtnLock->setGeometry(134, y, 110, 32);
+    m_lockButton->setIcon(ScheduleArt::pixmap(QStringLiteral("btnDisallow"), QSize(20, 20)));
+    m_lockButton->setGeometry(134, y, 110, 32);
 
-    edExtension = edit(t, "edExtension",
+    m_extensionBox = edit(t, "edExtension",
                        QStringLiteral("Surfing is allowed until the time shown "
                                       "here. This extension is cleared when "
                                       "you exit Wisplet."));
-    edExtension->setReadOnly(true);
-    edExtension->setFocusPolicy(Qt::NoFocus);
-    edExtension->setStyleSheet(
+    m_extensionBox->setReadOnly(true);
+    m_extensionBox->setFocusPolicy(Qt::NoFocus);
+    m_extensionBox->setStyleSheet(
         QStringLiteral("background-color: black; color: rgb(255, 0, 0); font-weight: bold;"));
-    edExtension->setGeometry(258, y + 4, 290, 24);
-    edExtension->hide();
+    m_extensionBox->setGeometry(258, y + 4, 290, 24);
+    m_extensionBox->hide();
 
-    btnSaveSched =
+    m_saveScheduleButton =
         button(t, "btnSaveSched", QStringLiteral("Save"), QStringLiteral("Save this schedule"));
-    btnSaveSched->setGeometry(570, y, 80, 32);
-    btnCancel = button(t, "btnCancel", QStringLiteral("Cancel"),
+    m_saveScheduleButton->setGeometry(570, y, 80, 32);
+    m_cancelButton = button(t, "btnCancel", QStringLiteral("Cancel"),
                        QStringLiteral("Cancel your changes to the settings"));
-    btnCancel->setGeometry(658, y, 80, 32);
-    Button3 = button(t, "Button3", QStringLiteral("Help"),
+    m_cancelButton->setGeometry(658, y, 80, 32);
+    m_helpButton = button(t, "Button3", QStringLiteral("Help"),
                      QStringLiteral("Help on using the surfing schedule"));
-    Button3->setGeometry(746, y, 80, 32);
+    m_helpButton->setGeometry(746, y, 80, 32);
 
-    connect(bbtnFree, &QPushButton::clicked, this, guarded([this] { setSelection(slotAllowed); }));
-    connect(bbtnLock, &QPushButton::clicked, this,
+    connect(m_freeButton, &QPushButton::clicked, this, guarded([this] { setSelection(slotAllowed); }));
+    connect(m_lockButton, &QPushButton::clicked, this,
             guarded([this] { setSelection(slotDisallowed); }));
-    connect(btnSaveSched, &QPushButton::clicked, this, guarded([this] { saveSchedule(); }));
-    connect(btnCancel, &QPushButton::clicked, this, guarded([this] { cancelChanges(); }));
-    connect(Button3, &QPushButton::clicked, this, guarded([this] { showScheduleHelp(); }));
+    connect(m_saveScheduleButton, &QPushButton::clicked, this, guarded([this] { saveSchedule(); }));
+    connect(m_cancelButton, &QPushButton::clicked, this, guarded([this] { cancelChanges(); }));
+    connect(m_helpButton, &QPushButton::clicked, this, guarded([this] { showScheduleHelp(); }));
 }
 
 void SettingsDialog::buildSitesTab()
 {
-    QWidget *t = tsSites;
-    Label6 = label(t, "Label6", QStringLiteral("Title"));
-    Label6->setGeometry(16, 8, 321, 18);
-    edTitle = edit(t, "edTitle", QStringLiteral("Title"));
-    edTitle->setGeometry(16, 26, 321, 24);
-    Label5 = label(t, "Label5", QStringLiteral("Web Address"));
-    Label5->setGeometry(345, 8, 371, 18);
-    edNewUrl = edit(t, "edNewUrl", QStringLiteral("Web Address"));
-    edNewUrl->setGeometry(345, 26, 371, 24);
-    btnAdd = button(t, "btnAdd", QStringLiteral("Add"));
-    btnAdd->setGeometry(726, 24, 90, 28);
+    QWidget *t = m_sitesTab;
+    m_titleLabel = label(t, "Label6", QStringLiteral("Title"));
+    m_titleLabel->setGeometry(16, 8, 321, 18);
+    m_titleBox = edit(t, "edTitle", QStringLiteral("Title"));
+    m_titleBox->setGeometry(16, 26, 321, 24);
+    m_addressLabel = label(t, "Label5", QStringLiteral("Web Address"));
+    m_addressLabel->setGeometry(345, 8, 371, 18);
+    m_addressBox = edit(t, "edNewUrl", QStringLiteral("Web Address"));
+    m_addressBox->setGeometry(345, 26, 371, 24);
+    m_addButton = button(t, "btnAdd", QStringLiteral("Add"));
+    m_addButton->setGeometry(726, 24, 90, 28);
 
-    Label4 = label(t, "Label4", QStringLiteral("Allowed Sites"));
-    Label4->setGeometry(16, 62, 300, 18);
+    m_sitesLabel = label(t, "Label4", QStringLiteral("Allowed Sites"));
+    m_sitesLabel->setGeometry(16, 62, 300, 18);
 
-    dsSites = new SitesDataSource(this);
-    dbgSites = new QTableView(t);
-    dbgSites->setObjectName(QStringLiteral("dbgSites"));
-    dbgSites->setAccessibleName(QStringLiteral("Allowed Sites"));
-    dbgSites->setGeometry(16, 80, 710, 280);
-    dbgSites->setSelectionMode(QAbstractItemView::SingleSelection);
-    dbgSites->setSelectionBehavior(QAbstractItemView::SelectItems);
-    dbgSites->setTabKeyNavigation(true);
-    dbgSites->setShowGrid(true);
-    dbgSites->setSortingEnabled(false);
-    dbgSites->verticalHeader()->hide();
-    dbgSites->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+    m_sitesSource = new SitesDataSource(this);
+    m_sitesTable = new QTableView(t);
+    m_sitesTable->setObjectName(QStringLiteral("dbgSites"));
+    m_sitesTable->setAccessibleName(QStringLiteral("Allowed Sites"));
+    m_sitesTable->setGeometry(16, 80, 710, 280);
+    m_sitesTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_sitesTable->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_sitesTable->setTabKeyNavigation(true);
+    m_sitesTable->setShowGrid(true);
+    m_sitesTable->setSortingEnabled(false);
+    m_sitesTable->verticalHeader()->hide();
+    m_sitesTable->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                               QAbstractItemView::AnyKeyPressed);
-    dbgSites->setStyleSheet(QStringLiteral(
+    m_sitesTable->setStyleSheet(QStringLiteral(
         "QHeaderView::section { background-color: rgb(220, 239, 59); color: rgb(255, 17, 0);"
         " font-weight: bold; padding: 2px; border: 1px solid rgb(150, 160, 40); }"));
-    dbgSites->installEventFilter(this);
+    m_sitesTable->installEventFilter(this);
 
-    Button2 = button(t, "Button2", QStringLiteral("Delete"));
-    Button2->setGeometry(736, 80, 90, 28);
-    Button1 = button(t, "Button1", QStringLiteral("Close"));
-    Button1->setGeometry(736, 332, 90, 28);
+    m_deleteSiteButton = button(t, "Button2", QStringLiteral("Delete"));
+    m_deleteSiteButton->setGeometry(736, 80, 90, 28);
+    m_closeButton = button(t, "Button1", QStringLiteral("Close"));
+    m_closeButton->setGeometry(736, 332, 90, 28);
 
-    connect(btnAdd, &QPushButton::clicked, this, guarded([this] { addSite(); }));
-    connect(Button2, &QPushButton::clicked, this, guarded([this] { deleteCurrentSite(); }));
-    connect(Button1, &QPushButton::clicked, this, guarded([this] { cancelChanges(); }));
+    connect(m_addButton, &QPushButton::clicked, this, guarded([this] { addSite(); }));
+    connect(m_deleteSiteButton, &QPushButton::clicked, this, guarded([this] { deleteCurrentSite(); }));
+    connect(m_closeButton, &QPushButton::clicked, this, guarded([this] { cancelChanges(); }));
 
     if (!dmMain)
         return;
     m_sites = std::make_unique<AllowedSitesEditor>(*dmMain);
-    dsSites->setSourceModel(dmMain->cdsSites());
-    dbgSites->setModel(dsSites);
-    QHeaderView *header = dbgSites->horizontalHeader();
+    m_sitesSource->setSourceModel(dmMain->cdsSites());
+    m_sitesTable->setModel(m_sitesSource);
+    QHeaderView *header = m_sitesTable->horizontalHeader();
     const int titleColumn = AllowedSitesEditor::columnOfField(AllowedSitesEditor::fieldTitle);
     const int urlColumn = AllowedSitesEditor::columnOfField(AllowedSitesEditor::fieldURL);
     // Title first, then the address; the parent cannot move them.
@@ -711,13 +711,13 @@ void SettingsDialog::buildSitesTab()
     header->setSectionsClickable(true);
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setHighlightSections(false);
-    dbgSites->setColumnWidth(titleColumn, 321);
-    dbgSites->setColumnWidth(urlColumn, 371);
+    m_sitesTable->setColumnWidth(titleColumn, 321);
+    m_sitesTable->setColumnWidth(urlColumn, 371);
     connect(header, &QHeaderView::sectionClicked, this,
             [this](int column) { HandlerGuard::run([&] { sortByColumn(column); }); });
 
     // The grid and the list share one current record.
-    connect(dbgSites->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    connect(m_sitesTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
                 if (m_syncingCurrent || !current.isValid() || !dmMain)
                     return;
@@ -729,11 +729,11 @@ void SettingsDialog::buildSitesTab()
     // before the grid moves on.
     const auto follow = [this] { syncCurrentFromList(); };
     connect(dmMain, &ParentSiteList::currentChanged, this, follow, Qt::QueuedConnection);
-    connect(dsSites, &QAbstractItemModel::layoutChanged, this, follow, Qt::QueuedConnection);
-    connect(dsSites, &QAbstractItemModel::modelReset, this, follow, Qt::QueuedConnection);
-    connect(dsSites, &QAbstractItemModel::rowsInserted, this, follow, Qt::QueuedConnection);
-    connect(dsSites, &QAbstractItemModel::rowsRemoved, this, follow, Qt::QueuedConnection);
-    connect(dbgSites->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+    connect(m_sitesSource, &QAbstractItemModel::layoutChanged, this, follow, Qt::QueuedConnection);
+    connect(m_sitesSource, &QAbstractItemModel::modelReset, this, follow, Qt::QueuedConnection);
+    connect(m_sitesSource, &QAbstractItemModel::rowsInserted, this, follow, Qt::QueuedConnection);
+    connect(m_sitesSource, &QAbstractItemModel::rowsRemoved, this, follow, Qt::QueuedConnection);
+    connect(m_sitesTable->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
             [this](QWidget *editor, QAbstractItemDelegate::EndEditHint hint) {
                 if (!m_insertEditor || editor != m_insertEditor)
                     return;
@@ -746,19 +746,19 @@ void SettingsDialog::buildSitesTab()
 
 void SettingsDialog::buildPasswordTab()
 {
-    QWidget *t = tsPassword;
+    QWidget *t = m_passwordTab;
     QFrame *pnlPasswords =
         panel(t, "pnlPasswords", QStringLiteral("Password"), QRect(16, 14, 380, 130));
-    edPassword = labelledBox(pnlPasswords, "lblPassword", "edPassword", QStringLiteral("Password"),
+    m_passwordBox = labelledBox(pnlPasswords, "lblPassword", "edPassword", QStringLiteral("Password"),
                              10, true);
-    edPassword2 = labelledBox(pnlPasswords, "lblPassword2", "edPassword2",
+    m_passwordAgainBox = labelledBox(pnlPasswords, "lblPassword2", "edPassword2",
                               QStringLiteral("Re-enter Password"), 66, true);
 
     QFrame *pnlHint =
         panel(t, "pnlHint", QStringLiteral("Security Question"), QRect(16, 158, 380, 130));
-    edHintQ =
+    m_questionBox =
         labelledBox(pnlHint, "lblHintQ", "edHintQ", QStringLiteral("Security Question"), 10, false);
-    edHintA = labelledBox(pnlHint, "lblHintA", "edHintA", QStringLiteral("Answer"), 66, true);
+    m_answerBox = labelledBox(pnlHint, "lblHintA", "edHintA", QStringLiteral("Answer"), 66, true);
 
     auto *imgPassword = new QLabel(t);
     imgPassword->setObjectName(QStringLiteral("imgPassword"));
@@ -766,27 +766,27 @@ void SettingsDialog::buildPasswordTab()
     imgPassword->setPixmap(ScheduleArt::pixmap(QStringLiteral("passwordKey"), QSize(96, 96)));
     imgPassword->setGeometry(410, 100, 96, 96);
 
-    memoPwdHelp = memo(t, "memoPwdHelp", QStringLiteral("About the password"),
+    m_passwordNoteBox = memo(t, "memoPwdHelp", QStringLiteral("About the password"),
                        PromptLook::passwordNote());
-    memoPwdHelp->setGeometry(520, 14, 230, 80);
-    memoQhelp = memo(t, "memoQhelp", QStringLiteral("About the security question"),
+    m_passwordNoteBox->setGeometry(520, 14, 230, 80);
+    m_questionNoteBox = memo(t, "memoQhelp", QStringLiteral("About the security question"),
                      PromptLook::questionNote());
-    memoQhelp->setGeometry(520, 158, 230, 130);
+    m_questionNoteBox->setGeometry(520, 158, 230, 130);
 
-    btnSavePassword = button(t, "btnSavePassword", QStringLiteral("Save"),
+    m_savePasswordButton = button(t, "btnSavePassword", QStringLiteral("Save"),
                              QStringLiteral("Save your new password and security question"));
-    btnSavePassword->setGeometry(650, 320, 85, 30);
-    btnCancel2 = button(t, "btnCancel2", QStringLiteral("Cancel"),
+    m_savePasswordButton->setGeometry(650, 320, 85, 30);
+    m_cancelPasswordButton = button(t, "btnCancel2", QStringLiteral("Cancel"),
                         QStringLiteral("Cancel your changes to the settings"));
-    btnCancel2->setGeometry(743, 320, 85, 30);
+    m_cancelPasswordButton->setGeometry(743, 320, 85, 30);
 
-    setTabOrder(edPassword, edPassword2);
-    setTabOrder(edPassword2, edHintQ);
-    setTabOrder(edHintQ, edHintA);
-    setTabOrder(edHintA, btnSavePassword);
-    setTabOrder(btnSavePassword, btnCancel2);
+    setTabOrder(m_passwordBox, m_passwordAgainBox);
+    setTabOrder(m_passwordAgainBox, m_questionBox);
+    setTabOrder(m_questionBox, m_answerBox);
+    setTabOrder(m_answerBox, m_savePasswordButton);
+    setTabOrder(m_savePasswordButton, m_cancelPasswordButton);
 
-    connect(btnSavePassword, &QPushButton::clicked, this,
+    connect(m_savePasswordButton, &QPushButton::clicked, this,
             guarded([this] { savePassword(); }));
-    connect(btnCancel2, &QPushButton::clicked, this, guarded([this] { cancelChanges(); }));
+    connect(m_cancelPasswordButton, &QPushButton::clicked, this, guarded([this] { cancelChanges(); }));
 }

@@ -25,7 +25,7 @@ class ScheduleGrid;
 class SitesDataSource;
 
 // The parent's settings window: the Schedule, Allowed Sites and Set Password tabs. It owns the
-// weekly schedule and its enforcement: timerSched checks it every 30 seconds from creation on.
+// weekly schedule and its enforcement: m_scheduleTimer checks it every 30 seconds from creation on.
 class SettingsDialog : public QDialog {
     Q_OBJECT
 public:
@@ -67,53 +67,55 @@ public:
     void sortByColumn(int column);
     void savePassword();
 
-    QTimer *timerSched;
-
-    QLabel *lblHeading;
-    QLabel *lblSubHeading;
-    QLabel *imgLogo;
-    QFrame *pnlMain;
-    PageControl *PageControl1;
-    QWidget *tsSched;
-    QWidget *tsSites;
-    QWidget *tsPassword;
-
+    QTimer *scheduleTimer() const { return m_scheduleTimer; }
+    QLabel *headingLabel() const { return m_headingLabel; }
+    QLabel *subHeadingLabel() const { return m_subHeadingLabel; }
+    QLabel *logo() const { return m_logo; }
+    QFrame *mainPanel() const { return m_mainPanel; }
+    PageControl *tabs() const { return m_tabs; }
+    QWidget *scheduleTab() const { return m_scheduleTab; }
+    QWidget *sitesTab() const { return m_sitesTab; }
+    QWidget *passwordTab() const { return m_passwordTab; }
     // Schedule tab.
-    QLabel *Label1;
-    QLabel *Label10;
-    QLabel *Label11;
-    ScheduleGrid *gridSched;
-    QPushButton *bbtnFree;
-    QPushButton *bbtnLock;
-    QLineEdit *edExtension;
-    QPushButton *btnSaveSched;
-    QPushButton *btnCancel;
-    QPushButton *Button3;
-
+    QLabel *scheduleLabel() const { return m_scheduleLabel; }
+    QLabel *dayLabel() const { return m_dayLabel; }
+    QLabel *nightLabel() const { return m_nightLabel; }
+    ScheduleGrid *scheduleGrid() const { return m_scheduleGrid; }
+    QPushButton *freeButton() const { return m_freeButton; }
+    QPushButton *lockButton() const { return m_lockButton; }
+    QLineEdit *extensionBox() const { return m_extensionBox; }
+    QPushButton *saveScheduleButton() const { return m_saveScheduleButton; }
+    QPushButton *cancelButton() const { return m_cancelButton; }
+    QPushButton *helpButton() const { return m_helpButton; }
     // Allowed Sites tab.
-    QLabel *Label6;
-    QLabel *Label5;
-    QLineEdit *edTitle;
-    QLineEdit *edNewUrl;
-    QPushButton *btnAdd;
-    QLabel *Label4;
-    QTableView *dbgSites;
-    SitesDataSource *dsSites;
-    QPushButton *Button2;
-    QPushButton *Button1;
-
+    QLabel *titleLabel() const { return m_titleLabel; }
+    QLabel *addressLabel() const { return m_addressLabel; }
+    QLineEdit *titleBox() const { return m_titleBox; }
+    QLineEdit *addressBox() const { return m_addressBox; }
+    QPushButton *addButton() const { return m_addButton; }
+    QLabel *sitesLabel() const { return m_sitesLabel; }
+    QTableView *sitesTable() const { return m_sitesTable; }
+    SitesDataSource *sitesSource() const { return m_sitesSource; }
+    QPushButton *deleteSiteButton() const { return m_deleteSiteButton; }
+    QPushButton *closeButton() const { return m_closeButton; }
     // Set Password tab.
-    QLineEdit *edPassword;
-    QLineEdit *edPassword2;
-    QLineEdit *edHintQ;
-    QLineEdit *edHintA;
-    QPlainTextEdit *memoPwdHelp;
-    QPlainTextEdit *memoQhelp;
-    QPushButton *btnSavePassword;
-    QPushButton *btnCancel2;
+    QLineEdit *passwordBox() const { return m_passwordBox; }
+    QLineEdit *passwordAgainBox() const { return m_passwordAgainBox; }
+    QLineEdit *questionBox() const { return m_questionBox; }
+    QLineEdit *answerBox() const { return m_answerBox; }
+    QPlainTextEdit *passwordNoteBox() const { return m_passwordNoteBox; }
+    QPlainTextEdit *questionNoteBox() const { return m_questionNoteBox; }
+    QPushButton *savePasswordButton() const { return m_savePasswordButton; }
+    QPushButton *cancelPasswordButton() const { return m_cancelPasswordButton; }
+    QList<QPixmap> &schedulePictures() { return m_schedulePictures; }
+    const QList<QPixmap> &schedulePictures() const { return m_schedulePictures; }
+    QList<QPixmap> &tabPictures() { return m_tabPictures; }
+    const QList<QPixmap> &tabPictures() const { return m_tabPictures; }
 
-    QList<QPixmap> imgListSched;
-    QList<QPixmap> imgListTabs;
+
+
+
+
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -139,6 +141,47 @@ private:
     bool m_syncingCurrent = false;
     QPersistentModelIndex m_insertedRow;
     QPointer<QWidget> m_insertEditor;
+
+private:
+    QTimer *m_scheduleTimer;
+    QLabel *m_headingLabel;
+    QLabel *m_subHeadingLabel;
+    QLabel *m_logo;
+    QFrame *m_mainPanel;
+    PageControl *m_tabs;
+    QWidget *m_scheduleTab;
+    QWidget *m_sitesTab;
+    QWidget *m_passwordTab;
+    QLabel *m_scheduleLabel;
+    QLabel *m_dayLabel;
+    QLabel *m_nightLabel;
+    ScheduleGrid *m_scheduleGrid;
+    QPushButton *m_freeButton;
+    QPushButton *m_lockButton;
+    QLineEdit *m_extensionBox;
+    QPushButton *m_saveScheduleButton;
+    QPushButton *m_cancelButton;
+    QPushButton *m_helpButton;
+    QLabel *m_titleLabel;
+    QLabel *m_addressLabel;
+    QLineEdit *m_titleBox;
+    QLineEdit *m_addressBox;
+    QPushButton *m_addButton;
+    QLabel *m_sitesLabel;
+    QTableView *m_sitesTable;
+    SitesDataSource *m_sitesSource;
+    QPushButton *m_deleteSiteButton;
+    QPushButton *m_closeButton;
+    QLineEdit *m_passwordBox;
+    QLineEdit *m_passwordAgainBox;
+    QLineEdit *m_questionBox;
+    QLineEdit *m_answerBox;
+    QPlainTextEdit *m_passwordNoteBox;
+    QPlainTextEdit *m_questionNoteBox;
+    QPushButton *m_savePasswordButton;
+    QPushButton *m_cancelPasswordButton;
+    QList<QPixmap> m_schedulePictures;
+    QList<QPixmap> m_tabPictures;
 };
 
 extern SettingsDialog *fSettings;

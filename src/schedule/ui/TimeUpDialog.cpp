@@ -47,96 +47,96 @@ TimeUpDialog::TimeUpDialog(QWidget *parent)
     bold.setBold(true);
     const QString warningColour = QStringLiteral("color: rgb(255, 17, 0);");
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setAccessibleName(QStringLiteral("Time is up"));
-    Image1->setPixmap(ScheduleArt::pixmap(QStringLiteral("timeUp"), QSize(87, 87)));
-    Image1->setGeometry(8, 8, 87, 87);
+    m_pictureLabel = new QLabel(this);
+    m_pictureLabel->setObjectName(QStringLiteral("Image1"));
+    m_pictureLabel->setAccessibleName(QStringLiteral("Time is up"));
+    m_pictureLabel->setPixmap(ScheduleArt::pixmap(QStringLiteral("timeUp"), QSize(87, 87)));
+    m_pictureLabel->setGeometry(8, 8, 87, 87);
 
-    lblWarning = label(this, "lblWarning", QStringLiteral("Your time is up. "), bold);
-    lblWarning->setStyleSheet(warningColour);
-    lblWarning->setAlignment(Qt::AlignCenter);
-    lblWarning->setGeometry(100, 24, 300, 20);
+    m_warningLabel = label(this, "lblWarning", QStringLiteral("Your time is up. "), bold);
+    m_warningLabel->setStyleSheet(warningColour);
+    m_warningLabel->setAlignment(Qt::AlignCenter);
+    m_warningLabel->setGeometry(100, 24, 300, 20);
 
-    Label3 = label(this, "Label3", QStringLiteral("Wisplet will now close."), bold);
-    Label3->setStyleSheet(warningColour);
-    Label3->setAlignment(Qt::AlignCenter);
-    Label3->setGeometry(100, 50, 300, 20);
+    m_closingLabel = label(this, "Label3", QStringLiteral("Wisplet will now close."), bold);
+    m_closingLabel->setStyleSheet(warningColour);
+    m_closingLabel->setAlignment(Qt::AlignCenter);
+    m_closingLabel->setGeometry(100, 50, 300, 20);
 
-    Label2 = label(this, "Label2", QStringLiteral("Want a bit more time?"), bold);
-    Label2->setGeometry(24, 110, 380, 20);
+    m_moreTimeLabel = label(this, "Label2", QStringLiteral("Want a bit more time?"), bold);
+    m_moreTimeLabel->setGeometry(24, 110, 380, 20);
 
-    Label4 = label(this, "Label4", QStringLiteral("To extend surfing time by"), bold);
-    Label4->setGeometry(24, 142, 210, 22);
+    m_extendLabel = label(this, "Label4", QStringLiteral("To extend surfing time by"), bold);
+    m_extendLabel->setGeometry(24, 142, 210, 22);
 
-    cbTime = new QComboBox(this);
-    cbTime->setObjectName(QStringLiteral("cbTime"));
-    cbTime->setAccessibleName(QStringLiteral("To extend surfing time by"));
-    cbTime->setEditable(true);
-    cbTime->setInsertPolicy(QComboBox::NoInsert);
-    cbTime->setMaxVisibleItems(4);
-    cbTime->addItems(
+    m_minutesBox = new QComboBox(this);
+    m_minutesBox->setObjectName(QStringLiteral("cbTime"));
+    m_minutesBox->setAccessibleName(QStringLiteral("To extend surfing time by"));
+    m_minutesBox->setEditable(true);
+    m_minutesBox->setInsertPolicy(QComboBox::NoInsert);
+    m_minutesBox->setMaxVisibleItems(4);
+    m_minutesBox->addItems(
         {QStringLiteral("15"), QStringLiteral("30"), QStringLiteral("45"), QStringLiteral("60")});
-    cbTime->setGeometry(238, 140, 60, 24);
+    m_minutesBox->setGeometry(238, 140, 60, 24);
 
-    Label1 = label(this, "Label1", QStringLiteral("minutes,"), bold);
-    Label1->setGeometry(304, 142, 90, 22);
+    m_minutesLabel = label(this, "Label1", QStringLiteral("minutes,"), bold);
+    m_minutesLabel->setGeometry(304, 142, 90, 22);
 
-    lblAction = label(this, "lblAction", QStringLiteral("enter password:"), bold);
-    lblAction->setGeometry(24, 176, 150, 22);
+    m_actionLabel = label(this, "lblAction", QStringLiteral("enter password:"), bold);
+    m_actionLabel->setGeometry(24, 176, 150, 22);
 
-    edPassword = new QLineEdit(this);
-    edPassword->setObjectName(QStringLiteral("edPassword"));
-    edPassword->setAccessibleName(QStringLiteral("enter password:"));
-    edPassword->setEchoMode(QLineEdit::Password);
-    edPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 8226;"));
-    edPassword->setGeometry(178, 174, 180, 24);
-    edPassword->installEventFilter(this);
+    m_passwordBox = new QLineEdit(this);
+    m_passwordBox->setObjectName(QStringLiteral("edPassword"));
+    m_passwordBox->setAccessibleName(QStringLiteral("enter password:"));
+    m_passwordBox->setEchoMode(QLineEdit::Password);
+    m_passwordBox->setStyleSheet(QStringLiteral("lineedit-password-character: 8226;"));
+    m_passwordBox->setGeometry(178, 174, 180, 24);
+    m_passwordBox->installEventFilter(this);
 
-    lblForgot = new QLabel(QStringLiteral("Click here if you forgot your password"), this);
-    lblForgot->setObjectName(QStringLiteral("lblForgot"));
-    lblForgot->setAccessibleName(lblForgot->text());
-    lblForgot->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
+    m_forgotPasswordLink = new QLabel(QStringLiteral("Click here if you forgot your password"), this);
+    m_forgotPasswordLink->setObjectName(QStringLiteral("lblForgot"));
+    m_forgotPasswordLink->setAccessibleName(m_forgotPasswordLink->text());
+    m_forgotPasswordLink->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
     QFont link(QStringLiteral("Verdana"));
     link.setPixelSize(11);
     link.setUnderline(true);
-    lblForgot->setFont(link);
-    lblForgot->setAlignment(Qt::AlignCenter);
-    lblForgot->setCursor(Qt::PointingHandCursor);
-    lblForgot->setGeometry(24, 206, 372, 18);
-    lblForgot->installEventFilter(this);
+    m_forgotPasswordLink->setFont(link);
+    m_forgotPasswordLink->setAlignment(Qt::AlignCenter);
+    m_forgotPasswordLink->setCursor(Qt::PointingHandCursor);
+    m_forgotPasswordLink->setGeometry(24, 206, 372, 18);
+    m_forgotPasswordLink->installEventFilter(this);
 
-    btnContinue = new QPushButton(QStringLiteral("&Continue"), this);
-    btnContinue->setObjectName(QStringLiteral("btnContinue"));
-    btnContinue->setAccessibleName(QStringLiteral("Continue"));
-    btnContinue->setDefault(true);
-    btnContinue->setGeometry(110, 244, 95, 30);
+    m_continueButton = new QPushButton(QStringLiteral("&Continue"), this);
+    m_continueButton->setObjectName(QStringLiteral("btnContinue"));
+    m_continueButton->setAccessibleName(QStringLiteral("Continue"));
+    m_continueButton->setDefault(true);
+    m_continueButton->setGeometry(110, 244, 95, 30);
 
-    bbtnCancel = new QPushButton(QStringLiteral("E&xit"), this);
-    bbtnCancel->setObjectName(QStringLiteral("bbtnCancel"));
-    bbtnCancel->setAccessibleName(QStringLiteral("Exit"));
-    bbtnCancel->setAutoDefault(false);
-    bbtnCancel->setGeometry(216, 244, 95, 30);
+    m_cancelButton = new QPushButton(QStringLiteral("E&xit"), this);
+    m_cancelButton->setObjectName(QStringLiteral("bbtnCancel"));
+    m_cancelButton->setAccessibleName(QStringLiteral("Exit"));
+    m_cancelButton->setAutoDefault(false);
+    m_cancelButton->setGeometry(216, 244, 95, 30);
 
-    setTabOrder(edPassword, btnContinue);
-    setTabOrder(btnContinue, bbtnCancel);
-    setTabOrder(bbtnCancel, cbTime);
+    setTabOrder(m_passwordBox, m_continueButton);
+    setTabOrder(m_continueButton, m_cancelButton);
+    setTabOrder(m_cancelButton, m_minutesBox);
 
-    connect(btnContinue, &QPushButton::clicked, this, [this] { continueWithExtraTime(); });
-    connect(bbtnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    connect(m_continueButton, &QPushButton::clicked, this, [this] { continueWithExtraTime(); });
+    connect(m_cancelButton, &QPushButton::clicked, this, [this] { done(mrCancel); });
 }
 
 void TimeUpDialog::resetPrompt()
 {
-    cbTime->setEditText(QStringLiteral("15"));
-    edPassword->clear();
+    m_minutesBox->setEditText(QStringLiteral("15"));
+    m_passwordBox->clear();
 }
 
 void TimeUpDialog::tryExtend(int Minutes)
 {
     const ParentAccess *access = ParentAccess::main();
-    if (access && access->checkPassword(edPassword->text())) {
-        AllowedUntil = ScheduleEnforcement::addMinutes(Clock::instance().now(), Minutes);
+    if (access && access->checkPassword(m_passwordBox->text())) {
+        m_allowedUntil = ScheduleEnforcement::addMinutes(Clock::instance().now(), Minutes);
         done(mrOk);
         return;
     }
@@ -146,7 +146,7 @@ void TimeUpDialog::tryExtend(int Minutes)
 void TimeUpDialog::continueWithExtraTime()
 {
     HandlerGuard::run([this] {
-        const int minutes = ScheduleEnforcement::minutesFromText(cbTime->currentText());
+        const int minutes = ScheduleEnforcement::minutesFromText(m_minutesBox->currentText());
         if (minutes < 1) {
             showMessage(QStringLiteral("Not a valid number of minutes"));
             return;
@@ -157,18 +157,18 @@ void TimeUpDialog::continueWithExtraTime()
 
 void TimeUpDialog::showEvent(QShowEvent *event)
 {
-    edPassword->clear();
-    edPassword->setFocus();
+    m_passwordBox->clear();
+    m_passwordBox->setFocus();
     QDialog::showEvent(event);
 }
 
 bool TimeUpDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == edPassword && event->type() == QEvent::KeyRelease) {
+    if (watched == m_passwordBox && event->type() == QEvent::KeyRelease) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             logEvent(QStringLiteral("------edPasswordKeyUp event"));
-    } else if (watched == lblForgot && event->type() == QEvent::MouseButtonRelease) {
+    } else if (watched == m_forgotPasswordLink && event->type() == QEvent::MouseButtonRelease) {
         HandlerGuard::run([] { showForgottenPassword(); });
         return true;
     }

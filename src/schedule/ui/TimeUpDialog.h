@@ -9,7 +9,7 @@ class QLineEdit;
 class QPushButton;
 
 // "Time is Up!": shown by the schedule check when the hour is disallowed. The parent grants
-// more minutes with the password (OK, AllowedUntil set), or Exit closes it with Cancel and the
+// more minutes with the password (OK, m_allowedUntil set), or Exit closes it with Cancel and the
 // program ends.
 class TimeUpDialog : public QDialog {
     Q_OBJECT
@@ -23,24 +23,40 @@ public:
     void continueWithExtraTime();
 
     // The end of the granted time, read by the check after OK.
-    QDateTime AllowedUntil;
+    QDateTime allowedUntil() const { return m_allowedUntil; }
+    void setAllowedUntil(const QDateTime &value) { m_allowedUntil = value; }
+    QLabel *pictureLabel() const { return m_pictureLabel; }
+    QLabel *warningLabel() const { return m_warningLabel; }
+    QLabel *closingLabel() const { return m_closingLabel; }
+    QLabel *moreTimeLabel() const { return m_moreTimeLabel; }
+    QLabel *extendLabel() const { return m_extendLabel; }
+    QComboBox *minutesBox() const { return m_minutesBox; }
+    QLabel *minutesLabel() const { return m_minutesLabel; }
+    QLabel *actionLabel() const { return m_actionLabel; }
+    QLineEdit *passwordBox() const { return m_passwordBox; }
+    QLabel *forgotPasswordLink() const { return m_forgotPasswordLink; }
+    QPushButton *continueButton() const { return m_continueButton; }
+    QPushButton *cancelButton() const { return m_cancelButton; }
 
-    QLabel *Image1;
-    QLabel *lblWarning;
-    QLabel *Label3;
-    QLabel *Label2;
-    QLabel *Label4;
-    QComboBox *cbTime;
-    QLabel *Label1;
-    QLabel *lblAction;
-    QLineEdit *edPassword;
-    QLabel *lblForgot;
-    QPushButton *btnContinue;
-    QPushButton *bbtnCancel;
 
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QDateTime m_allowedUntil;
+    QLabel *m_pictureLabel;
+    QLabel *m_warningLabel;
+    QLabel *m_closingLabel;
+    QLabel *m_moreTimeLabel;
+    QLabel *m_extendLabel;
+    QComboBox *m_minutesBox;
+    QLabel *m_minutesLabel;
+    QLabel *m_actionLabel;
+    QLineEdit *m_passwordBox;
+    QLabel *m_forgotPasswordLink;
+    QPushButton *m_continueButton;
+    QPushButton *m_cancelButton;
 };
 
 extern TimeUpDialog *fTimePass;

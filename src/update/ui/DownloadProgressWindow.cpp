@@ -35,35 +35,35 @@ DownloadProgressWindow::DownloadProgressWindow(QWidget *parent)
     setFont(verdana(16, true));
     fillBackground(this, QColor(220, 239, 59));
 
-    lblTitle = new QLabel(QStringLiteral("Downloading Safe Site List from Pellwick"), this);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    lblTitle->setAccessibleName(lblTitle->text());
-    lblTitle->setAlignment(Qt::AlignCenter);
+    m_titleLabel = new QLabel(QStringLiteral("Downloading Safe Site List from Pellwick"), this);
+    m_titleLabel->setObjectName(QStringLiteral("lblTitle"));
+    m_titleLabel->setAccessibleName(m_titleLabel->text());
+    m_titleLabel->setAlignment(Qt::AlignCenter);
 
-    ProgressBar = new QProgressBar(this);
-    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
-    ProgressBar->setAccessibleName(QStringLiteral("Download progress"));
-    ProgressBar->setTextVisible(false);
+    m_progressBar = new QProgressBar(this);
+    m_progressBar->setObjectName(QStringLiteral("ProgressBar"));
+    m_progressBar->setAccessibleName(QStringLiteral("Download progress"));
+    m_progressBar->setTextVisible(false);
 
-    lblProgress = new QLabel(this);
-    lblProgress->setObjectName(QStringLiteral("lblProgress"));
-    lblProgress->setAccessibleName(QStringLiteral("Progress"));
-    lblProgress->setAlignment(Qt::AlignCenter);
+    m_progressLabel = new QLabel(this);
+    m_progressLabel->setObjectName(QStringLiteral("lblProgress"));
+    m_progressLabel->setAccessibleName(QStringLiteral("Progress"));
+    m_progressLabel->setAlignment(Qt::AlignCenter);
     QFont system = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     system.setPixelSize(11);
     system.setBold(false);
-    lblProgress->setFont(system);
+    m_progressLabel->setFont(system);
 
-    lblStatus = new QLabel(this);
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    lblStatus->setAccessibleName(QStringLiteral("Status"));
-    lblStatus->setAlignment(Qt::AlignCenter);
-    lblStatus->setFont(verdana(13, false));
+    m_statusLabel = new QLabel(this);
+    m_statusLabel->setObjectName(QStringLiteral("lblStatus"));
+    m_statusLabel->setAccessibleName(QStringLiteral("Status"));
+    m_statusLabel->setAlignment(Qt::AlignCenter);
+    m_statusLabel->setFont(verdana(13, false));
 
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setAccessibleName(QStringLiteral("Cancel"));
-    connect(btnCancel, &QPushButton::clicked, this,
+    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancelButton->setObjectName(QStringLiteral("btnCancel"));
+    m_cancelButton->setAccessibleName(QStringLiteral("Cancel"));
+    connect(m_cancelButton, &QPushButton::clicked, this,
             [this] { HandlerGuard::run([this] { cancelDownload(); }); });
 
     resize(designWidth, designHeight);
@@ -73,12 +73,12 @@ DownloadProgressWindow::DownloadProgressWindow(QWidget *parent)
 
 void DownloadProgressWindow::initialise()
 {
-    cancelRequested = false;
+    m_cancelRequested = false;
 }
 
 void DownloadProgressWindow::cancelDownload()
 {
-    cancelRequested = true;
+    m_cancelRequested = true;
     hide();
 }
 
@@ -88,8 +88,8 @@ void DownloadProgressWindow::setProgress(quint32 position, quint32 maximum)
         maximum /= 2;
         position /= 2;
     }
-    ProgressBar->setMaximum(int(maximum));
-    ProgressBar->setValue(int(position));
+    m_progressBar->setMaximum(int(maximum));
+    m_progressBar->setValue(int(position));
 }
 
 void DownloadProgressWindow::resizeEvent(QResizeEvent *event)
@@ -103,11 +103,11 @@ void DownloadProgressWindow::placeControls()
     const int w = width();
     const int h = height();
     // Anchored left, top and right.
-    lblTitle->setGeometry(8, 16, w - 8 - (designWidth - 478), 19);
-    ProgressBar->setGeometry(24, 40, w - 24 - (designWidth - 459), 13);
+    m_titleLabel->setGeometry(8, 16, w - 8 - (designWidth - 478), 19);
+    m_progressBar->setGeometry(24, 40, w - 24 - (designWidth - 459), 13);
     // Anchored left, right and bottom.
-    lblProgress->setGeometry(14, h - (designHeight - 72), w - 14 - (designWidth - 484), 18);
-    lblStatus->setGeometry(8, h - (designHeight - 78), w - 8 - (designWidth - 478), 26);
+    m_progressLabel->setGeometry(14, h - (designHeight - 72), w - 14 - (designWidth - 484), 18);
+    m_statusLabel->setGeometry(8, h - (designHeight - 78), w - 8 - (designWidth - 478), 26);
     // Anchored top and right.
-    btnCancel->setGeometry(w - (designWidth - 206), 127, 73, 23);
+    m_cancelButton->setGeometry(w - (designWidth - 206), 127, 73, 23);
 }

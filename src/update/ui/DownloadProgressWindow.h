@@ -14,13 +14,14 @@ class DownloadProgressWindow : public QWidget {
 public:
     explicit DownloadProgressWindow(QWidget *parent = nullptr);
 
-    QLabel *lblTitle;
-    QProgressBar *ProgressBar;
-    QLabel *lblProgress;
-    QLabel *lblStatus;
-    QPushButton *btnCancel;
+    QLabel *titleLabel() const { return m_titleLabel; }
+    QProgressBar *progressBar() const { return m_progressBar; }
+    QLabel *progressLabel() const { return m_progressLabel; }
+    QLabel *statusLabel() const { return m_statusLabel; }
+    QPushButton *cancelButton() const { return m_cancelButton; }
+    bool cancelRequested() const { return m_cancelRequested; }
+    void setCancelRequested(bool value) { m_cancelRequested = value; }
 
-    bool cancelRequested = false;
 
     void initialise();
     void cancelDownload();
@@ -33,6 +34,14 @@ protected:
 
 private:
     void placeControls();
+
+private:
+    QLabel *m_titleLabel;
+    QProgressBar *m_progressBar;
+    QLabel *m_progressLabel;
+    QLabel *m_statusLabel;
+    QPushButton *m_cancelButton;
+    bool m_cancelRequested = false;
 };
 
 extern DownloadProgressWindow *fDownloadProgress;

@@ -23,25 +23,25 @@
 SafeListUpdater::SafeListUpdater(FilteredWindow &window)
     : m_window(window)
 {
-    ListDownloader.TimeOut = 0;
-    ListDownloader.Codepage = Downloader::TCodePageOption::Ansi;
-    ListDownloader.Method = Downloader::TBindVerbOption::Get;
-    ListDownloader.Options = Downloader::Asynchronous | Downloader::AsyncStorage |
+    m_downloader.TimeOut = 0;
+    m_downloader.Codepage = Downloader::TCodePageOption::Ansi;
+    m_downloader.Method = Downloader::TBindVerbOption::Get;
+    m_downloader.Options = Downloader::Asynchronous | Downloader::AsyncStorage |
                              Downloader::NoWriteCache | Downloader::Pragma_No_Cache;
-    ListDownloader.UrlEncode = {};
-    ListDownloader.Security = {};
-    ListDownloader.Range = {};
-    ListDownloader.AdditionalHeader = {
+    m_downloader.UrlEncode = {};
+    m_downloader.Security = {};
+    m_downloader.Range = {};
+    m_downloader.AdditionalHeader = {
         QStringLiteral("Content-Type: application/x-www-form-urlencoded")};
-    ListDownloader.UserAgent = QStringLiteral("Mozilla/4.0 (compatible; MSIE 6.0; Win32)");
-    ListDownloader.OnProgress = [this](Download *download, quint32 progress,
+    m_downloader.UserAgent = QStringLiteral("Mozilla/4.0 (compatible; MSIE 6.0; Win32)");
+    m_downloader.OnProgress = [this](Download *download, quint32 progress,
                                        quint32 total, DownloadStatus status,
                                        const QString &statusText, const QString &elapsedTime,
                                        const QString &speed, const QString &estimatedTime) {
         handleDownloadProgress(download, progress, total, status, statusText,
                                elapsedTime, speed, estimatedTime);
     };
-    ListDownloader.OnComplete = [this](Download *download, QIODevice *stream, qint32 result) {
+    m_downloader.OnComplete = [this](Download *download, QIODevice *stream, qint32 result) {
         handleDownloadComplete(download, stream, result);
     };
 }
@@ -50,7 +50,7 @@ void SafeListUpdater::checkSafeListUpdate()
 {
     // The question lets other events run, among them this window's next activation; that one
     // must not start a second check.
-    if (m_window.updateChecked || m_checking)
+    if (m_window.updateChecked() || m_checking)
         return;
     m_checking = true;
     const auto done = qScopeGuard([this] { m_checking = false; });
@@ -65,7 +65,7 @@ void SafeListUpdater::checkSafeListUpdate()
     }
     if (SafeListAge::isOld(listFile(), Clock::instance().now()))
         startSafeListUpdate();
-    m_window.updateChecked = true;
+    m_window.setUpdateChecked(true);
 }
 
 bool SafeListUpdater::isOnline()
@@ -84,14 +84,14 @@ void SafeListUpdater::startSafeListUpdate()
             Notices::Buttons::YesNo) != Notices::Answer::Yes)
         return;
     if (fDownloadProgress) {
-        fDownloadProgress->cancelRequested = false;
-        fDownloadProgress->ProgressBar->setMinimum(0);
-        fDownloadProgress->ProgressBar->setValue(0);
-        fDownloadProgress->ProgressBar->setMaximum(100);
+        fDownloadProgress->setCancelRequested(false);
+        fDownloadProgress->progressBar()->setMinimum(0);
+        fDownloadProgress->progressBar()->setValue(0);
+        fDownloadProgress->progressBar()->setMaximum(100);
     }
-    m_window.updateInProgress = true;
+    m_window.setUpdateInProgress(true);
     copyListFile(listFile(), backupFile());
-    ListDownloader.start(Brand::safeListUrl());
+    m_downloader.start(Brand::safeListUrl());
 }
 
 void SafeListUpdater::copyListFile(const QString &source, const QString &destination)
@@ -108,7 +108,7 @@ void SafeListUpdater::copyListFile(const QString &source, const QString &destina
 
 void SafeListUpdater::safeListDownloadFailed()
 {
-    m_window.updateInProgress = false;
+    m_window.setUpdateInProgress(false);
     copyListFile(backupFile(), listFile());
     if (Notices::instance().ask(QStringLiteral("Couldn't download safe list from DWX."),
                                 QStringLiteral("Error"),
@@ -132,16 +132,16 @@ void SafeListUpdater::handleDownloadProgress(Download *download, quint32 progres
         centerOnScreen(w);
         if (progress != total)
             w->show();
-        w->lblStatus->setText(statusText);
-        w->lblProgress->setText(progressText(progress, estimatedTime));
+        w->statusLabel()->setText(statusText);
+        w->progressLabel()->setText(progressText(progress, estimatedTime));
         w->setProgress(progress, total);
     }
     m_window.logEvent(QStringLiteral("File Download Progress=") + QString::number(progress) +
                       QStringLiteral(" ElapsedTime=") + elapsedTime + QStringLiteral(" Speed=") +
                       speed + QStringLiteral(" EstimatedTime=") + estimatedTime +
                       QStringLiteral(" --- Status:") + statusText);
-    if (fDownloadProgress && fDownloadProgress->cancelRequested)
-        ListDownloader.cancel(download);
+    if (fDownloadProgress && fDownloadProgress->cancelRequested())
+        m_downloader.cancel(download);
 }
 
 void SafeListUpdater::handleDownloadComplete(Download *download, QIODevice *stream, qint32 result)
@@ -174,11 +174,11 @@ void SafeListUpdater::handleDownloadComplete(Download *download, QIODevice *stre
         return;
     }
     // The same reading as the list file's, so the list in memory is what a load would give.
-    m_window.FSafeSites.assign(SafeListFile::parse(ListLines::join(lines)));
+    m_window.safeSites().assign(SafeListFile::parse(ListLines::join(lines)));
     if (!ListLines::writeFile(listFile(), lines))
         showMessage(QStringLiteral("Could not save the Pellwick safe site list."));
     // Cleared even after a failed save: the old file is whole and may be loaded again.
-    m_window.updateInProgress = false;
+    m_window.setUpdateInProgress(false);
 }
 
 void SafeListUpdater::ageListFile()

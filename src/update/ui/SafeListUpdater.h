@@ -17,7 +17,8 @@ public:
     explicit SafeListUpdater(FilteredWindow &window);
 
     // The window's download component, configured for the list.
-    Downloader ListDownloader;
+    Downloader &downloader() { return m_downloader; }
+    const Downloader &downloader() const { return m_downloader; }
 
     void checkSafeListUpdate();
     bool isOnline();
@@ -48,4 +49,7 @@ private:
     FilteredWindow &m_window;
     bool m_offlineNoticeShown = false;
     bool m_checking = false;
+
+private:
+    Downloader m_downloader;
 };
