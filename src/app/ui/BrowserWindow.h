@@ -71,18 +71,16 @@ protected:
 private:
     void connectControl();
 
-    NavigationFilter *m_filter;
-    SafeListUpdater *m_updater;
-    bool m_shown = false;
-    bool m_closing = false;
-
-private:
     Toolbar *m_toolbar;
     WebView *m_webView;
     QPushButton *m_ageFileButton;
     QPushButton *m_traceButton;
     QPushButton *m_testDownloadButton;
     ParentAccess m_access;
+    NavigationFilter *m_filter;
+    SafeListUpdater *m_updater;
+    bool m_shown = false;
+    bool m_closing = false;
 };
 
 extern BrowserWindow *fMain;
