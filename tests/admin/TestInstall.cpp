@@ -1,5 +1,7 @@
 // Installation as a desktop program: cmake --install into a temporary prefix, the files it puts
-// there, and the desktop entry's launcher starting the browser in the user's data folder.
+// there, and the desktop entry's launcher starting the browser in the user's data folder; then
+// the Debian package: built, checked by lintian, installed (on the machine itself when run as
+// root), and purged without a trace.
 #include "TestFolder.h"
 
 #include <QDir>
@@ -11,7 +13,9 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <csignal>
+#include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -20,21 +24,116 @@ const QString appId = QStringLiteral("com.pellwick.Wisplet");
 
 struct Ran {
     int code = -1;
-    QString output;
+    QString output; // standard output, with standard error unless it is asked for apart
+    QString errors;
 };
 
+enum class Errors { Merged, Apart };
+
 Ran runTool(const QString &program, const QStringList &args,
-            const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+            const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(),
+            Errors errors = Errors::Merged, const QByteArray &input = {})
 {
     QProcess p;
     p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
+    if (errors == Errors::Merged)
+        p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(program, args);
-    if (!p.waitForStarted() || !p.waitForFinished(240000))
-        return {};
+    if (!p.waitForStarted())
+        return {-1, program + QStringLiteral(" did not start"), {}};
+    p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(240000))
+        return {-1, program + QStringLiteral(" did not finish"), {}};
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromLocal8Bit(p.readAll())};
+            QString::fromLocal8Bit(p.readAllStandardOutput()),
+            errors == Errors::Apart ? QString::fromLocal8Bit(p.readAllStandardError()) : QString()};
 }
+
+
+// A page as man shows it on an 80-column terminal; groff's complaints go to the errors.
+Ran showManPage(const QString &file)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
+    env.insert(QStringLiteral("MANPAGER"), QStringLiteral("cat"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    return runTool(QStringLiteral("man"), {QStringLiteral("--warnings"), QStringLiteral("-l"), file},
+                   env, Errors::Apart);
+}
+
+// What bash offers for the words typed so far (the last one is the word being completed),
+// through the function the completion script registers for wisplet-admin.
+Ran completeUnderBash(const QString &script, const QStringList &words)
+{
+    const QString driver = QStringLiteral(
+        "source \"$1\" || exit 3; shift\n"
+        "spec=$(complete -p wisplet-admin) || exit 4\n"
+        "fn=${spec##*-F }; fn=${fn%% *}\n"
+        "COMP_WORDS=(wisplet-admin \"$@\"); COMP_CWORD=$#\n"
+        "COMP_LINE=\"${COMP_WORDS[*]}\"; COMP_POINT=${#COMP_LINE}\n"
+        "\"$fn\" wisplet-admin \"${COMP_WORDS[COMP_CWORD]}\" \"${COMP_WORDS[COMP_CWORD-1]}\"\n"
+        "printf '%s\\n' \"${COMPREPLY[@]}\" | sort\n");
+    return runTool(QStringLiteral("bash"),
+                   QStringList{QStringLiteral("--norc"), QStringLiteral("--noprofile"),
+                               QStringLiteral("-c"), driver, QStringLiteral("bash"), script} +
+                       words,
+                   QProcessEnvironment::systemEnvironment(), Errors::Apart);
+}
+
+// Only one test at a time may install the package on this machine, whichever checkout it
+// comes from; the lock ends with the process.
+class MachineInstallLock {
+public:
+    MachineInstallLock()
+        : m_fd(::open("/tmp/wisplet-package-test.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0666))
+    {
+        if (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~MachineInstallLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool held() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
+QProcessEnvironment aptEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DEBIAN_FRONTEND"), QStringLiteral("noninteractive"));
+    // The store of an installed program is in /etc/xdg, not in the test's own folder.
+    env.remove(QStringLiteral("XDG_CONFIG_DIRS"));
+    return env;
+}
+
+Ran apt(const QStringList &args)
+{
+    return runTool(QStringLiteral("apt-get"),
+                   QStringList{QStringLiteral("-y"), QStringLiteral("-o"),
+                               QStringLiteral("DPkg::Lock::Timeout=120")} +
+                       args,
+                   aptEnvironment());
+}
+
+// dpkg's two-letter state of the package ("ii" installed, "rc" only its configuration left),
+// empty when dpkg has no record of it.
+QString packageState()
+{
+    const Ran r = runTool(QStringLiteral("dpkg-query"),
+                          {QStringLiteral("-W"), QStringLiteral("-f=${db:Status-Abbrev}"),
+                           QStringLiteral("wisplet")},
+                          QProcessEnvironment::systemEnvironment(), Errors::Apart);
+    return r.code == 0 ? r.output.trimmed() : QString();
+}
+
+const QString machineStore = QStringLiteral("/etc/xdg/DWX/Wisplet.conf");
 
 QString desktopValue(const QString &entry, const QString &key)
 {
@@ -50,6 +149,8 @@ class TestInstall : public QObject {
 
     std::unique_ptr<QTemporaryDir> prefixDir;
     QString prefix;
+    std::unique_ptr<QTemporaryDir> packageDir;
+    QString deb; // the package built by packageBuilds()
 
     QString installed(const QString &relative) const { return QDir(prefix).filePath(relative); }
     QString desktopEntry() const
@@ -207,6 +308,217 @@ private slots:
         p.waitForFinished();
         QCOMPARE(exe, browser);
         QCOMPARE(cwd, QDir(QDir(home).canonicalPath()).filePath(expected));
+    }
+
+    void manualPages_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("name"); // the NAME line
+        QTest::newRow("wisplet(1)") << QStringLiteral("share/man/man1/wisplet.1.gz")
+                                    << QStringLiteral("wisplet - web browser for young children");
+        QTest::newRow("wisplet-admin(8)")
+            << QStringLiteral("share/man/man8/wisplet-admin.8.gz")
+            << QStringLiteral("wisplet-admin - set up Wisplet, the web browser for young children");
+    }
+
+    void manualPages()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, name);
+        const Ran r = showManPage(installed(page));
+        QCOMPARE(r.code, 0);
+        // groff says nothing: no bad request, no line it could not fit.
+        QVERIFY2(r.errors.isEmpty(), qPrintable(r.errors));
+        QVERIFY2(r.output.contains(name), qPrintable(r.output));
+        QVERIFY2(r.output.contains(QStringLiteral("Wisplet ") + QStringLiteral(WISPLET_VERSION)),
+                 qPrintable(r.output));
+    }
+
+    void bashCompletion_data()
+    {
+        QTest::addColumn<QStringList>("words"); // after the program's name; "@" is a temp folder
+        QTest::addColumn<QString>("offered");   // one a line, sorted
+        QTest::newRow("every command")
+            << QStringList{QString()}
+            << QStringLiteral("check\nhelp\npassword\nschedule\nsites");
+        QTest::newRow("a command from its start")
+            << QStringList{QStringLiteral("sch")} << QStringLiteral("schedule");
+        QTest::newRow("options")
+            << QStringList{QStringLiteral("--")}
+            << QStringLiteral("--dir\n--help");
+        QTest::newRow("a command after an option and its folder")
+            << QStringList{QStringLiteral("-h"), QStringLiteral("--dir"), QStringLiteral("/tmp"),
+                           QStringLiteral("si")}
+            << QStringLiteral("sites");
+        QTest::newRow("the folder after --dir")
+            << QStringList{QStringLiteral("--dir"), QStringLiteral("@/a")}
+            << QStringLiteral("@/alpha");
+        QTest::newRow("what sites does")
+            << QStringList{QStringLiteral("sites"), QString()}
+            << QStringLiteral("add\nlist\nremove");
+        QTest::newRow("what schedule does")
+            << QStringList{QStringLiteral("schedule"), QString()}
+            << QStringLiteral("allow\ndisallow\nshow");
+        QTest::newRow("days of a schedule change")
+            << QStringList{QStringLiteral("schedule"), QStringLiteral("disallow"),
+                           QStringLiteral("m")}
+            << QStringLiteral("mon\nmon-fri");
+        QTest::newRow("nothing after a whole command")
+            << QStringList{QStringLiteral("sites"), QStringLiteral("list"), QString()} << QString();
+    }
+
+    void bashCompletion()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(QString, offered);
+        TestFolder folder;
+        QVERIFY(QDir().mkpath(folder.file(QStringLiteral("alpha"))));
+        folder.write(QStringLiteral("apple.txt"), "not a folder");
+        words.replaceInStrings(QStringLiteral("@"), folder.path());
+        offered.replace(QLatin1Char('@'), folder.path());
+        const Ran r = completeUnderBash(
+            installed(QStringLiteral("share/bash-completion/completions/wisplet-admin")), words);
+        QVERIFY2(r.code == 0 && r.errors.isEmpty(), qPrintable(r.errors));
+        QCOMPARE(r.output.trimmed(), offered);
+    }
+
+    void packageBuilds()
+    {
+        packageDir = std::make_unique<QTemporaryDir>();
+        const Ran r = runTool(QStringLiteral(WISPLET_CPACK),
+                              {QStringLiteral("--config"),
+                               QStringLiteral(WISPLET_BUILD_DIR "/CPackConfig.cmake"),
+                               QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"),
+                               packageDir->path()});
+        QVERIFY2(r.code == 0, qPrintable(r.output));
+        const QStringList debs = QDir(packageDir->path())
+                                     .entryList({QStringLiteral("wisplet_") +
+                                                 QStringLiteral(WISPLET_VERSION) +
+                                                 QStringLiteral("_*.deb")});
+        QCOMPARE(debs.size(), 1);
+        deb = QDir(packageDir->path()).filePath(debs.first());
+
+        const Ran description = runTool(QStringLiteral("dpkg-deb"),
+                                        {QStringLiteral("-f"), deb, QStringLiteral("Description")});
+        QCOMPARE(description.code, 0);
+        for (const QString &line : description.output.split(QLatin1Char('\n')))
+            QVERIFY2(line.size() <= 80, qPrintable(line));
+        const Ran files = runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-c"), deb});
+        for (const char *file :
+             {"./usr/share/doc/wisplet/copyright", "./usr/share/doc/wisplet/changelog.gz",
+              "./usr/share/man/man1/wisplet.1.gz", "./usr/share/man/man8/wisplet-admin.8.gz",
+              "./usr/share/bash-completion/completions/wisplet-admin"})
+            QVERIFY2(files.output.contains(QLatin1String(file)), file);
+    }
+
+    void packageIsLintianClean()
+    {
+        QVERIFY2(!deb.isEmpty(), "no package was built");
+        const QString lintian = QStandardPaths::findExecutable(QStringLiteral("lintian"));
+        QVERIFY2(!lintian.isEmpty(), "lintian is not installed (./x test installs it)");
+        const Ran r = runTool(lintian, {deb}, QProcessEnvironment::systemEnvironment(),
+                              Errors::Apart);
+        // Errors (E:) and warnings (W:); information (I:) and notes are not faults.
+        QStringList complaints;
+        for (const QString &line : r.output.split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1String("E: ")) || line.startsWith(QLatin1String("W: ")))
+                complaints << line;
+        QVERIFY2(complaints.isEmpty(), qPrintable(complaints.join(QLatin1Char('\n'))));
+        QVERIFY2(r.code == 0, qPrintable(r.output + r.errors));
+    }
+
+    // As root, on the machine itself with apt: install, the store made by the tool, remove
+    // (which keeps the store), purge (which leaves nothing of ours). Otherwise the package's
+    // files are unpacked into a scratch root and used from there.
+    void packageInstallsAndPurges()
+    {
+        QVERIFY2(!deb.isEmpty(), "no package was built");
+        QTemporaryDir scratch;
+        const bool onMachine = geteuid() == 0;
+        QString root;
+        MachineInstallLock lock;
+        if (onMachine) {
+            QVERIFY(lock.held());
+            if (!packageState().isEmpty() && packageState().at(1) != QLatin1Char('n'))
+                QSKIP("A wisplet package is installed on this machine; the test leaves it alone.");
+            if (QFileInfo::exists(machineStore))
+                QSKIP("This machine has a Wisplet password store; the test leaves it alone.");
+        } else {
+            root = scratch.path();
+            const Ran r = runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb, root});
+            QVERIFY2(r.code == 0, qPrintable(r.output));
+        }
+        // Whatever fails below, the machine is left as it was: without the package, and
+        // without the store, which did not exist before.
+        struct Purge {
+            bool active;
+            ~Purge()
+            {
+                if (!active)
+                    return;
+                if (!packageState().isEmpty())
+                    apt({QStringLiteral("purge"), QStringLiteral("wisplet")});
+                QFile::remove(machineStore);
+                QDir().rmdir(QFileInfo(machineStore).absolutePath());
+            }
+        } purge{onMachine};
+        if (onMachine) {
+            const Ran r = apt({QStringLiteral("install"), QStringLiteral("--no-install-recommends"),
+                               deb});
+            QVERIFY2(r.code == 0, qPrintable(r.output));
+            QCOMPARE(packageState(), QStringLiteral("ii"));
+            // man finds the pages where it looks for every program's.
+            const Ran where = runTool(QStringLiteral("man"), {QStringLiteral("-w"),
+                                                              QStringLiteral("wisplet-admin")});
+            QCOMPARE(where.output.trimmed(),
+                     QStringLiteral("/usr/share/man/man8/wisplet-admin.8.gz"));
+        }
+
+        for (const char *page : {"/usr/share/man/man1/wisplet.1.gz",
+                                 "/usr/share/man/man8/wisplet-admin.8.gz"}) {
+            const Ran r = showManPage(root + QLatin1String(page));
+            QVERIFY2(r.code == 0 && r.errors.isEmpty(), qPrintable(r.errors));
+            QVERIFY(r.output.contains(QLatin1String("NAME")));
+        }
+        const Ran offered = completeUnderBash(
+            root + QStringLiteral("/usr/share/bash-completion/completions/wisplet-admin"),
+            {QStringLiteral("sc")});
+        QCOMPARE(offered.output.trimmed(), QStringLiteral("schedule"));
+        const QString tool = root + QStringLiteral("/usr/bin/wisplet-admin");
+        const Ran help = runTool(tool, {QStringLiteral("--help")});
+        QCOMPARE(help.code, 0);
+        QVERIFY(help.output.startsWith(QLatin1String("Usage: wisplet-admin")));
+        if (!onMachine)
+            return;
+
+        // The store, as a parent makes it with sudo; remove keeps it, purge takes it.
+        const Ran password = runTool(tool, {QStringLiteral("password")}, aptEnvironment(),
+                                     Errors::Merged, "pw\npw\nq\na\n");
+        QVERIFY2(password.code == 0, qPrintable(password.output));
+        QVERIFY(QFileInfo::exists(machineStore));
+        Ran r = apt({QStringLiteral("remove"), QStringLiteral("wisplet")});
+        QVERIFY2(r.code == 0, qPrintable(r.output));
+        QVERIFY(!QFileInfo::exists(tool));
+        QVERIFY(QFileInfo::exists(machineStore));
+        QCOMPARE(packageState(), QStringLiteral("rc"));
+
+        r = apt({QStringLiteral("purge"), QStringLiteral("wisplet")});
+        QVERIFY2(r.code == 0, qPrintable(r.output));
+        QVERIFY2(packageState().isEmpty() || packageState().at(1) == QLatin1Char('n'),
+                 qPrintable(packageState()));
+        QStringList left;
+        const Ran contents = runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-c"), deb});
+        for (const QString &line : contents.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            // "-rw-r--r-- root/root 1015 2026-12-24 09:09 ./usr/share/doc/wisplet/copyright"
+            const QString path = line.section(QLatin1Char(' '), -1).mid(1);
+            if (!line.startsWith(QLatin1Char('d')) && QFileInfo::exists(path))
+                left << path;
+        }
+        for (const char *folder : {"/usr/share/doc/wisplet", "/usr/libexec/wisplet",
+                                   "/etc/xdg/DWX"})
+            if (QFileInfo::exists(QLatin1String(folder)))
+                left << QLatin1String(folder);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
     }
 };
 
