@@ -41,7 +41,6 @@ private:
     // Turns values read in clear into their stored forms.
     void upgradeStoredForms();
 
-private:
     QString m_storedPassword;
     QString m_storedQuestion;
     QString m_storedAnswer;

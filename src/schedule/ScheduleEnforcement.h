@@ -45,6 +45,5 @@ public:
 private:
     const WeeklySchedule *m_matrix;
 
-private:
     QDateTime m_allowedUntil = zeroDateTime();
 };

@@ -844,7 +844,7 @@ private slots:
         QCOMPARE(quint32(Downloader::Reserved_3), quint32(0x800000));
     }
 
-    void bindStatusText_data()
+    void statusText_data()
     {
         QTest::addColumn<quint32>("code");
         QTest::addColumn<QString>("text");
@@ -869,7 +869,7 @@ private slots:
         QTest::newRow("largest") << quint32(0xFFFFFFFF) << QStringLiteral("Bindstatus Unknown");
     }
 
-    void bindStatusText()
+    void statusText()
     {
         QFETCH(quint32, code);
         QTEST(Downloader::statusText(DownloadStatus(code)), "text");

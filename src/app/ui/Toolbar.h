@@ -62,7 +62,6 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     bool m_printing = false;
 
-private:
     QLabel *m_logo;
     QToolButton *m_backButton;
     QToolButton *m_stopButton;

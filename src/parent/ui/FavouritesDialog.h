@@ -54,7 +54,6 @@ private:
     QPointer<ParentSiteList> m_list;
     bool m_following = false;
 
-private:
     QLabel *m_pictureLabel;
     QLabel *m_sitesLabel;
     QTableView *m_sitesTable;

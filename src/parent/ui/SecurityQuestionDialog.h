@@ -42,7 +42,6 @@ protected:
 private:
     std::optional<QString> m_revealed;
 
-private:
     QLabel *m_headingLabel;
     QLabel *m_subHeadingLabel;
     QFrame *m_questionPanel;

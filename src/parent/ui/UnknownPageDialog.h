@@ -33,7 +33,6 @@ public:
 private:
     Approval m_approval = Approval::Refused;
 
-private:
     QLabel *m_pictureLabel;
     QLabel *m_warningLabel;
     QFrame *m_addressPanel;

@@ -142,7 +142,6 @@ private:
     QPersistentModelIndex m_insertedRow;
     QPointer<QWidget> m_insertEditor;
 
-private:
     QTimer *m_scheduleTimer;
     QLabel *m_headingLabel;
     QLabel *m_subHeadingLabel;

@@ -132,11 +132,11 @@ void TimeUpDialog::resetPrompt()
     m_passwordBox->clear();
 }
 
-void TimeUpDialog::tryExtend(int Minutes)
+void TimeUpDialog::tryExtend(int minutes)
 {
     const ParentAccess *access = ParentAccess::main();
     if (access && access->checkPassword(m_passwordBox->text())) {
-        m_allowedUntil = ScheduleEnforcement::addMinutes(Clock::instance().now(), Minutes);
+        m_allowedUntil = ScheduleEnforcement::addMinutes(Clock::instance().now(), minutes);
         done(mrOk);
         return;
     }

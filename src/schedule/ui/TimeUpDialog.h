@@ -19,7 +19,7 @@ public:
     // Minutes box back to "15", password box emptied.
     void resetPrompt();
     // Grants Minutes from now when the password box holds the parent password.
-    void tryExtend(int Minutes);
+    void tryExtend(int minutes);
     void continueWithExtraTime();
 
     // The end of the granted time, read by the check after OK.

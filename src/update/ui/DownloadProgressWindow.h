@@ -35,7 +35,6 @@ protected:
 private:
     void placeControls();
 
-private:
     QLabel *m_titleLabel;
     QProgressBar *m_progressBar;
     QLabel *m_progressLabel;

@@ -50,6 +50,5 @@ private:
     bool m_offlineNoticeShown = false;
     bool m_checking = false;
 
-private:
     Downloader m_downloader;
 };
