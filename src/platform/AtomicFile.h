@@ -8,7 +8,18 @@
 namespace AtomicFile {
 
 // False when the file could not be written; *error (optional) then says why and the old file
-// is untouched.
+// is untouched. In the protected installation a file with a swap file beside it is written
+// through that (replaceThroughSwap), so it keeps its owner and mode.
 bool write(const QString &fileName, const QByteArray &bytes, QString *error = nullptr);
+
+// The swap file of a data file: "<file>.swap".
+QString swapFileName(const QString &fileName);
+
+// Writes the bytes into the existing swap file beside fileName and then exchanges the two names
+// in one step (renameat2 RENAME_EXCHANGE). Both files keep their owner, group and mode, so a
+// program that may write a root-owned file but not own a new one can still replace it whole;
+// the swap file then holds the old bytes. False (with *error) when either file is missing or
+// cannot be written; fileName is then as it was.
+bool replaceThroughSwap(const QString &fileName, const QByteArray &bytes, QString *error = nullptr);
 
 } // namespace AtomicFile

@@ -1,9 +1,14 @@
 #include "platform/MachineSettings.h"
 
+#include "platform/AtomicFile.h"
+#include "platform/Installation.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <cstdlib>
+#include <unistd.h>
 
 namespace {
 constexpr auto group = "SOFTWARE/DWX/Wisplet";
@@ -11,6 +16,8 @@ constexpr auto group = "SOFTWARE/DWX/Wisplet";
 
 QString MachineSettings::filePath()
 {
+    if (Installation::isProtected())
+        return Installation::storePath();
     const auto name = QStringLiteral("DWX/Wisplet.conf");
     QStringList dirs =
         qEnvironmentVariable("XDG_CONFIG_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
@@ -34,7 +41,15 @@ MachineSettings::MachineSettings(std::unique_ptr<QSettings> settings)
 
 MachineSettings::MachineSettings(MachineSettings &&) noexcept = default;
 MachineSettings &MachineSettings::operator=(MachineSettings &&) noexcept = default;
-MachineSettings::~MachineSettings() = default;
+
+MachineSettings::~MachineSettings()
+{
+    if (m_settings && !m_target.isEmpty()) {
+        const QString copy = m_settings->fileName();
+        m_settings.reset();
+        QFile::remove(copy);
+    }
+}
 
 std::optional<MachineSettings> MachineSettings::openForReading(Status *status)
 {
@@ -70,6 +85,29 @@ std::optional<MachineSettings> MachineSettings::openForReading(Status *status)
 std::optional<MachineSettings> MachineSettings::openForWriting()
 {
     const QString path = filePath();
+    if (Installation::isProtected() && QFileInfo::exists(AtomicFile::swapFileName(path))) {
+        // The copy lies in the store's own folder, which only root and the authority's group
+        // may enter, so nobody else sees it while it exists.
+        QFile current(path);
+        if (!current.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        QByteArray name = QFile::encodeName(QFileInfo(path).absolutePath() +
+                                            QStringLiteral("/.Wisplet.conf.XXXXXX"));
+        const int fd = ::mkstemp(name.data());
+        if (fd < 0)
+            return std::nullopt;
+        const QByteArray bytes = current.readAll();
+        const bool copied = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+        ::close(fd);
+        const QString copy = QFile::decodeName(name);
+        if (!copied) {
+            QFile::remove(copy);
+            return std::nullopt;
+        }
+        MachineSettings settings(std::make_unique<QSettings>(copy, QSettings::IniFormat));
+        settings.m_target = path;
+        return settings;
+    }
     QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath()))
         return std::nullopt;
@@ -103,5 +141,12 @@ void MachineSettings::setValue(const QString &name, const QVariant &value)
 bool MachineSettings::sync()
 {
     m_settings->sync();
-    return m_settings->status() == QSettings::NoError;
+    if (m_settings->status() != QSettings::NoError)
+        return false;
+    if (m_target.isEmpty())
+        return true;
+    QFile copy(m_settings->fileName());
+    if (!copy.open(QIODevice::ReadOnly))
+        return false;
+    return AtomicFile::replaceThroughSwap(m_target, copy.readAll());
 }

@@ -9,12 +9,15 @@ class QSettings;
 
 // The per-machine settings store: DWX/Wisplet.conf in the first folder of XDG_CONFIG_DIRS
 // (default /etc/xdg). Like the per-machine registry hive, writing it needs administrative rights.
+// The protected installation has it at a fixed path instead (Installation::storePath), readable
+// by root and the authority's group only, and replaces it through its swap file.
 class MachineSettings {
 public:
     enum class Status { Ok, Missing, NotReadable };
 
     // Full path of the store: the first folder of XDG_CONFIG_DIRS that holds it, else the first
-    // folder. Read from the environment at each call so tests can move it.
+    // folder. Read from the environment at each call so tests can move it. The protected
+    // installation's fixed path, whatever the environment says.
     static QString filePath();
 
     // Opens the store for reading without creating it. Status Missing or NotReadable when it
@@ -37,4 +40,8 @@ public:
 private:
     explicit MachineSettings(std::unique_ptr<QSettings> settings);
     std::unique_ptr<QSettings> m_settings;
+    // Protected installation: the settings are written to a private copy first (m_settings'
+    // file), whose bytes then replace the store through its swap file, so the store keeps its
+    // owner and mode whoever writes it.
+    QString m_target;
 };

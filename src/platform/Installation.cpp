@@ -1,0 +1,63 @@
+#include "platform/Installation.h"
+
+#include <QDir>
+#include <grp.h>
+#include <pwd.h>
+#include <unistd.h>
+
+// The build gives these (src/platform/CMakeLists.txt); only this file sees them, so moving the
+// root for a test rebuilds one file.
+#ifndef WISPLET_PROTECTED_BUILD
+#define WISPLET_PROTECTED_BUILD 0
+#endif
+
+namespace Installation {
+
+bool isProtected()
+{
+    return WISPLET_PROTECTED_BUILD != 0;
+}
+
+QString storePath()
+{
+    return QStringLiteral(WISPLET_ROOT_PREFIX "/etc/xdg/DWX/Wisplet.conf");
+}
+
+QString dataRoot()
+{
+    return QStringLiteral(WISPLET_ROOT_PREFIX "/var/lib/wisplet");
+}
+
+QString dataFolder(const QString &login)
+{
+    return dataRoot() + QLatin1Char('/') + login;
+}
+
+QString authorityProgram()
+{
+    return QStringLiteral(WISPLET_ROOT_PREFIX WISPLET_LIBEXECDIR "/wisplet/wisplet-authority");
+}
+
+QString groupName()
+{
+    return QStringLiteral(WISPLET_GROUP);
+}
+
+QString starterSafeList()
+{
+    return QStringLiteral(WISPLET_ROOT_PREFIX WISPLET_DATADIR "/wisplet/DWXSafeSites.txt");
+}
+
+QString loginName()
+{
+    const passwd *pw = getpwuid(getuid());
+    return pw && pw->pw_name ? QString::fromLocal8Bit(pw->pw_name) : QString();
+}
+
+gid_t groupId()
+{
+    const group *g = getgrnam(WISPLET_GROUP);
+    return g ? g->gr_gid : gid_t(-1);
+}
+
+} // namespace Installation
