@@ -11,7 +11,7 @@
 #include <QSslError>
 
 namespace {
-// The certificate problems as the moniker platform numbered them for OnSecurityProblem.
+// The certificate problems as the moniker platform numbered them for the security problem handler.
 constexpr quint32 ERROR_INTERNET_SEC_CERT_DATE_INVALID = 12037;
 constexpr quint32 ERROR_INTERNET_SEC_CERT_CN_INVALID = 12038;
 constexpr quint32 ERROR_INTERNET_INVALID_CA = 12045;
@@ -57,23 +57,23 @@ QString headerText(const QList<QNetworkReply::RawHeaderPair> &headers)
 Download::Download(Downloader *owner, const QString &url)
     : m_owner(owner)
     , m_url(url)
-    , m_timeOut(owner->TimeOut)
-    , m_postData(owner->PostData)
-    , m_putFileName(owner->PutFileName)
-    , m_headerLines(owner->AdditionalHeader)
-    , m_password(owner->Password)
-    , m_userName(owner->Username)
-    , m_customVerb(owner->CustomVerb)
-    , m_extraInfo(owner->ExtraInfo)
-    , m_securityDescriptor(owner->Security.Descriptor)
-    , m_userAgent(owner->UserAgent)
-    , m_rangeBegin(owner->Range.RangeBegin)
-    , m_rangeEnd(owner->Range.RangeEnd)
-    , m_inheritHandle(owner->Security.InheritHandle)
+    , m_timeOut(owner->timeOut())
+    , m_postData(owner->postData())
+    , m_putFileName(owner->putFileName())
+    , m_headerLines(owner->additionalHeader())
+    , m_password(owner->password())
+    , m_userName(owner->userName())
+    , m_customVerb(owner->customVerb())
+    , m_extraInfo(owner->extraInfo())
+    , m_securityDescriptor(owner->security().Descriptor)
+    , m_userAgent(owner->userAgent())
+    , m_rangeBegin(owner->range().RangeBegin)
+    , m_rangeEnd(owner->range().RangeEnd)
+    , m_inheritHandle(owner->security().InheritHandle)
     , m_bindVerb(owner->bindVerb())
     , m_bindFlags(owner->bindFlags())
     , m_codePage(owner->codePage())
-    , m_options(owner->Options)
+    , m_options(owner->options())
 {
     m_stream.setBuffer(&m_data);
     m_stream.open(QIODevice::ReadWrite);
@@ -124,8 +124,8 @@ void Download::beginningTransaction()
     if (!m_headerLines.isEmpty() && !m_headerLines.first().isEmpty())
         block += m_headerLines.join(QStringLiteral("\r\n")).toUtf8();
 
-    if (m_owner && m_owner->OnBeginningTransaction) {
-        const auto handler = m_owner->OnBeginningTransaction;
+    if (m_owner && m_owner->requestHandler()) {
+        const auto handler = m_owner->requestHandler();
         QString additional = QString::fromUtf8(block);
         qint32 answer = DownloadResult::Ok;
         QPointer<Download> self(this);
@@ -245,8 +245,8 @@ void Download::authenticate(QNetworkReply *, QAuthenticator *authenticator)
     m_askedForCredentials = true;
     QString user = m_userName;
     QString password = m_password;
-    if (m_owner && m_owner->OnAuthenticate) {
-        const auto handler = m_owner->OnAuthenticate;
+    if (m_owner && m_owner->authenticationHandler()) {
+        const auto handler = m_owner->authenticationHandler();
         qint32 answer = DownloadResult::Aborted;
         QPointer<Download> self(this);
         HandlerGuard::run([&] { answer = handler(this, user, password); });
@@ -262,9 +262,9 @@ void Download::authenticate(QNetworkReply *, QAuthenticator *authenticator)
 void Download::securityProblem(const QList<QSslError> &errors)
 {
     m_securityFailed = true;
-    if (errors.isEmpty() || !m_owner || !m_owner->OnSecurityProblem)
+    if (errors.isEmpty() || !m_owner || !m_owner->securityProblemHandler())
         return;
-    const auto handler = m_owner->OnSecurityProblem;
+    const auto handler = m_owner->securityProblemHandler();
     // The answer cannot waive the check: a peer that fails it never supplies data.
     HandlerGuard::run([&] { handler(this, problemCode(errors.first())); });
 }
@@ -291,8 +291,8 @@ void Download::response()
         complete(nullptr, DownloadResult::Aborted);
         return;
     }
-    if (m_owner && m_owner->OnResponse) {
-        const auto handler = m_owner->OnResponse;
+    if (m_owner && m_owner->responseHandler()) {
+        const auto handler = m_owner->responseHandler();
         const QString responseHeaders = headerText(m_reply->rawHeaderPairs());
         QString requestHeaders;
         const QNetworkRequest request = m_reply->request();
@@ -341,8 +341,8 @@ void Download::dataAvailable()
     if (chunk.isEmpty())
         return;
     const quint32 count = quint32(chunk.size());
-    if (m_owner && m_owner->OnData) {
-        const auto handler = m_owner->OnData;
+    if (m_owner && m_owner->dataHandler()) {
+        const auto handler = m_owner->dataHandler();
         QPointer<Download> self(this);
         HandlerGuard::run([&] { handler(this, chunk); });
         if (!self || m_done)
@@ -411,9 +411,9 @@ bool Download::progress(DownloadStatus status, quint32 value, quint32 max, const
         return false;
     }
     m_inRedirect = status == DownloadStatus::Redirecting;
-    if (!m_owner || !m_owner->OnProgress)
+    if (!m_owner || !m_owner->progressHandler())
         return true;
-    const auto handler = m_owner->OnProgress;
+    const auto handler = m_owner->progressHandler();
     TransferTiming timing;
     if (status == DownloadStatus::DownloadingData) {
         const qint64 elapsed =
@@ -449,8 +449,8 @@ void Download::complete(QIODevice *stream, qint32 result)
         m_inactivity->stop();
     dropReply();
     const bool listed = m_owner && m_owner->m_transfers.removeOne(this);
-    if (m_owner && m_owner->OnComplete) {
-        const auto handler = m_owner->OnComplete;
+    if (m_owner && m_owner->completionHandler()) {
+        const auto handler = m_owner->completionHandler();
         HandlerGuard::run([&] { handler(this, stream, result); });
     }
     emit ended();

@@ -36,12 +36,12 @@ QString Downloader::readSystemUserAgent()
 
 quint32 Downloader::bindVerb() const
 {
-    return quint32(Method);
+    return quint32(m_method);
 }
 
 quint32 Downloader::codePage() const
 {
-    switch (Codepage) {
+    switch (m_codePageOption) {
     case TCodePageOption::Ansi:
         return 0;
     case TCodePageOption::OEM:
@@ -80,7 +80,7 @@ void Downloader::start(const QString &URL)
     m_transfers.append(transfer);
     QPointer<Download> watch(transfer);
     QTimer::singleShot(0, transfer, &Download::startBinding);
-    if (Options.testFlag(Asynchronous))
+    if (m_options.testFlag(Asynchronous))
         return;
     QEventLoop loop;
     connect(transfer, &QObject::destroyed, &loop, &QEventLoop::quit);

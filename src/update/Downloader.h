@@ -90,37 +90,67 @@ public:
     explicit Downloader(QObject *parent = nullptr);
     ~Downloader() override;
 
-    // Properties, in their declared order.
-    qint32 TimeOut = 0; // inactivity time-out of each transfer in ms; 0 means none
-    QString ExtraInfo;  // kept and copied; HTTP has no place for it
-    QString CustomVerb; // the verb when Method is Custom
-    TCodePageOption Codepage = TCodePageOption::Ansi;
-    TBindVerbOption Method = TBindVerbOption::Get;
+    // Properties, in their declared order; each transfer copies them when it starts.
+    // Inactivity time-out of each transfer in ms; 0 means none.
+    qint32 timeOut() const { return m_timeOut; }
+    void setTimeOut(qint32 value) { m_timeOut = value; }
+    // Kept and copied; HTTP has no place for it.
+    const QString &extraInfo() const { return m_extraInfo; }
+    void setExtraInfo(const QString &value) { m_extraInfo = value; }
+    // The verb when the method is Custom.
+    const QString &customVerb() const { return m_customVerb; }
+    void setCustomVerb(const QString &value) { m_customVerb = value; }
+    TCodePageOption codePageOption() const { return m_codePageOption; }
+    void setCodePageOption(TCodePageOption value) { m_codePageOption = value; }
+    TBindVerbOption method() const { return m_method; }
+    void setMethod(TBindVerbOption value) { m_method = value; }
     // Asynchronous: start returns at once. NoWriteCache, Pragma_No_Cache, Resynchronize and
     // OfflineOperation set the request's cache rules; the others are kept and copied only.
-    TBindInfoOptions Options = defaultOptions();
-    TUrlEncodeOptions UrlEncode; // kept only: requests are built without URL-encoding
-    TSecurity Security;          // kept and copied; HTTP has no place for it
-    TRange Range;                // 0 and 0: the whole resource
-    QString Password;            // given when the server asks and no OnAuthenticate is set
-    QString Username;
-    QString PutFileName; // file whose whole content is the body of a Put
-    QStringList AdditionalHeader{QStringLiteral("Content-Type: application/x-www-form-urlencoded")};
-    QByteArray PostData; // body of a Post
-    QString UserAgent = readSystemUserAgent();
+    const TBindInfoOptions &options() const { return m_options; }
+    void setOptions(const TBindInfoOptions &value) { m_options = value; }
+    // Kept only: requests are built without URL-encoding.
+    const TUrlEncodeOptions &urlEncode() const { return m_urlEncode; }
+    void setUrlEncode(const TUrlEncodeOptions &value) { m_urlEncode = value; }
+    // Kept and copied; HTTP has no place for it.
+    const TSecurity &security() const { return m_security; }
+    void setSecurity(const TSecurity &value) { m_security = value; }
+    // 0 and 0: the whole resource.
+    const TRange &range() const { return m_range; }
+    void setRange(const TRange &value) { m_range = value; }
+    // Given when the server asks and no authentication handler is set.
+    const QString &password() const { return m_password; }
+    void setPassword(const QString &value) { m_password = value; }
+    const QString &userName() const { return m_userName; }
+    void setUserName(const QString &value) { m_userName = value; }
+    // File whose whole content is the body of a Put.
+    const QString &putFileName() const { return m_putFileName; }
+    void setPutFileName(const QString &value) { m_putFileName = value; }
+    const QStringList &additionalHeader() const { return m_additionalHeader; }
+    void setAdditionalHeader(const QStringList &value) { m_additionalHeader = value; }
+    // Body of a Post.
+    const QByteArray &postData() const { return m_postData; }
+    void setPostData(const QByteArray &value) { m_postData = value; }
+    const QString &userAgent() const { return m_userAgent; }
+    void setUserAgent(const QString &value) { m_userAgent = value; }
+    const TOnProgressEvent &progressHandler() const { return m_progressHandler; }
+    void setProgressHandler(const TOnProgressEvent &value) { m_progressHandler = value; }
+    const TBeginningTransactionEvent &requestHandler() const { return m_requestHandler; }
+    void setRequestHandler(const TBeginningTransactionEvent &value) { m_requestHandler = value; }
+    const TOnResponseEvent &responseHandler() const { return m_responseHandler; }
+    void setResponseHandler(const TOnResponseEvent &value) { m_responseHandler = value; }
+    const TAuthenticateEvent &authenticationHandler() const { return m_authenticationHandler; }
+    void setAuthenticationHandler(const TAuthenticateEvent &value) { m_authenticationHandler = value; }
+    const TOnCompleteEvent &completionHandler() const { return m_completionHandler; }
+    void setCompletionHandler(const TOnCompleteEvent &value) { m_completionHandler = value; }
+    const TOnDataEvent &dataHandler() const { return m_dataHandler; }
+    void setDataHandler(const TOnDataEvent &value) { m_dataHandler = value; }
+    const TOnSecurityProblemEvent &securityProblemHandler() const { return m_securityProblemHandler; }
+    void setSecurityProblemHandler(const TOnSecurityProblemEvent &value) { m_securityProblemHandler = value; }
 
-    TOnProgressEvent OnProgress;
-    TBeginningTransactionEvent OnBeginningTransaction;
-    TOnResponseEvent OnResponse;
-    TAuthenticateEvent OnAuthenticate;
-    TOnCompleteEvent OnComplete;
-    TOnDataEvent OnData;
-    TOnSecurityProblemEvent OnSecurityProblem;
-
-    // The numbers derived from Method, Codepage and Options that each transfer carries.
+    // The numbers derived from the method, the code page and the options that each transfer carries.
     quint32 bindVerb() const;
     quint32 codePage() const;
-    quint32 bindFlags() const { return quint32(Options.toInt()); }
+    quint32 bindFlags() const { return quint32(m_options.toInt()); }
 
     static TBindInfoOptions defaultOptions();
     // The user agent of the system's browser. This platform keeps none for programs to read,
@@ -128,8 +158,8 @@ public:
     static QString readSystemUserAgent();
 
     // Starts one transfer and returns at once; everything else arrives through the events. A
-    // URL that cannot be fetched is reported through OnComplete before start returns.
-    // Without Asynchronous in Options it returns only after the completion.
+    // URL that cannot be fetched is reported through the completion handler before start returns.
+    // Without Asynchronous in the options it returns only after the completion.
     void start(const QString &URL);
     // Asks a running transfer to stop at its next step; reports nothing itself.
     void cancel(Download *transfer);
@@ -142,6 +172,28 @@ public:
 
 private:
     friend class Download;
+    qint32 m_timeOut = 0;
+    QString m_extraInfo;
+    QString m_customVerb;
+    TCodePageOption m_codePageOption = TCodePageOption::Ansi;
+    TBindVerbOption m_method = TBindVerbOption::Get;
+    TBindInfoOptions m_options = defaultOptions();
+    TUrlEncodeOptions m_urlEncode;
+    TSecurity m_security;
+    TRange m_range;
+    QString m_password;
+    QString m_userName;
+    QString m_putFileName;
+    QStringList m_additionalHeader{QStringLiteral("Content-Type: application/x-www-form-urlencoded")};
+    QByteArray m_postData;
+    QString m_userAgent = readSystemUserAgent();
+    TOnProgressEvent m_progressHandler;
+    TBeginningTransactionEvent m_requestHandler;
+    TOnResponseEvent m_responseHandler;
+    TAuthenticateEvent m_authenticationHandler;
+    TOnCompleteEvent m_completionHandler;
+    TOnDataEvent m_dataHandler;
+    TOnSecurityProblemEvent m_securityProblemHandler;
     QList<Download *> m_transfers;
 };
 

@@ -46,14 +46,14 @@ class Recorder {
 public:
     explicit Recorder(Downloader &download)
     {
-        download.OnProgress = [this](Download *sender, quint32 value, quint32 max,
+        download.setProgressHandler([this](Download *sender, quint32 value, quint32 max,
                                      DownloadStatus status, const QString &text, const QString &elapsed,
                                      const QString &speed, const QString &estimated) {
             reports.append({value, max, status, text, elapsed, speed, estimated});
             if (onReport)
                 onReport(sender, reports.last());
-        };
-        download.OnComplete = [this](Download *sender, QIODevice *stream, qint32 result) {
+        });
+        download.setCompletionHandler([this](Download *sender, QIODevice *stream, qint32 result) {
             Completion c{result, stream != nullptr,      {},
                          false,  sender->responseCode(), sender->finalUrl()};
             if (stream) {
@@ -62,7 +62,7 @@ public:
                 c.data = stream->readAll();
             }
             completions.append(c);
-        };
+        });
     }
 
     // The reports with runs of "downloading data" kept as their last one: the platform may
@@ -310,8 +310,8 @@ private slots:
         }
         Downloader download;
         if (post) {
-            download.Method = Downloader::TBindVerbOption::Post;
-            download.PostData = "a=1";
+            download.setMethod(Downloader::TBindVerbOption::Post);
+            download.setPostData("a=1");
         }
         Recorder r(download);
         download.start(url);
@@ -440,7 +440,7 @@ private slots:
         QFETCH(LoopbackServer::Reply, reply);
         server->route("/list", reply);
         Downloader download;
-        download.TimeOut = timeOut;
+        download.setTimeOut(timeOut);
         Recorder r(download);
         download.start(server->url(QStringLiteral("/list")));
         QVERIFY(endedOnce(r));
@@ -476,8 +476,7 @@ private slots:
         QFETCH(int, end);
         server->route("/list", LoopbackServer::textReply("http://a.example/\r\n"));
         Downloader download;
-        download.Range.RangeBegin = begin;
-        download.Range.RangeEnd = end;
+        download.setRange({begin, end});
         Recorder r(download);
         download.start(server->url(QStringLiteral("/list")));
         QVERIFY(endedOnce(r));
@@ -529,10 +528,10 @@ private slots:
         QFETCH(Headers, seen);
         server->route("/list", LoopbackServer::textReply("http://a.example/\r\n"));
         Downloader download;
-        download.UserAgent = userAgent;
-        download.AdditionalHeader = lines;
+        download.setUserAgent(userAgent);
+        download.setAdditionalHeader(lines);
         if (noCache)
-            download.Options |= Downloader::Pragma_No_Cache;
+            download.setOptions(download.options() | Downloader::Pragma_No_Cache);
         QByteArray sentBlock;
         Recorder r(download);
         r.onReport = [&](Download *t, const Report &) { sentBlock = t->requestHeaderBlock(); };
@@ -549,12 +548,12 @@ private slots:
         server->route("/list", LoopbackServer::textReply("http://a.example/\r\n"));
         Downloader download;
         QString offered;
-        download.OnBeginningTransaction = [&](Download *, const QString &url, const QString &,
+        download.setRequestHandler([&](Download *, const QString &url, const QString &,
                                               QString &headers) {
             offered = url + QLatin1Char(' ') + headers;
             headers = QStringLiteral("X-Instead: yes\r\n");
             return DownloadResult::Ok;
-        };
+        });
         Recorder r(download);
         download.start(server->url(QStringLiteral("/list")));
         QVERIFY(endedOnce(r));
@@ -579,13 +578,13 @@ private slots:
         Downloader download;
         constexpr qint32 refusal = DownloadResult::InvalidRequest;
         if (atRequest)
-            download.OnBeginningTransaction = [](Download *, const QString &, const QString &,
-                                                 QString &) { return refusal; };
+            download.setRequestHandler([](Download *, const QString &, const QString &,
+                                                 QString &) { return refusal; });
         else
-            download.OnResponse = [](Download *, quint32 code, const QString &headers,
+            download.setResponseHandler([](Download *, quint32 code, const QString &headers,
                                      const QString &, QString &) {
                 return code == 200 && headers.contains(QStringLiteral("text/plain")) ? refusal : 0;
-            };
+            });
         Recorder r(download);
         download.start(server->url(QStringLiteral("/list")));
         QVERIFY(endedOnce(r));
@@ -598,7 +597,7 @@ private slots:
     {
         server->route("/list", LoopbackServer::textReply("http://a.example/\r\n"));
         Downloader download;
-        download.OnData = [](Download *, QByteArray &buffer) { buffer = buffer.toUpper(); };
+        download.setDataHandler([](Download *, QByteArray &buffer) { buffer = buffer.toUpper(); });
         Recorder r(download);
         download.start(server->url(QStringLiteral("/list")));
         QVERIFY(endedOnce(r));
@@ -615,11 +614,11 @@ private slots:
         bool advanced = false;
         // Data arrive at once on loopback; the clock moves one second between the first data
         // and the report on them.
-        download.OnData = [&](Download *, QByteArray &) {
+        download.setDataHandler([&](Download *, QByteArray &) {
             if (!advanced)
                 clock.advanceMSecs(1000);
             advanced = true;
-        };
+        });
         Recorder r(download);
         download.start(server->url(QStringLiteral("/list")));
         QVERIFY(endedOnce(r));
@@ -663,14 +662,14 @@ private slots:
         QFETCH(int, handler);
         AuthServer auth("parent", "s3cret");
         Downloader download;
-        download.Username = username;
-        download.Password = password;
+        download.setUserName(username);
+        download.setPassword(password);
         if (handler)
-            download.OnAuthenticate = [handler](Download *, QString &user, QString &pass) {
+            download.setAuthenticationHandler([handler](Download *, QString &user, QString &pass) {
                 user = QStringLiteral("parent");
                 pass = QStringLiteral("s3cret");
                 return handler == 1 ? DownloadResult::Ok : DownloadResult::Aborted;
-            };
+            });
         Recorder r(download);
         download.start(auth.url());
         QVERIFY(endedOnce(r));
@@ -753,10 +752,10 @@ private slots:
         Downloader download;
         quint32 problem = 0;
         // Answering Ok would waive the check on the moniker platform; here it cannot.
-        download.OnSecurityProblem = [&](Download *, quint32 p) {
+        download.setSecurityProblemHandler([&](Download *, quint32 p) {
             problem = p;
             return DownloadResult::Ok;
-        };
+        });
         Recorder r(download);
         download.start(
             server->url(toPlainHttp ? QStringLiteral("/from") : QStringLiteral("/list")));
@@ -773,7 +772,7 @@ private slots:
     {
         server->route("/list", LoopbackServer::textReply("http://a.example/\r\n"));
         Downloader download;
-        download.Options = Downloader::NoWriteCache;
+        download.setOptions(Downloader::NoWriteCache);
         Recorder r(download);
         download.start(server->url(QStringLiteral("/list")));
         QCOMPARE(r.completions.size(), 1);
@@ -833,11 +832,11 @@ private slots:
         QFETCH(int, codepage);
         QFETCH(bool, listOptions);
         Downloader d;
-        d.Method = Downloader::TBindVerbOption(method);
-        d.Codepage = Downloader::TCodePageOption(codepage);
+        d.setMethod(Downloader::TBindVerbOption(method));
+        d.setCodePageOption(Downloader::TCodePageOption(codepage));
         if (listOptions)
-            d.Options = Downloader::Asynchronous | Downloader::AsyncStorage |
-                        Downloader::NoWriteCache | Downloader::Pragma_No_Cache;
+            d.setOptions(Downloader::Asynchronous | Downloader::AsyncStorage |
+                        Downloader::NoWriteCache | Downloader::Pragma_No_Cache);
         QTEST(d.bindVerb(), "verb");
         QTEST(d.codePage(), "page");
         QTEST(d.bindFlags(), "flags");

@@ -186,13 +186,13 @@ private slots:
         haveOldList();
         serveList(LoopbackServer::textReply(newList));
         bool progressShown = false;
-        const auto original = updater->downloader().OnProgress;
-        updater->downloader().OnProgress = [&](Download *s, quint32 p, quint32 m, DownloadStatus c,
+        const auto original = updater->downloader().progressHandler();
+        updater->downloader().setProgressHandler([&](Download *s, quint32 p, quint32 m, DownloadStatus c,
                                                  const QString &t, const QString &e,
                                                  const QString &sp, const QString &est) {
             original(s, p, m, c, t, e, sp, est);
             progressShown = progressShown || fDownloadProgress->isVisible();
-        };
+        });
         notices->answerNext(Notices::Answer::Yes);
         updater->checkSafeListUpdate();
         QVERIFY(window->updateInProgress());

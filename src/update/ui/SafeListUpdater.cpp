@@ -23,27 +23,27 @@
 SafeListUpdater::SafeListUpdater(FilteredWindow &window)
     : m_window(window)
 {
-    m_downloader.TimeOut = 0;
-    m_downloader.Codepage = Downloader::TCodePageOption::Ansi;
-    m_downloader.Method = Downloader::TBindVerbOption::Get;
-    m_downloader.Options = Downloader::Asynchronous | Downloader::AsyncStorage |
-                             Downloader::NoWriteCache | Downloader::Pragma_No_Cache;
-    m_downloader.UrlEncode = {};
-    m_downloader.Security = {};
-    m_downloader.Range = {};
-    m_downloader.AdditionalHeader = {
-        QStringLiteral("Content-Type: application/x-www-form-urlencoded")};
-    m_downloader.UserAgent = QStringLiteral("Mozilla/4.0 (compatible; MSIE 6.0; Win32)");
-    m_downloader.OnProgress = [this](Download *download, quint32 progress,
+    m_downloader.setTimeOut(0);
+    m_downloader.setCodePageOption(Downloader::TCodePageOption::Ansi);
+    m_downloader.setMethod(Downloader::TBindVerbOption::Get);
+    m_downloader.setOptions(Downloader::Asynchronous | Downloader::AsyncStorage |
+                             Downloader::NoWriteCache | Downloader::Pragma_No_Cache);
+    m_downloader.setUrlEncode({});
+    m_downloader.setSecurity({});
+    m_downloader.setRange({});
+    m_downloader.setAdditionalHeader({
+        QStringLiteral("Content-Type: application/x-www-form-urlencoded")});
+    m_downloader.setUserAgent(QStringLiteral("Mozilla/4.0 (compatible; MSIE 6.0; Win32)"));
+    m_downloader.setProgressHandler([this](Download *download, quint32 progress,
                                        quint32 total, DownloadStatus status,
                                        const QString &statusText, const QString &elapsedTime,
                                        const QString &speed, const QString &estimatedTime) {
         handleDownloadProgress(download, progress, total, status, statusText,
                                elapsedTime, speed, estimatedTime);
-    };
-    m_downloader.OnComplete = [this](Download *download, QIODevice *stream, qint32 result) {
+    });
+    m_downloader.setCompletionHandler([this](Download *download, QIODevice *stream, qint32 result) {
         handleDownloadComplete(download, stream, result);
-    };
+    });
 }
 
 void SafeListUpdater::checkSafeListUpdate()
