@@ -119,9 +119,8 @@ private slots:
     {
         openFolder();
         clock = std::make_unique<SettableClock>(at(1, 10, 0));
-        access = std::make_unique<ParentAccess>();
-        access->setFromPlain(QStringLiteral("secret"), QStringLiteral("Pet?"),
-                             QStringLiteral("Rex"));
+        access =
+            std::make_unique<ParentAccess>(TestSupport::hashedAccess(QStringLiteral("secret")));
         ParentAccess::setMain(access.get());
         App::resetTerminateForTests();
         dmMain = new ParentSiteList;

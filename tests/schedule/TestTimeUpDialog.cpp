@@ -46,9 +46,8 @@ private slots:
     {
         openFolder();
         clock = std::make_unique<SettableClock>(start);
-        access = std::make_unique<ParentAccess>();
-        access->setFromPlain(QStringLiteral("secret"), QStringLiteral("Pet?"),
-                             QStringLiteral("Rex"));
+        access =
+            std::make_unique<ParentAccess>(TestSupport::hashedAccess(QStringLiteral("secret")));
         ParentAccess::setMain(access.get());
         App::resetTerminateForTests();
         fTimePass = new TimeUpDialog;

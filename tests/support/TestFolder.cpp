@@ -1,9 +1,8 @@
 #include "TestFolder.h"
 
-#include "parent/ParentAccess.h"
-
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QStandardPaths>
 #include <QTest>
 #include <unistd.h>
@@ -82,11 +81,23 @@ void prepareProcess()
     QDir::setCurrent(QString::fromLocal8Bit(root + "/work"));
 }
 
+ParentAccess hashedAccess(const QString &password, const QString &question, const QString &answer)
+{
+    static QHash<QStringList, ParentAccess> hashed;
+    const QStringList key{password, question, answer};
+    auto it = hashed.find(key);
+    if (it == hashed.end()) {
+        ParentAccess a;
+        a.setFromPlain(password, question, answer);
+        it = hashed.insert(key, a);
+    }
+    return *it;
+}
+
 void storePassword(const QString &password, const QString &question, const QString &answer)
 {
-    ParentAccess a;
-    a.setFromPlain(password, question, answer);
-    a.save();
+    ParentAccess a = hashedAccess(password, question, answer);
+    QVERIFY(a.save());
 }
 
 } // namespace TestSupport

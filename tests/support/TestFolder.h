@@ -1,5 +1,7 @@
 #pragma once
 
+#include "parent/ParentAccess.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -36,8 +38,13 @@ namespace TestSupport {
 // Prepares the process before QApplication exists: private data, cache and config folders, the
 // offscreen platform, and the engine's sandbox off when running as root.
 void prepareProcess();
-// Stores a parent password in the current per-machine store, so the browser starts without
-// asking for one.
+// The parent's access set from password, question and answer. Each distinct three are hashed
+// once per test program and copied after that: an Argon2id hash costs tens of milliseconds, and
+// the cases need a store that checks as the real one does, not a fresh salt each time.
+ParentAccess hashedAccess(const QString &password, const QString &question = QStringLiteral("Pet?"),
+                          const QString &answer = QStringLiteral("Rex"));
+// Stores hashedAccess(password, question, answer) in the current per-machine store, so the
+// browser starts without asking for a password.
 void storePassword(const QString &password, const QString &question = QStringLiteral("Pet?"),
                    const QString &answer = QStringLiteral("Rex"));
 } // namespace TestSupport
