@@ -10,9 +10,11 @@
 
 #include <QApplication>
 #include <QIODevice>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 using enum DownloadStatus;
@@ -47,13 +49,16 @@ public:
     explicit Recorder(Downloader &download)
     {
         download.setProgressHandler([this](Download *sender, quint32 value, quint32 max,
-                                     DownloadStatus status, const QString &text, const QString &elapsed,
-                                     const QString &speed, const QString &estimated) {
+                                           DownloadStatus status, const QString &text,
+                                           const QString &elapsed, const QString &speed,
+                                           const QString &estimated) {
+            watch(sender);
             reports.append({value, max, status, text, elapsed, speed, estimated});
             if (onReport)
                 onReport(sender, reports.last());
         });
         download.setCompletionHandler([this](Download *sender, QIODevice *stream, qint32 result) {
+            watch(sender);
             Completion c{result, stream != nullptr,      {},
                          false,  sender->responseCode(), sender->finalUrl()};
             if (stream) {
@@ -101,18 +106,35 @@ public:
         return s;
     }
 
+    // Whether every transfer that reported has been deleted.
+    bool transfersGone() const
+    {
+        return std::all_of(m_transfers.cbegin(), m_transfers.cend(),
+                           [](const QPointer<Download> &t) { return t.isNull(); });
+    }
+
     QList<Report> reports;
     QList<Completion> completions;
     std::function<void(Download *, const Report &)> onReport;
+
+private:
+    void watch(Download *transfer)
+    {
+        if (!m_transfers.contains(transfer))
+            m_transfers.append(transfer);
+    }
+
+    QList<QPointer<Download>> m_transfers;
 };
 
-// Waits for the completion, then a little longer: a wait is the point here, since no second
-// completion and no late report may follow.
+// Waits for the completion and for its transfer to be deleted, then runs what is still queued:
+// a deleted transfer can report nothing more, so a second completion or a late report would
+// have arrived by then.
 bool endedOnce(const Recorder &r)
 {
-    if (!QTest::qWaitFor([&] { return !r.completions.isEmpty(); }, 15000))
+    if (!QTest::qWaitFor([&] { return !r.completions.isEmpty() && r.transfersGone(); }, 15000))
         return false;
-    QTest::qWait(200);
+    QCoreApplication::processEvents();
     return r.completions.size() == 1;
 }
 
