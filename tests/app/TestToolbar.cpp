@@ -220,41 +220,19 @@ private slots:
         QVERIFY(shownNormal != shownDisabled);
     }
 
+    // The box's text rule itself is TestAddressTarget's table; these are the ways from the box
+    // to the engine, and the address the engine is asked for.
     void addressBoxNavigatesTo_data()
     {
         QTest::addColumn<QString>("before"); // the box's text before the child acts
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("byEnter");     // Enter in the box, else the search button
-        QTest::addColumn<QString>("expected"); // empty: no navigation at all
+        QTest::addColumn<QString>("expected");
         const QString prompt = Toolbar::searchPrompt();
-        QTest::newRow("words with blanks")
+        QTest::newRow("words typed over the prompt, then Enter")
             << prompt << "red fish blue fish" << true << search("red%20fish%20blue%20fish");
-        QTest::newRow("ampersand cannot turn safe search off")
-            << prompt << "cats&safe=off" << true << search("cats%26safe%3Doff");
-        QTest::newRow("ampersand cannot change the search kind")
-            << prompt << "cats&safe=images" << true << search("cats%26safe%3Dimages");
-        QTest::newRow("equals sign alone") << prompt << "a=b" << true << search("a%3Db");
-        QTest::newRow("plus and hash are words too")
-            << prompt << "c++ #1" << true << search("c%2B%2B%20%231");
-        QTest::newRow("accented words")
-            << prompt << QStringLiteral("Käse über") << true << search("K%C3%A4se%20%C3%BCber");
-        QTest::newRow("words in another script")
-            << prompt << QStringLiteral("小猫") << true << search("%E5%B0%8F%E7%8C%AB");
-        QTest::newRow("blanks around words are kept")
-            << prompt << "  moon  " << true << search("%20%20moon%20%20");
-        QTest::newRow("bare host name is searched for")
-            << prompt << "pbskids.org" << true << search("pbskids.org");
-        QTest::newRow("address without :// is searched for")
-            << prompt << "mailto:a@b.org" << true << search("mailto%3Aa%40b.org");
-        QTest::newRow("www. text gets http in front")
-            << prompt << "www.example.com" << true << "http://www.example.com/";
-        QTest::newRow("WWW. in capitals too")
+        QTest::newRow("WWW. in capitals, then Enter")
             << prompt << "WWW.example.com/Page.html" << true << "http://www.example.com/Page.html";
-        QTest::newRow("full address with path and parameters")
-            << prompt << "http://kids.example.org/games/list.php?level=2&sort=new" << true
-            << "http://kids.example.org/games/list.php?level=2&sort=new";
-        QTest::newRow("https address with host only")
-            << prompt << "https://kids.example.org" << true << "https://kids.example.org/";
         QTest::newRow("search button with words")
             << prompt << "dinosaurs" << false << search("dinosaurs");
         QTest::newRow("search button on the prompt searches no words")
@@ -262,11 +240,6 @@ private slots:
         QTest::newRow("the start-up text is searched for")
             << Toolbar::initialText() << "" << false
             << search("%20Enter%20search%20words%20or%20a%20website%20here");
-        QTest::newRow("Enter on the prompt searches nothing") << prompt << "" << true << "";
-        QTest::newRow("Enter in an empty box searches nothing") << ""
-                                                                << "" << true << "";
-        QTest::newRow("Enter in a blank box searches nothing") << "   "
-                                                               << "" << true << "";
     }
 
     void addressBoxNavigatesTo()
@@ -285,13 +258,24 @@ private slots:
             QTest::keyClick(edURL(), Qt::Key_Return);
         else
             QTest::mouseClick(toolbar()->goButton(), Qt::LeftButton);
-        if (expected.isEmpty()) {
-            QTest::qWait(500);
-            QCOMPARE(navigations, QStringList());
-        } else {
-            QTRY_VERIFY_WITH_TIMEOUT(!navigations.isEmpty(), 10000);
-            QCOMPARE(navigations.first(), expected);
+        QTRY_VERIFY_WITH_TIMEOUT(!navigations.isEmpty(), 10000);
+        QCOMPARE(navigations.first(), expected);
+    }
+
+    // Enter goes nowhere on the prompt, in an empty box and in a blank one (the search button
+    // would search); one wait covers the three, and a stray load would show its address.
+    void enterWithoutWordsGoesNowhere()
+    {
+        startProgram();
+        refuseAll = true;
+        navigations.clear();
+        edURL()->setFocus();
+        for (const QString &before : {Toolbar::searchPrompt(), QString(), QStringLiteral("   ")}) {
+            edURL()->setText(before);
+            QTest::keyClick(edURL(), Qt::Key_Return);
         }
+        QTest::qWait(500);
+        QCOMPARE(navigations, QStringList());
     }
 
     void typingOverThePromptReplacesIt()
