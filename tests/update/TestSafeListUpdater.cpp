@@ -20,9 +20,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 Q_DECLARE_METATYPE(LoopbackServer::Reply)
@@ -90,13 +92,23 @@ class TestSafeListUpdater : public QObject, public FolderFixture {
         window->safeSites().assign(oldEntries);
     }
 
-    // Waits until the update has ended, then a little longer: a wait is the point here, since
-    // nothing may be reported twice.
+    // Waits until the update has ended and each of its transfers is deleted, then runs what is
+    // still queued: a deleted transfer reports nothing, so anything reported twice would be here
+    // by then.
     bool updateEnded(SafeListUpdater &u, FilteredWindow &w)
     {
+        QList<QPointer<Download>> seen;
         const bool ended = QTest::qWaitFor(
-            [&] { return !w.updateInProgress() && u.downloader().transfers().isEmpty(); }, 15000);
-        QTest::qWait(200);
+            [&] {
+                for (Download *t : u.downloader().transfers())
+                    if (!seen.contains(t))
+                        seen.append(t);
+                return !w.updateInProgress() && u.downloader().transfers().isEmpty() &&
+                       std::all_of(seen.cbegin(), seen.cend(),
+                                   [](const QPointer<Download> &t) { return t.isNull(); });
+            },
+            15000);
+        QCoreApplication::processEvents();
         return ended && !w.updateInProgress() && u.downloader().transfers().isEmpty();
     }
     bool updateEnded() { return updateEnded(*updater, *window); }
