@@ -5,11 +5,15 @@
 #include "platform/Notices.h"
 #include "platform/ui/MessageBoxNotices.h"
 
+#include "platform/Installation.h"
+
 #include <QApplication>
 #include <unistd.h>
 
 int main(int argc, char *argv[])
 {
+    // The protected installation works in the account's own data folder, whatever the caller's.
+    const QString notSetUp = Installation::enterDataFolder();
     // The engine's sandbox refuses to run as root; only then is it turned off.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
@@ -22,6 +26,10 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("com.pellwick.Wisplet"));
     MessageBoxNotices notices;
     Notices::install(&notices);
+    if (!notSetUp.isEmpty()) {
+        showMessage(notSetUp);
+        return 1;
+    }
 
     Startup::createWindows();
     fMain->show();

@@ -1,6 +1,7 @@
 #include "parent/ParentAccess.h"
 
 #include "parent/PasswordCrypto.h"
+#include "platform/Authority.h"
 #include "platform/MachineSettings.h"
 #include "platform/Notices.h"
 #include "platform/Text.h"
@@ -18,6 +19,10 @@ const QString answerValue = QStringLiteral("parentAccessHintA");
 
 void ParentAccess::load()
 {
+    if (Authority::isNeeded()) {
+        loadThroughAuthority();
+        return;
+    }
     auto store = MachineSettings::openForReading();
     if (!store) {
         showMessage(QStringLiteral("No Password registered."));
@@ -46,6 +51,8 @@ void ParentAccess::load()
 
 bool ParentAccess::save()
 {
+    if (Authority::isNeeded())
+        return saveThroughAuthority();
     auto store = MachineSettings::openForWriting();
     if (!store)
         return false;
@@ -62,6 +69,12 @@ bool ParentAccess::save()
 
 bool ParentAccess::checkPassword(const QString &text) const
 {
+    if (Authority::isNeeded()) {
+        if (!Authority::call(QStringLiteral("check"), {text}).ok())
+            return false;
+        m_confirmed = text;
+        return true;
+    }
     if (m_storedPassword.isEmpty())
         return text.isEmpty();
     if (PasswordCrypto::isVerifier(m_storedPassword))
@@ -72,6 +85,12 @@ bool ParentAccess::checkPassword(const QString &text) const
 void ParentAccess::setFromPlain(const QString &password, const QString &question,
                                 const QString &answer)
 {
+    if (Authority::isNeeded()) {
+        m_newPassword = password;
+        m_storedQuestion = question;
+        m_newAnswer = answer;
+        return;
+    }
     m_storedPassword = password.isEmpty() ? QString() : PasswordCrypto::makeVerifier(password);
     m_storedQuestion = question;
     m_storedAnswer = PasswordCrypto::seal(password, normalisedAnswer(answer));
@@ -79,6 +98,12 @@ void ParentAccess::setFromPlain(const QString &password, const QString &question
 
 std::optional<QString> ParentAccess::passwordForAnswer(const QString &answer) const
 {
+    if (Authority::isNeeded()) {
+        const Authority::Reply reply = Authority::call(QStringLiteral("reveal"), {answer});
+        if (!reply.ok() || reply.fields.size() != 1)
+            return std::nullopt;
+        return reply.fields.first();
+    }
     if (PasswordCrypto::isSealed(m_storedAnswer))
         return PasswordCrypto::open(m_storedAnswer, normalisedAnswer(answer));
     // Values from before sealing: the answer and, with luck, the password are in clear.
@@ -117,4 +142,29 @@ ParentAccess *ParentAccess::main()
 void ParentAccess::setMain(ParentAccess *access)
 {
     mainAccess = access;
+}
+
+void ParentAccess::loadThroughAuthority()
+{
+    const Authority::Reply reply = Authority::call(QStringLiteral("question"));
+    m_registered = reply.ok();
+    if (reply.ok() && reply.fields.size() == 1) {
+        m_storedQuestion = reply.fields.first();
+        return;
+    }
+    if (reply.exit != AuthorityProtocol::NotSetUp)
+        // The authority could not answer; without it nothing can be checked.
+        showMessage(reply.error);
+    showMessage(QStringLiteral("No Password registered."));
+}
+
+bool ParentAccess::saveThroughAuthority()
+{
+    const Authority::Reply reply = Authority::call(
+        QStringLiteral("set-password"), {m_confirmed, m_newPassword, m_storedQuestion, m_newAnswer});
+    if (!reply.ok())
+        return false;
+    m_confirmed = m_newPassword;
+    m_registered = true;
+    return true;
 }

@@ -29,7 +29,14 @@ public:
     // The password when answer is the right answer to the security question.
     std::optional<QString> passwordForAnswer(const QString &answer) const;
     // False when no password is registered (the stored password is empty).
-    bool hasPassword() const { return !m_storedPassword.isEmpty(); }
+    bool hasPassword() const { return m_registered || !m_storedPassword.isEmpty(); }
+
+    // In the protected installation the child's account cannot read the store: every check,
+    // the question, the forgotten password and a save go through wisplet-authority, and the
+    // stored values stay empty here. The last password that passed a check is kept for the
+    // writes the authority makes on the parent's behalf (an approved site, the settings
+    // window's lists and hours, a new password), as the parent has just typed it.
+    QString confirmedPassword() const { return m_confirmed; }
 
     // The answer as the hint dialog compares it: trimmed, letters a to z upper-cased.
     static QString normalisedAnswer(const QString &answer);
@@ -41,7 +48,16 @@ private:
     // Turns values read in clear into their stored forms.
     void upgradeStoredForms();
 
+    void loadThroughAuthority();
+    bool saveThroughAuthority();
+
     QString m_storedPassword;
     QString m_storedQuestion;
     QString m_storedAnswer;
+    // Protected installation: whether the authority says a password is registered, and what
+    // setFromPlain was given, for the authority to store.
+    bool m_registered = false;
+    mutable QString m_confirmed;
+    QString m_newPassword;
+    QString m_newAnswer;
 };

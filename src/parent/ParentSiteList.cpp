@@ -1,6 +1,9 @@
 #include "parent/ParentSiteList.h"
 
+#include "parent/ParentAccess.h"
 #include "parent/ParentSiteModel.h"
+#include "parent/SiteChanges.h"
+#include "platform/Authority.h"
 #include "platform/AtomicFile.h"
 #include "platform/Failure.h"
 #include "platform/Notices.h"
@@ -120,6 +123,8 @@ void ParentSiteList::findNearest(const QString &text)
 
 void ParentSiteList::readFile()
 {
+    m_base.clear();
+    m_seen = FileStamp::of(m_path);
     QFile file(m_path);
     if (!file.exists())
         return;
@@ -140,6 +145,7 @@ void ParentSiteList::readFile()
         return;
     }
     m_table->setRecords(*records);
+    m_base = *records;
 }
 
 void ParentSiteList::setAside(const QString &reason)
@@ -168,8 +174,80 @@ void ParentSiteList::writeFile()
     if (m_writeBlocked)
         throw Failure(QStringLiteral("The allowed sites were not saved: Sites.cds could not be "
                                      "read and is kept as it is."));
-    QString why;
-    if (!AtomicFile::write(m_path, SitesFile::write(m_table->records()), &why))
-        throw Failure(QStringLiteral("Could not save the allowed sites to Sites.cds: ") + why);
+    // Only this run's own changes go to the file as it is now, so what wisplet-admin or
+    // another program wrote meanwhile is kept.
+    const SiteChanges changes = SiteChanges::between(m_base, m_table->records());
+    QList<SiteRecord> result;
+    if (Authority::isNeeded()) {
+        result = writeThroughAuthority(changes);
+    } else {
+        QString why;
+        const auto written = changes.applyToFile(m_path, &why);
+        if (!written)
+            throw Failure(QStringLiteral("Could not save the allowed sites to Sites.cds: ") + why);
+        result = *written;
+    }
+    adopt(result);
+    m_base = result;
+    m_seen = FileStamp::of(m_path);
     m_changed = false;
+}
+
+QList<SiteRecord> ParentSiteList::writeThroughAuthority(const SiteChanges &changes)
+{
+    QString why;
+    if (!changes.isEmpty()) {
+        const ParentAccess *access = ParentAccess::main();
+        QStringList fields{access ? access->confirmedPassword() : QString()};
+        for (const SiteRecord &r : changes.removed())
+            fields << QStringLiteral("-") << r.url << r.title;
+        for (const SiteRecord &r : changes.added())
+            fields << QStringLiteral("+") << r.url << r.title;
+        const Authority::Reply reply = Authority::call(QStringLiteral("save-sites"), fields);
+        if (!reply.ok())
+            throw Failure(QStringLiteral("Could not save the allowed sites to Sites.cds: ") +
+                          reply.error);
+    }
+    const auto records = SiteChanges::readFile(m_path, &why);
+    if (!records)
+        throw Failure(QStringLiteral("Could not save the allowed sites to Sites.cds: ") + why);
+    return *records;
+}
+
+void ParentSiteList::adopt(const QList<SiteRecord> &records)
+{
+    if (records == m_table->records())
+        return;
+    const int row = current();
+    const SiteRecord onCursor{url(row), title(row)};
+    const bool past = row >= count();
+    const bool wasChanged = m_changed;
+    m_table->setRecords(records);
+    m_changed = wasChanged;
+    if (past) {
+        setCurrent(count());
+        return;
+    }
+    for (int r = 0; r < count(); ++r)
+        if (url(r) == onCursor.url && title(r) == onCursor.title) {
+            setCurrent(r);
+            return;
+        }
+}
+
+void ParentSiteList::reloadIfChangedOnDisk()
+{
+    if (m_writeBlocked)
+        return;
+    const FileStamp now = FileStamp::of(m_path);
+    if (now == m_seen)
+        return;
+    QString why;
+    const auto disk = SiteChanges::readFile(m_path, &why);
+    // A file that cannot be read now is left for the next load to report; the list stays.
+    if (!disk)
+        return;
+    adopt(SiteChanges::between(m_base, m_table->records()).appliedTo(*disk));
+    m_base = *disk;
+    m_seen = now;
 }

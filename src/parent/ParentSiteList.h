@@ -1,5 +1,9 @@
 #pragma once
 
+#include "parent/SitesFile.h"
+#include "platform/FileStamp.h"
+
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -54,6 +58,10 @@ public:
     // Whether the table changed since it was loaded or last written.
     bool changed() const { return m_changed; }
 
+    // When Sites.cds changed on disk since it was read (wisplet-admin, another window of the
+    // family's program), takes the file's records with this run's unsaved changes on top.
+    void reloadIfChangedOnDisk();
+
 signals:
     void currentChanged(int row);
 
@@ -61,10 +69,17 @@ private:
     void readFile();
     void setAside(const QString &reason);
     void writeFile();
+    QList<SiteRecord> writeThroughAuthority(const class SiteChanges &changes);
+    // Shows these records, keeping the cursor on the record it was on where that is still there.
+    void adopt(const QList<SiteRecord> &records);
 
     ParentSiteModel *m_table;
     QString m_path;
     bool m_changed = false;
+    // The records as the file held them when last read or written, and the file then: what
+    // this run changed is the difference between them and the table.
+    QList<SiteRecord> m_base;
+    FileStamp m_seen;
     // An unreadable file that could not be moved aside must never be overwritten.
     bool m_writeBlocked = false;
 };

@@ -10,7 +10,19 @@ namespace Authority {
 
 bool isNeeded()
 {
-    return Installation::isProtected() && geteuid() != 0;
+    if (!Installation::isProtected() || geteuid() == 0)
+        return false;
+    const gid_t group = Installation::groupId();
+    if (group == gid_t(-1))
+        return true;
+    if (getegid() == group)
+        return false;
+    gid_t groups[256];
+    const int n = getgroups(256, groups);
+    for (int i = 0; i < n; ++i)
+        if (groups[i] == group)
+            return false;
+    return true;
 }
 
 Reply call(const QString &operation, const QStringList &fields)

@@ -21,7 +21,8 @@ struct Reply {
 Reply call(const QString &operation, const QStringList &fields = {});
 
 // Whether the browser and wisplet-admin of this account go through the authority: the protected
-// installation, run by anyone but root.
+// installation, run by an account that may not read the store nor write the data files itself
+// (anyone but root and the installation's group, which the authority runs as).
 bool isNeeded();
 
 } // namespace Authority

@@ -1,6 +1,8 @@
 #include "platform/Installation.h"
 
 #include <QDir>
+#include <cstdlib>
+#include <ctime>
 #include <grp.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -46,6 +48,20 @@ QString groupName()
 QString starterSafeList()
 {
     return QStringLiteral(WISPLET_ROOT_PREFIX WISPLET_DATADIR "/wisplet/DWXSafeSites.txt");
+}
+
+QString enterDataFolder()
+{
+    if (!isProtected())
+        return QString();
+    unsetenv("TZ");
+    tzset();
+    const QString login = loginName();
+    if (!login.isEmpty() && QDir::setCurrent(dataFolder(login)))
+        return QString();
+    return QStringLiteral("Wisplet is not set up for this account. A parent can set it up "
+                          "with: sudo wisplet-admin setup ") +
+           (login.isEmpty() ? QStringLiteral("<name>") : login);
 }
 
 QString loginName()

@@ -24,6 +24,12 @@ QString groupName();
 // The starter safe list the package ships, copied into a new data folder when it exists.
 QString starterSafeList();
 
+// The protected installation, before anything reads the clock or a file: drops a time zone
+// the environment names (the machine's own applies, so the hours cannot be shifted) and makes
+// the account's data folder the working folder. The message to show and end with when the
+// account has no data folder; empty otherwise, and always in the unprotected build.
+QString enterDataFolder();
+
 // The login name of the real user, from the password database (never from $USER or $HOME).
 QString loginName();
 // The group id of groupName(); -1 when the group does not exist.

@@ -1,6 +1,7 @@
 #include "schedule/WeeklySchedule.h"
 
-#include "platform/AtomicFile.h"
+#include "parent/ParentAccess.h"
+#include "platform/Authority.h"
 #include "platform/Failure.h"
 
 #include <QByteArray>
@@ -28,8 +29,11 @@ bool moveAside(const QString &fileName)
 void WeeklySchedule::load(const QString &fileName)
 {
     QFileInfo info(fileName);
-    if (!info.exists())
+    if (!info.exists()) {
+        m_base = image();
+        m_seen = FileStamp::of(fileName);
         return;
+    }
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly)) {
         QString message = openError(fileName, f.errorString());
@@ -41,30 +45,82 @@ void WeeklySchedule::load(const QString &fileName)
     const QByteArray bytes = f.read(FileSize);
     for (int i = 0; i < bytes.size(); ++i)
         m_cells[i / Slots][i % Slots] = quint8(bytes.at(i));
+    m_base = image();
+    m_seen = FileStamp::of(fileName);
 }
 
-void WeeklySchedule::save(const QString &fileName) const
+QList<ScheduleFile::Change> WeeklySchedule::changes() const
 {
-    const bool existed = QFileInfo::exists(fileName);
-    QByteArray bytes(FileSize, '\0');
-    for (int day = 1; day <= Days; ++day)
-        for (int hour = 1; hour <= Slots; ++hour) {
-            const quint8 v = slot(day, hour);
-            bytes[offset(day, hour)] = char(v == slotTempAllowed ? quint8(slotDisallowed) : v);
-        }
-    if (existed) {
-        // The bytes after the schedule belong to whoever put them there.
-        QFile old(fileName);
-        if (!old.open(QIODevice::ReadOnly))
-            throw Failure(openError(fileName, old.errorString()));
-        old.seek(FileSize);
-        bytes += old.readAll();
+    const ScheduleFile::Image cells = image();
+    if (m_base)
+        return ScheduleFile::between(*m_base, cells);
+    QList<ScheduleFile::Change> all;
+    for (int i = 0; i < FileSize; ++i)
+        all.append({i, cells[i]});
+    return all;
+}
+
+ScheduleFile::Image WeeklySchedule::image() const
+{
+    ScheduleFile::Image cells;
+    for (int i = 0; i < FileSize; ++i)
+        cells[i] = m_cells[i / Slots][i % Slots];
+    return cells;
+}
+
+void WeeklySchedule::adoptFile(const QString &fileName, const QList<ScheduleFile::Change> &changes)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = f.read(FileSize);
+    m_seen = FileStamp::of(fileName);
+    bool changed[FileSize] = {};
+    for (const ScheduleFile::Change &c : changes)
+        changed[c.offset] = true;
+    ScheduleFile::Image base = image();
+    for (int i = 0; i < bytes.size(); ++i) {
+        base[i] = quint8(bytes.at(i));
+        if (!changed[i])
+            m_cells[i / Slots][i % Slots] = base[i];
     }
-    QString error;
-    if (!AtomicFile::write(fileName, bytes, &error)) {
-        if (!existed)
-            throw Failure(QStringLiteral("Unable to create save file.(") + fileName +
-                          QStringLiteral(")"));
-        throw Failure(openError(fileName, error));
+    m_base = base;
+}
+
+void WeeklySchedule::reloadIfChanged(const QString &fileName)
+{
+    const FileStamp now = FileStamp::of(fileName);
+    if (now == m_seen)
+        return;
+    QFile f(fileName);
+    if (!now.exists || !f.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = f.read(FileSize);
+    const auto mine = changes();
+    ScheduleFile::Image base = image();
+    for (int i = 0; i < bytes.size(); ++i) {
+        base[i] = quint8(bytes.at(i));
+        m_cells[i / Slots][i % Slots] = base[i];
     }
+    m_base = base;
+    for (const ScheduleFile::Change &c : mine)
+        m_cells[c.offset / Slots][c.offset % Slots] = c.value;
+    m_seen = now;
+}
+
+void WeeklySchedule::save(const QString &fileName)
+{
+    const auto changes = this->changes();
+    if (Authority::isNeeded()) {
+        const ParentAccess *access = ParentAccess::main();
+        QStringList fields{access ? access->confirmedPassword() : QString()};
+        for (const ScheduleFile::Change &c : changes)
+            fields << QString::number(c.offset) << QString::number(c.value);
+        const Authority::Reply reply = Authority::call(QStringLiteral("save-schedule"), fields);
+        if (!reply.ok())
+            throw Failure(reply.error);
+    } else {
+        ScheduleFile::applyChanges(fileName, changes, image());
+    }
+    adoptFile(fileName, changes);
 }

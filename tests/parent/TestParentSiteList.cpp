@@ -3,6 +3,7 @@
 #include "SitesBytes.h"
 
 #include "parent/ParentSiteModel.h"
+#include "parent/SiteChanges.h"
 #include "parent/SitesFile.h"
 #include "parent/ParentSiteList.h"
 #include "platform/Failure.h"
@@ -49,6 +50,68 @@ class TestParentSiteList : public QObject, public FolderFixture {
 private slots:
     void init() { openFolder(); }
     void cleanup() { closeFolder(); }
+
+    // Another program (wisplet-admin) changes Sites.cds while this run holds the list.
+    static void addedByAnotherProgram(const QString &url)
+    {
+        SiteChanges theirs;
+        theirs.add({url, QStringLiteral("Theirs")});
+        QString error;
+        QVERIFY2(theirs.applyToFile(QStringLiteral("Sites.cds"), &error), qPrintable(error));
+    }
+
+    void writesKeepWhatAnotherProgramAddedMeanwhile_data()
+    {
+        QTest::addColumn<bool>("atOnce");
+        QTest::newRow("an approval written at once") << true;
+        QTest::newRow("settings edits written at the end of the run") << false;
+    }
+    void writesKeepWhatAnotherProgramAddedMeanwhile()
+    {
+        QFETCH(bool, atOnce);
+        folder->write(QStringLiteral("Sites.cds"),
+                      SitesFile::write({{QStringLiteral("http://old.example"), QStringLiteral("Old")},
+                                        {QStringLiteral("http://kept.example"), QStringLiteral("Kept")}}));
+        {
+            ParentSiteList dm;
+            addedByAnotherProgram(QStringLiteral("http://admin.example"));
+            for (int r = 0; r < dm.count(); ++r)
+                if (dm.url(r) == QLatin1String("http://old.example"))
+                    dm.setCurrent(r);
+            dm.deleteCurrent();
+            if (atOnce) {
+                dm.addSite(QStringLiteral("http://mine.example"), QStringLiteral("Mine"));
+                // The list shows the other program's site too, and the cursor stays on ours.
+                QCOMPARE(dm.count(), 3);
+                QCOMPARE(dm.currentURL(), QStringLiteral("http://mine.example"));
+            } else {
+                dm.insert(QStringLiteral("http://mine.example"), QStringLiteral("Mine"));
+            }
+        }
+        QCOMPARE(fileRecords().value(),
+                 (QList<SiteRecord>{{"http://kept.example", "Kept"},
+                                    {"http://admin.example", "Theirs"},
+                                    {"http://mine.example", "Mine"}}));
+        QVERIFY(!QFile::exists(QStringLiteral("Sites.cds.lock")));
+    }
+
+    void aChangedFileIsReadAgainWithThisRunsChangesOnTop()
+    {
+        folder->write(QStringLiteral("Sites.cds"),
+                      SitesFile::write({{QStringLiteral("http://a.example"), QStringLiteral("A")}}));
+        ParentSiteList dm;
+        dm.insert(QStringLiteral("http://unsaved.example"), QStringLiteral("Unsaved"));
+        dm.reloadIfChangedOnDisk();
+        QCOMPARE(column(dm, 0), (QStringList{"http://a.example", "http://unsaved.example"}));
+        addedByAnotherProgram(QStringLiteral("http://admin.example"));
+        dm.reloadIfChangedOnDisk();
+        QCOMPARE(column(dm, 1), (QStringList{"A", "Theirs", "Unsaved"}));
+        QVERIFY(dm.changed());
+        // A file that cannot be read now changes nothing in the list.
+        folder->write(QStringLiteral("Sites.cds"), "broken");
+        dm.reloadIfChangedOnDisk();
+        QCOMPARE(dm.count(), 3);
+    }
 
     void firstRunWithoutFileWritesEmptyListAtEnd()
     {

@@ -125,6 +125,42 @@ private slots:
         QCOMPARE(m.slot(7, 24), quint8(0));
     }
 
+    void saveKeepsHoursAnotherProgramChangedMeanwhile()
+    {
+        folder->write(fileName, QByteArray(168, '\0'));
+        WeeklySchedule m;
+        m.load(fileName);
+        // wisplet-admin locks Monday 11:00 while the settings window is open.
+        ScheduleFile::applyChanges(fileName, {{WeeklySchedule::offset(1, 11), slotDisallowed}}, {});
+        m.setSlot(7, 24, slotDisallowed);
+        m.save(fileName);
+        QByteArray expected(168, '\0');
+        expected[WeeklySchedule::offset(1, 11)] = 1;
+        expected[WeeklySchedule::offset(7, 24)] = 1;
+        QCOMPARE(folder->read(fileName), expected);
+        QCOMPARE(m.slot(1, 11), quint8(slotDisallowed));
+        // Undoing one's own change later is a change too.
+        m.setSlot(7, 24, slotAllowed);
+        m.save(fileName);
+        expected[WeeklySchedule::offset(7, 24)] = 0;
+        QCOMPARE(folder->read(fileName), expected);
+    }
+
+    void aChangedFileIsReadAgainWithUnsavedHoursOnTop()
+    {
+        folder->write(fileName, QByteArray(168, '\0'));
+        WeeklySchedule m;
+        m.load(fileName);
+        m.setSlot(2, 9, slotDisallowed);
+        m.reloadIfChanged(fileName);
+        QCOMPARE(m.slot(2, 9), quint8(slotDisallowed));
+        ScheduleFile::applyChanges(fileName, {{WeeklySchedule::offset(3, 20), slotDisallowed}}, {});
+        m.reloadIfChanged(fileName);
+        QCOMPARE(m.slot(3, 20), quint8(slotDisallowed));
+        QCOMPARE(m.slot(2, 9), quint8(slotDisallowed));
+        QCOMPARE(folder->read(fileName).at(WeeklySchedule::offset(2, 9)), '\0');
+    }
+
     void saveKeepsBytesAfterTheSchedule_data()
     {
         QTest::addColumn<int>("size");

@@ -171,6 +171,8 @@ bool NavigationFilter::inParentList(const QString &address)
 {
     if (!dmMain)
         return false;
+    // wisplet-admin may have changed the list while the browser runs.
+    dmMain->reloadIfChangedOnDisk();
     const SiteCoverage::Address a(address);
     const int n = dmMain->count();
     for (int row = 0; row < n; ++row) {

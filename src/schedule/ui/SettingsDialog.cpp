@@ -203,6 +203,9 @@ void SettingsDialog::checkSchedule()
     // enough.
     if (m_checking || !fTimePass)
         return;
+    // wisplet-admin may have changed the hours while the browser runs.
+    if (m_sched)
+        m_sched->reloadIfChanged(scheduleFile);
     const QDateTime now = Clock::instance().now();
     if (!m_enforcement.timeIsUp(now))
         return;

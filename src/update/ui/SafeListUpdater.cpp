@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Failure.h"
 #include "platform/FileTimes.h"
+#include "platform/Installation.h"
 #include "platform/NetworkState.h"
 #include "platform/Notices.h"
 #include "platform/ui/CenterOnScreen.h"
@@ -52,6 +53,12 @@ void SafeListUpdater::checkSafeListUpdate()
     // must not start a second check.
     if (m_window.updateChecked() || m_checking)
         return;
+    // In the protected installation the daily update runs as root from a timer (wisplet-admin
+    // update-safe-list --all); the child's account could not write the list anyway.
+    if (Installation::isProtected()) {
+        m_window.setUpdateChecked(true);
+        return;
+    }
     m_checking = true;
     const auto done = qScopeGuard([this] { m_checking = false; });
     if (!isOnline()) {
