@@ -32,8 +32,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "web browser for young children, set up by
 set(CPACK_PACKAGE_DESCRIPTION [=[
 Wisplet shows only the pages a parent allows: the home page, the parent's
 own list, the maker's safe site list, or a page approved on the spot with
-the parent password. Google searches use strict safe search, and a weekly
-schedule limits the hours.
+the parent password. Google searches use strict safe search, YouTube its
+restricted mode, and a weekly schedule limits the hours.
 The parent sets it up with the command-line tool wisplet-admin.]=])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

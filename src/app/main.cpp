@@ -1,5 +1,6 @@
 #include "app/ui/Startup.h"
 #include "app/ui/BrowserWindow.h"
+#include "filter/SafeSearchLock.h"
 #include "platform/Application.h"
 #include "platform/Brand.h"
 #include "platform/Notices.h"
@@ -17,6 +18,8 @@ int main(int argc, char *argv[])
     // The engine's sandbox refuses to run as root; only then is it turned off.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // Before the engine starts: Google's search hosts resolve to the SafeSearch address.
+    SafeSearchLock::applyToEngine();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QCoreApplication::setOrganizationName(QStringLiteral("DWX"));
     QCoreApplication::setApplicationName(QStringLiteral("Wisplet"));

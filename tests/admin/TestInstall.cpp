@@ -50,7 +50,6 @@ Ran runTool(const QString &program, const QStringList &args,
             errors == Errors::Apart ? QString::fromLocal8Bit(p.readAllStandardError()) : QString()};
 }
 
-
 // A page as man shows it on an 80-column terminal; groff's complaints go to the errors.
 Ran showManPage(const QString &file)
 {
@@ -58,8 +57,8 @@ Ran showManPage(const QString &file)
     env.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
     env.insert(QStringLiteral("MANPAGER"), QStringLiteral("cat"));
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    return runTool(QStringLiteral("man"), {QStringLiteral("--warnings"), QStringLiteral("-l"), file},
-                   env, Errors::Apart);
+    return runTool(QStringLiteral("man"),
+                   {QStringLiteral("--warnings"), QStringLiteral("-l"), file}, env, Errors::Apart);
 }
 
 // What bash offers for the words typed so far (the last one is the word being completed),
@@ -126,10 +125,10 @@ Ran apt(const QStringList &args)
 // empty when dpkg has no record of it.
 QString packageState()
 {
-    const Ran r = runTool(QStringLiteral("dpkg-query"),
-                          {QStringLiteral("-W"), QStringLiteral("-f=${db:Status-Abbrev}"),
-                           QStringLiteral("wisplet")},
-                          QProcessEnvironment::systemEnvironment(), Errors::Apart);
+    const Ran r = runTool(
+        QStringLiteral("dpkg-query"),
+        {QStringLiteral("-W"), QStringLiteral("-f=${db:Status-Abbrev}"), QStringLiteral("wisplet")},
+        QProcessEnvironment::systemEnvironment(), Errors::Apart);
     return r.code == 0 ? r.output.trimmed() : QString();
 }
 
@@ -339,13 +338,11 @@ private slots:
         QTest::addColumn<QStringList>("words"); // after the program's name; "@" is a temp folder
         QTest::addColumn<QString>("offered");   // one a line, sorted
         QTest::newRow("every command")
-            << QStringList{QString()}
-            << QStringLiteral("check\nhelp\npassword\nschedule\nsites");
+            << QStringList{QString()} << QStringLiteral("check\nhelp\npassword\nschedule\nsites");
         QTest::newRow("a command from its start")
             << QStringList{QStringLiteral("sch")} << QStringLiteral("schedule");
-        QTest::newRow("options")
-            << QStringList{QStringLiteral("--")}
-            << QStringLiteral("--dir\n--help");
+        QTest::newRow("options") << QStringList{QStringLiteral("--")}
+                                 << QStringLiteral("--dir\n--help");
         QTest::newRow("a command after an option and its folder")
             << QStringList{QStringLiteral("-h"), QStringLiteral("--dir"), QStringLiteral("/tmp"),
                            QStringLiteral("si")}
@@ -353,12 +350,10 @@ private slots:
         QTest::newRow("the folder after --dir")
             << QStringList{QStringLiteral("--dir"), QStringLiteral("@/a")}
             << QStringLiteral("@/alpha");
-        QTest::newRow("what sites does")
-            << QStringList{QStringLiteral("sites"), QString()}
-            << QStringLiteral("add\nlist\nremove");
-        QTest::newRow("what schedule does")
-            << QStringList{QStringLiteral("schedule"), QString()}
-            << QStringLiteral("allow\ndisallow\nshow");
+        QTest::newRow("what sites does") << QStringList{QStringLiteral("sites"), QString()}
+                                         << QStringLiteral("add\nlist\nremove");
+        QTest::newRow("what schedule does") << QStringList{QStringLiteral("schedule"), QString()}
+                                            << QStringLiteral("allow\ndisallow\nshow");
         QTest::newRow("days of a schedule change")
             << QStringList{QStringLiteral("schedule"), QStringLiteral("disallow"),
                            QStringLiteral("m")}
@@ -385,16 +380,16 @@ private slots:
     void packageBuilds()
     {
         packageDir = std::make_unique<QTemporaryDir>();
-        const Ran r = runTool(QStringLiteral(WISPLET_CPACK),
-                              {QStringLiteral("--config"),
-                               QStringLiteral(WISPLET_BUILD_DIR "/CPackConfig.cmake"),
-                               QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"),
-                               packageDir->path()});
+        const Ran r =
+            runTool(QStringLiteral(WISPLET_CPACK),
+                    {QStringLiteral("--config"),
+                     QStringLiteral(WISPLET_BUILD_DIR "/CPackConfig.cmake"), QStringLiteral("-G"),
+                     QStringLiteral("DEB"), QStringLiteral("-B"), packageDir->path()});
         QVERIFY2(r.code == 0, qPrintable(r.output));
-        const QStringList debs = QDir(packageDir->path())
-                                     .entryList({QStringLiteral("wisplet_") +
-                                                 QStringLiteral(WISPLET_VERSION) +
-                                                 QStringLiteral("_*.deb")});
+        const QStringList debs =
+            QDir(packageDir->path())
+                .entryList({QStringLiteral("wisplet_") + QStringLiteral(WISPLET_VERSION) +
+                            QStringLiteral("_*.deb")});
         QCOMPARE(debs.size(), 1);
         deb = QDir(packageDir->path()).filePath(debs.first());
 
@@ -416,8 +411,8 @@ private slots:
         QVERIFY2(!deb.isEmpty(), "no package was built");
         const QString lintian = QStandardPaths::findExecutable(QStringLiteral("lintian"));
         QVERIFY2(!lintian.isEmpty(), "lintian is not installed (./x test installs it)");
-        const Ran r = runTool(lintian, {deb}, QProcessEnvironment::systemEnvironment(),
-                              Errors::Apart);
+        const Ran r =
+            runTool(lintian, {deb}, QProcessEnvironment::systemEnvironment(), Errors::Apart);
         // Errors (E:) and warnings (W:); information (I:) and notes are not faults.
         QStringList complaints;
         for (const QString &line : r.output.split(QLatin1Char('\n')))
@@ -463,19 +458,19 @@ private slots:
             }
         } purge{onMachine};
         if (onMachine) {
-            const Ran r = apt({QStringLiteral("install"), QStringLiteral("--no-install-recommends"),
-                               deb});
+            const Ran r =
+                apt({QStringLiteral("install"), QStringLiteral("--no-install-recommends"), deb});
             QVERIFY2(r.code == 0, qPrintable(r.output));
             QCOMPARE(packageState(), QStringLiteral("ii"));
             // man finds the pages where it looks for every program's.
-            const Ran where = runTool(QStringLiteral("man"), {QStringLiteral("-w"),
-                                                              QStringLiteral("wisplet-admin")});
+            const Ran where = runTool(QStringLiteral("man"),
+                                      {QStringLiteral("-w"), QStringLiteral("wisplet-admin")});
             QCOMPARE(where.output.trimmed(),
                      QStringLiteral("/usr/share/man/man8/wisplet-admin.8.gz"));
         }
 
-        for (const char *page : {"/usr/share/man/man1/wisplet.1.gz",
-                                 "/usr/share/man/man8/wisplet-admin.8.gz"}) {
+        for (const char *page :
+             {"/usr/share/man/man1/wisplet.1.gz", "/usr/share/man/man8/wisplet-admin.8.gz"}) {
             const Ran r = showManPage(root + QLatin1String(page));
             QVERIFY2(r.code == 0 && r.errors.isEmpty(), qPrintable(r.errors));
             QVERIFY(r.output.contains(QLatin1String("NAME")));
@@ -514,8 +509,8 @@ private slots:
             if (!line.startsWith(QLatin1Char('d')) && QFileInfo::exists(path))
                 left << path;
         }
-        for (const char *folder : {"/usr/share/doc/wisplet", "/usr/libexec/wisplet",
-                                   "/etc/xdg/DWX"})
+        for (const char *folder :
+             {"/usr/share/doc/wisplet", "/usr/libexec/wisplet", "/etc/xdg/DWX"})
             if (QFileInfo::exists(QLatin1String(folder)))
                 left << QLatin1String(folder);
         QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));

@@ -2,6 +2,7 @@
 
 #include "app/ui/TraceWindow.h"
 #include "app/ui/BrowserWindow.h"
+#include "filter/ui/SafeSearchInterceptor.h"
 #include "parent/ParentSiteList.h"
 #include "parent/ui/SiteTitleDialog.h"
 #include "parent/ui/ApprovalDialog.h"
@@ -13,16 +14,34 @@
 #include "schedule/ui/ScheduleHelpDialog.h"
 #include "schedule/ui/SettingsDialog.h"
 #include "schedule/ui/TimeUpDialog.h"
+#include "platform/ui/WebView.h"
 #include "update/ui/DownloadProgressWindow.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QWebEngineProfile>
 #include <QtGlobal>
+
+namespace {
+
+// Every request of the shared profile gets the safe-search headers, from the first page on.
+void installSafeSearch()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    QWebEngineProfile *profile = WebView::sharedProfile();
+    profile->setUrlRequestInterceptor(new SafeSearchInterceptor(profile));
+    installed = true;
+}
+
+} // namespace
 
 namespace Startup {
 
 void createWindows()
 {
+    installSafeSearch();
     // The icon of every window and of the program in the task bar.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/wisplet/wisplet.svg")));
     // fMain first: its creation reads only the password store; everything that needs the other

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Safe search that holds whatever the address says, as the big browsers' family policies do:
+// the engine resolves Google's search hosts to Google's SafeSearch address, where strict safe
+// search is locked on Google's side, and every request to YouTube asks for its strict
+// restricted mode. The "safe=vss" rewrite of SafeSearch.h stays as well.
+namespace SafeSearchLock {
+
+// Google's documented address for a network-level SafeSearch lock.
+QString safeSearchHost();
+
+// The engine's host resolver rules that send Google's search hosts (google.TLD and
+// www.google.TLD) to safeSearchHost().
+QString hostResolverRules();
+
+// The engine's command-line flags, written as QTWEBENGINE_CHROMIUM_FLAGS holds them, with our
+// rules in front of any host resolver rules the flags already had: the engine takes the first
+// rule that matches a host, so none given before can undo ours. What could undo them anyway is
+// dropped: exclusions from the rules, and the connection-level --host-rules.
+QString engineFlags(const QString &flags);
+
+// Sets QTWEBENGINE_CHROMIUM_FLAGS to engineFlags() of its present value; it must run before
+// the engine starts, which reads the variable once.
+void applyToEngine();
+
+// Whether the host is one of YouTube's, which take the restricted-mode header.
+bool isYouTubeHost(const QString &host);
+// The header and its value that ask YouTube for its strict restricted mode.
+QByteArray youTubeRestrictHeader();
+QByteArray youTubeRestrictValue();
+
+// The flags as the engine splits them: at spaces, except inside double quotes, which are
+// dropped.
+QStringList splitFlags(const QString &flags);
+
+// Test seam: Google's search hosts resolve to this host instead (a loopback server).
+void setSafeSearchHostForTests(const QString &host);
+
+} // namespace SafeSearchLock
