@@ -37,8 +37,6 @@ function(wisplet_test name)
   cmake_parse_arguments(W "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${W_SOURCES})
   target_link_libraries(${name} PRIVATE wisplet_options wisplet_test_support Qt6::Test ${W_LIBS})
-  # Until their literals say their encoding, test programs may still build a QString from "...".
-  target_compile_options(${name} PRIVATE -UQT_NO_CAST_FROM_ASCII)
   add_test(NAME ${name} COMMAND ${name})
   if(NOT W_TIMEOUT)
     set(W_TIMEOUT 300)

@@ -46,7 +46,8 @@ private slots:
     {
         startProgram();
         QTRY_COMPARE_WITH_TIMEOUT(homeRequests(), 1, 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(fMain->webView()->currentAddress(), server->url("/home"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(fMain->webView()->currentAddress(),
+                                  server->url(QStringLiteral("/home")), 10000);
         auto *edURL = fMain->findChild<QLineEdit *>(QStringLiteral("edURL"));
         QCOMPARE(edURL->text(), Toolbar::searchPrompt());
 
@@ -83,7 +84,8 @@ private slots:
     void closingPopupLeavesMainWindowAlone()
     {
         startProgram();
-        QTRY_COMPARE_WITH_TIMEOUT(fMain->webView()->currentAddress(), server->url("/home"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(fMain->webView()->currentAddress(),
+                                  server->url(QStringLiteral("/home")), 20000);
         auto *popup = static_cast<BrowserWindow *>(fMain->newPopup(false));
         popup->showPopup();
         QPointer<BrowserWindow> watch(popup);
@@ -91,7 +93,7 @@ private slots:
         QTRY_VERIFY(watch.isNull());
         QVERIFY(!App::terminateRequested());
         QVERIFY(fMain->isVisible());
-        QCOMPARE(fMain->webView()->currentAddress(), server->url("/home"));
+        QCOMPARE(fMain->webView()->currentAddress(), server->url(QStringLiteral("/home")));
     }
 
     void closingMainWindowEndsProgramWithPopupsOpen()
@@ -112,7 +114,7 @@ private slots:
                                         [] { throw Failure(QStringLiteral("Host field is empty")); });
         });
         control.show();
-        control.load(server->url("/other"));
+        control.load(server->url(QStringLiteral("/other")));
         QTRY_COMPARE(notices->errors(), QStringList{QStringLiteral("Host field is empty")});
         QTest::qWait(500);
         QVERIFY(!server->wasRequested("127.0.0.1", "/other"));

@@ -230,16 +230,17 @@ private slots:
         QTest::addColumn<QString>("expected");
         const QString prompt = Toolbar::searchPrompt();
         QTest::newRow("words typed over the prompt, then Enter")
-            << prompt << "red fish blue fish" << true << search("red%20fish%20blue%20fish");
+            << prompt << "red fish blue fish" << true
+            << search(QStringLiteral("red%20fish%20blue%20fish"));
         QTest::newRow("WWW. in capitals, then Enter")
             << prompt << "WWW.example.com/Page.html" << true << "http://www.example.com/Page.html";
         QTest::newRow("search button with words")
-            << prompt << "dinosaurs" << false << search("dinosaurs");
+            << prompt << "dinosaurs" << false << search(QStringLiteral("dinosaurs"));
         QTest::newRow("search button on the prompt searches no words")
-            << prompt << "" << false << search("");
+            << prompt << "" << false << search(QString());
         QTest::newRow("the start-up text is searched for")
             << Toolbar::initialText() << "" << false
-            << search("%20Enter%20search%20words%20or%20a%20website%20here");
+            << search(QStringLiteral("%20Enter%20search%20words%20or%20a%20website%20here"));
     }
 
     void addressBoxNavigatesTo()
@@ -311,48 +312,48 @@ private slots:
         // At the start of the history the handlers do nothing and tell nothing.
         toolbar()->goBack();
         toolbar()->goForward();
-        goTo("/other");
+        goTo(QStringLiteral("/other"));
         QTRY_VERIFY(toolbar()->backButton()->isEnabled());
         QVERIFY(!toolbar()->forwardButton()->isEnabled());
-        goTo("/third");
+        goTo(QStringLiteral("/third"));
         QTest::mouseClick(toolbar()->backButton(), Qt::LeftButton);
-        QTRY_COMPARE(fMain->webView()->currentAddress(), server->url("/other"));
+        QTRY_COMPARE(fMain->webView()->currentAddress(), server->url(QStringLiteral("/other")));
         QTRY_VERIFY(toolbar()->forwardButton()->isEnabled());
         QVERIFY(toolbar()->backButton()->isEnabled());
         QTest::mouseClick(toolbar()->backButton(), Qt::LeftButton);
-        QTRY_COMPARE(fMain->webView()->currentAddress(), server->url("/home"));
+        QTRY_COMPARE(fMain->webView()->currentAddress(), server->url(QStringLiteral("/home")));
         QTRY_VERIFY(!toolbar()->backButton()->isEnabled());
         QVERIFY(toolbar()->forwardButton()->isEnabled());
         // A disabled button does nothing when pressed.
         QTest::mouseClick(toolbar()->backButton(), Qt::LeftButton);
         toolbar()->goBack();
         QTest::mouseClick(toolbar()->forwardButton(), Qt::LeftButton);
-        QTRY_COMPARE(fMain->webView()->currentAddress(), server->url("/other"));
+        QTRY_COMPARE(fMain->webView()->currentAddress(), server->url(QStringLiteral("/other")));
         QTest::mouseClick(toolbar()->forwardButton(), Qt::LeftButton);
-        QTRY_COMPARE(fMain->webView()->currentAddress(), server->url("/third"));
+        QTRY_COMPARE(fMain->webView()->currentAddress(), server->url(QStringLiteral("/third")));
         QTRY_VERIFY(!toolbar()->forwardButton()->isEnabled());
         QVERIFY(toolbar()->backButton()->isEnabled());
         toolbar()->goForward();
-        QCOMPARE(fMain->webView()->currentAddress(), server->url("/third"));
+        QCOMPARE(fMain->webView()->currentAddress(), server->url(QStringLiteral("/third")));
         QCOMPARE(notices->errors(), QStringList());
     }
 
     void homeStopAndLogo()
     {
         startProgram();
-        goTo("/other");
+        goTo(QStringLiteral("/other"));
         QTest::mouseClick(toolbar()->homeButton(), Qt::LeftButton);
-        QTRY_COMPARE(fMain->webView()->currentAddress(), server->url("/home"));
+        QTRY_COMPARE(fMain->webView()->currentAddress(), server->url(QStringLiteral("/home")));
         QTRY_COMPARE(pageTitle(), QStringLiteral("Home"));
 
         // Stop while a slow page is on its way: the page on screen stays.
         QSignalSpy done(fMain->webView(), &WebView::documentLoaded);
-        fMain->webView()->load(server->url("/slow"));
+        fMain->webView()->load(server->url(QStringLiteral("/slow")));
         QTRY_VERIFY_WITH_TIMEOUT(server->wasRequested("127.0.0.1", "/slow"), 10000);
         QTest::mouseClick(toolbar()->stopButton(), Qt::LeftButton);
         QTRY_VERIFY(!done.isEmpty());
         QCOMPARE(done.last().at(1).toBool(), false);
-        QTRY_COMPARE(fMain->webView()->currentAddress(), server->url("/home"));
+        QTRY_COMPARE(fMain->webView()->currentAddress(), server->url(QStringLiteral("/home")));
         QCOMPARE(pageTitle(), QStringLiteral("Home"));
 
         refuseAll = true;
@@ -365,9 +366,9 @@ private slots:
     {
         SettableClock clock;
         startProgram();
-        dmMain->insert(server->url("/fav1"), QStringLiteral("Moon"));
-        dmMain->insert(server->url("/fav2"), QStringLiteral("Sun"));
-        dmMain->insert(server->url("/fav3"), QStringLiteral("Zoo"));
+        dmMain->insert(server->url(QStringLiteral("/fav1")), QStringLiteral("Moon"));
+        dmMain->insert(server->url(QStringLiteral("/fav2")), QStringLiteral("Sun"));
+        dmMain->insert(server->url(QStringLiteral("/fav3")), QStringLiteral("Zoo"));
         ModalDriver driver;
         // Typed as a child would: the first letters of the title, then OK.
         driver.on(QStringLiteral("fViewSites"), [](QWidget *viewer) {
@@ -378,7 +379,8 @@ private slots:
         });
         QTest::mouseClick(toolbar()->favouritesButton(), Qt::LeftButton);
         QCOMPARE(driver.handled(), QStringList{QStringLiteral("fViewSites")});
-        QTRY_COMPARE_WITH_TIMEOUT(fMain->webView()->currentAddress(), server->url("/fav2"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(fMain->webView()->currentAddress(),
+                                  server->url(QStringLiteral("/fav2")), 10000);
 
         // A double-click on a row opens that row's site.
         driver.on(QStringLiteral("fViewSites"), [](QWidget *viewer) {
@@ -392,7 +394,8 @@ private slots:
             QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
         });
         QTest::mouseClick(toolbar()->favouritesButton(), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(fMain->webView()->currentAddress(), server->url("/fav3"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(fMain->webView()->currentAddress(),
+                                  server->url(QStringLiteral("/fav3")), 10000);
 
         // Cancel opens nothing.
         navigations.clear();
@@ -414,7 +417,7 @@ private slots:
         QCOMPARE(driver.handled(), QStringList{QStringLiteral("fViewSites")});
         QTest::qWait(500);
         QCOMPARE(navigations, QStringList());
-        QCOMPARE(fMain->webView()->currentAddress(), server->url("/home"));
+        QCOMPARE(fMain->webView()->currentAddress(), server->url(QStringLiteral("/home")));
     }
 
     void setupAsksThePasswordAndPausesTheSchedule()

@@ -83,31 +83,36 @@ private slots:
         QTest::newRow("unknown operation") << "delete-all" << QStringList{password};
         QTest::newRow("operation in capitals") << "CHECK" << QStringList{password};
         QTest::newRow("check without a password") << "check" << QStringList{};
-        QTest::newRow("check with two fields") << "check" << QStringList{password, "x"};
-        QTest::newRow("question with input") << "question" << QStringList{"x"};
-        QTest::newRow("add-site without a title") << "add-site" << QStringList{password, "a"};
+        QTest::newRow("check with two fields")
+            << "check" << QStringList{password, QStringLiteral("x")};
+        QTest::newRow("question with input") << "question" << QStringList{QStringLiteral("x")};
+        QTest::newRow("add-site without a title")
+            << "add-site" << QStringList{password, QStringLiteral("a")};
         QTest::newRow("add-site with a blank address")
-            << "add-site" << QStringList{password, "  ", "T"};
+            << "add-site" << QStringList{password, QStringLiteral("  "), QStringLiteral("T")};
         QTest::newRow("save-sites with a change cut short")
-            << "save-sites" << QStringList{password, "+", "a"};
+            << "save-sites" << QStringList{password, QStringLiteral("+"), QStringLiteral("a")};
         QTest::newRow("save-sites with a change that is neither + nor -")
-            << "save-sites" << QStringList{password, "*", "a", "T"};
+            << "save-sites"
+            << QStringList{password, QStringLiteral("*"), QStringLiteral("a"), QStringLiteral("T")};
         QTest::newRow("save-schedule with an offset past the week")
-            << "save-schedule" << QStringList{password, "168", "1"};
+            << "save-schedule" << QStringList{password, QStringLiteral("168"), QStringLiteral("1")};
         QTest::newRow("save-schedule with a negative offset")
-            << "save-schedule" << QStringList{password, "-1", "1"};
+            << "save-schedule" << QStringList{password, QStringLiteral("-1"), QStringLiteral("1")};
         QTest::newRow("save-schedule with a value over a byte")
-            << "save-schedule" << QStringList{password, "0", "256"};
-        QTest::newRow("save-schedule with a sign") << "save-schedule"
-                                                   << QStringList{password, "+5", "1"};
-        QTest::newRow("save-schedule with a blank") << "save-schedule"
-                                                    << QStringList{password, "5 ", "1"};
+            << "save-schedule" << QStringList{password, QStringLiteral("0"), QStringLiteral("256")};
+        QTest::newRow("save-schedule with a sign")
+            << "save-schedule" << QStringList{password, QStringLiteral("+5"), QStringLiteral("1")};
+        QTest::newRow("save-schedule with a blank")
+            << "save-schedule" << QStringList{password, QStringLiteral("5 "), QStringLiteral("1")};
         QTest::newRow("save-schedule with a value missing")
-            << "save-schedule" << QStringList{password, "5"};
+            << "save-schedule" << QStringList{password, QStringLiteral("5")};
         QTest::newRow("set-password to an empty password")
-            << "set-password" << QStringList{password, "   ", "Q", "A"};
+            << "set-password"
+            << QStringList{password, QStringLiteral("   "), QStringLiteral("Q"),
+                           QStringLiteral("A")};
         QTest::newRow("set-password without the answer")
-            << "set-password" << QStringList{password, "new", "Q"};
+            << "set-password" << QStringList{password, QStringLiteral("new"), QStringLiteral("Q")};
     }
     void requestsOfTheWrongFormAreRefused()
     {
@@ -230,19 +235,22 @@ private slots:
         folder->write(QStringLiteral("Sites.cds"), SitesFile::write(before));
         const QByteArray bytes = folder->read(QStringLiteral("Sites.cds"));
         const bool right = typed == password;
-        QCOMPARE(ask("add-site", {typed, "http://c.example", "C"}).exit,
-                 int(right ? Ok : Refused));
-        QCOMPARE(ask("save-sites", {typed, "-", "http://a.example", "A", "+", "http://d.example",
-                                    "D\tmine"})
+        QCOMPARE(
+            ask("add-site", {typed, QStringLiteral("http://c.example"), QStringLiteral("C")}).exit,
+            int(right ? Ok : Refused));
+        QCOMPARE(ask("save-sites", {typed, QStringLiteral("-"), QStringLiteral("http://a.example"),
+                                    QStringLiteral("A"), QStringLiteral("+"),
+                                    QStringLiteral("http://d.example"), QStringLiteral("D\tmine")})
                      .exit,
                  int(right ? Ok : Refused));
         if (!right) {
             QCOMPARE(folder->read(QStringLiteral("Sites.cds")), bytes);
             return;
         }
-        QCOMPARE(sites(), (QList<SiteRecord>{{"http://b.example", "B"},
-                                             {"http://c.example", "C"},
-                                             {"http://d.example", "D\tmine"}}));
+        QCOMPARE(sites(), (QList<SiteRecord>{
+                              {QStringLiteral("http://b.example"), QStringLiteral("B")},
+                              {QStringLiteral("http://c.example"), QStringLiteral("C")},
+                              {QStringLiteral("http://d.example"), QStringLiteral("D\tmine")}}));
     }
 
     void scheduleChangesOnlyTheCellsAsked()
@@ -250,9 +258,16 @@ private slots:
         QByteArray disk(168, '\0');
         disk[100] = 1;
         folder->write(QStringLiteral("schedule.dat"), disk);
-        QCOMPARE(ask("save-schedule", {"wrong", "0", "1"}).exit, int(Refused));
+        QCOMPARE(ask("save-schedule",
+                     {QStringLiteral("wrong"), QStringLiteral("0"), QStringLiteral("1")})
+                     .exit,
+                 int(Refused));
         QCOMPARE(folder->read(QStringLiteral("schedule.dat")), disk);
-        QCOMPARE(ask("save-schedule", {password, "0", "1", "23", "1", "100", "1"}).exit, int(Ok));
+        QCOMPARE(ask("save-schedule",
+                     {password, QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("23"),
+                      QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("1")})
+                     .exit,
+                 int(Ok));
         QByteArray expected = disk;
         expected[0] = 1;
         expected[23] = 1;
@@ -265,12 +280,16 @@ private slots:
             QFile f(folder->settingsFile());
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         }();
-        QCOMPARE(ask("set-password", {"wrong", "New One", "Colour?", "Blue"}).exit,
+        QCOMPARE(ask("set-password", {QStringLiteral("wrong"), QStringLiteral("New One"),
+                                      QStringLiteral("Colour?"), QStringLiteral("Blue")})
+                     .exit,
                  int(Refused));
         QFile f(folder->settingsFile());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), store);
-        QCOMPARE(ask("set-password", {password, "  New One ", " Colour? ", "Blue"}).exit,
+        QCOMPARE(ask("set-password", {password, QStringLiteral("  New One "),
+                                      QStringLiteral(" Colour? "), QStringLiteral("Blue")})
+                     .exit,
                  int(Ok));
         QCOMPARE(ask("check", {password}).exit, int(Refused));
         QCOMPARE(ask("check", {QStringLiteral("New One")}).exit, int(Ok));
@@ -300,7 +319,10 @@ private slots:
             QCOMPARE(outcome.exit, int(NotSetUp));
         }
         // The first password is root's to set: an empty current password opens nothing.
-        QCOMPARE(ask("set-password", {"", "mine", "Q", "A"}).exit, int(NotSetUp));
+        QCOMPARE(ask("set-password", {QStringLiteral(""), QStringLiteral("mine"),
+                                      QStringLiteral("Q"), QStringLiteral("A")})
+                     .exit,
+                 int(NotSetUp));
         QVERIFY(!QFile::exists(folder->settingsFile()));
     }
 };

@@ -428,7 +428,8 @@ private slots:
         waitForLoad(fMain, allowed("/page"));
 
         ignoreNext();
-        runScript(fMain, QStringLiteral("window.open('") + refused("/popup") + "');");
+        runScript(fMain,
+                  QStringLiteral("window.open('") + refused("/popup") + QStringLiteral("');"));
         BrowserWindow *popup = waitForPopup();
         QVERIFY(popup);
         QTRY_VERIFY_WITH_TIMEOUT(cancelled(refused("/popup")), kLoad);
@@ -453,7 +454,8 @@ private slots:
     void pageClosingItsPopupClosesOnlyThePopup()
     {
         startProgram();
-        runScript(fMain, QStringLiteral("window.open('") + allowed("/page") + "');");
+        runScript(fMain,
+                  QStringLiteral("window.open('") + allowed("/page") + QStringLiteral("');"));
         QPointer<BrowserWindow> popup = waitForPopup();
         QVERIFY(popup);
         waitForLoad(popup, allowed("/page"));
@@ -481,7 +483,8 @@ private slots:
     void popupClosedByItsPageWhileAskingClosesAfterTheAnswer()
     {
         startProgram();
-        runScript(fMain, QStringLiteral("window.open('") + allowed("/page") + "');");
+        runScript(fMain,
+                  QStringLiteral("window.open('") + allowed("/page") + QStringLiteral("');"));
         QPointer<BrowserWindow> popup = waitForPopup();
         QVERIFY(popup);
         waitForLoad(popup, allowed("/page"));
@@ -510,7 +513,8 @@ private slots:
         folder->write(SafeListFile::fileName(),
                       "about:blank\r\nhttp://allowed.localhost/games/\r\n");
         startProgram();
-        runScript(fMain, QStringLiteral("window.open('") + allowed("/games/") + "');");
+        runScript(fMain,
+                  QStringLiteral("window.open('") + allowed("/games/") + QStringLiteral("');"));
         BrowserWindow *popup = waitForPopup();
         QVERIFY(popup);
         waitForLoad(popup, allowed("/games/"));

@@ -25,7 +25,9 @@ private slots:
         QTest::newRow("lone CR") << QByteArray("http://a.example\rhttp://b.example/x")
                                  << QStringList{a, b};
         QTest::newRow("mixed breaks")
-            << QByteArray("1\r\n2\n3\r4\n\r5") << QStringList{"1", "2", "3", "4", "", "5"};
+            << QByteArray("1\r\n2\n3\r4\n\r5")
+            << QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                           QStringLiteral("4"), QStringLiteral(""),  QStringLiteral("5")};
         QTest::newRow("break at the very end adds no entry")
             << QByteArray("http://a.example\r\n") << QStringList{a};
         QTest::newRow("empty line inside is an entry")

@@ -52,7 +52,10 @@ private:
         const auto *it = choices.begin() + pick(int(choices.size()));
         return QString::fromUtf8(*it);
     }
-    QString pad(const QString &s) { return pick(6) == 0 ? QStringLiteral(" ") + s + "\t" : s; }
+    QString pad(const QString &s)
+    {
+        return pick(6) == 0 ? QStringLiteral(" ") + s + QLatin1Char('\t') : s;
+    }
 
     QString url()
     {

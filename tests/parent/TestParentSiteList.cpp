@@ -88,10 +88,11 @@ private slots:
                 dm.insert(QStringLiteral("http://mine.example"), QStringLiteral("Mine"));
             }
         }
-        QCOMPARE(fileRecords().value(),
-                 (QList<SiteRecord>{{"http://kept.example", "Kept"},
-                                    {"http://admin.example", "Theirs"},
-                                    {"http://mine.example", "Mine"}}));
+        QCOMPARE(
+            fileRecords().value(),
+            (QList<SiteRecord>{{QStringLiteral("http://kept.example"), QStringLiteral("Kept")},
+                               {QStringLiteral("http://admin.example"), QStringLiteral("Theirs")},
+                               {QStringLiteral("http://mine.example"), QStringLiteral("Mine")}}));
         QVERIFY(!QFile::exists(QStringLiteral("Sites.cds.lock")));
     }
 
@@ -102,10 +103,12 @@ private slots:
         ParentSiteList dm;
         dm.insert(QStringLiteral("http://unsaved.example"), QStringLiteral("Unsaved"));
         dm.reloadIfChangedOnDisk();
-        QCOMPARE(column(dm, 0), (QStringList{"http://a.example", "http://unsaved.example"}));
+        QCOMPARE(column(dm, 0), (QStringList{QStringLiteral("http://a.example"),
+                                             QStringLiteral("http://unsaved.example")}));
         addedByAnotherProgram(QStringLiteral("http://admin.example"));
         dm.reloadIfChangedOnDisk();
-        QCOMPARE(column(dm, 1), (QStringList{"A", "Theirs", "Unsaved"}));
+        QCOMPARE(column(dm, 1), (QStringList{QStringLiteral("A"), QStringLiteral("Theirs"),
+                                             QStringLiteral("Unsaved")}));
         QVERIFY(dm.changed());
         // A file that cannot be read now changes nothing in the list.
         folder->write(QStringLiteral("Sites.cds"), "broken");

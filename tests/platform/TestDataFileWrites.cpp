@@ -163,12 +163,15 @@ private slots:
     {
         QTest::addColumn<QStringList>("fields");
         QTest::newRow("none") << QStringList{};
-        QTest::newRow("a password with blanks at both ends") << QStringList{"  pass word  "};
-        QTest::newRow("line breaks and percent signs") << QStringList{"a\nb", "100%", "\r\n"};
-        QTest::newRow("an empty field among others") << QStringList{"x", "", "y"};
+        QTest::newRow("a password with blanks at both ends")
+            << QStringList{QStringLiteral("  pass word  ")};
+        QTest::newRow("line breaks and percent signs")
+            << QStringList{QStringLiteral("a\nb"), QStringLiteral("100%"), QStringLiteral("\r\n")};
+        QTest::newRow("an empty field among others")
+            << QStringList{QStringLiteral("x"), QStringLiteral(""), QStringLiteral("y")};
         QTest::newRow("other alphabets and an emoji")
             << QStringList{QStringLiteral("Käse über 小猫 \U0001F600")};
-        QTest::newRow("tabs and control characters") << QStringList{"a\tb\x01\x1f"};
+        QTest::newRow("tabs and control characters") << QStringList{QStringLiteral("a\tb\x01\x1f")};
     }
     void protocolFieldsComeBackAsTheyWent()
     {

@@ -113,22 +113,27 @@ private slots:
         QTest::addColumn<bool>("emptyBoxes");
         QTest::newRow("address without :// and a title with blanks around it")
             << "  Kids Site "
-            << "www.kids.example" << QList<Site>{{"http://www.kids.example", "Kids Site"}}
+            << "www.kids.example"
+            << QList<Site>{{QStringLiteral("http://www.kids.example"), QStringLiteral("Kids Site")}}
             << QStringList() << true;
         QTest::newRow("address with another protocol")
             << "Files"
-            << "ftp://files.example/" << QList<Site>{{"ftp://files.example/", "Files"}}
+            << "ftp://files.example/"
+            << QList<Site>{{QStringLiteral("ftp://files.example/"), QStringLiteral("Files")}}
             << QStringList() << true;
         QTest::newRow("address with blanks around it")
             << "Secure"
-            << "  https://a.example/x  " << QList<Site>{{"https://a.example/x", "Secure"}}
+            << "  https://a.example/x  "
+            << QList<Site>{{QStringLiteral("https://a.example/x"), QStringLiteral("Secure")}}
             << QStringList() << true;
-        QTest::newRow("blank title") << "   "
-                                     << "www.x.example" << QList<Site>()
-                                     << QStringList{"Title cannot be left blank"} << false;
+        QTest::newRow("blank title")
+            << "   "
+            << "www.x.example" << QList<Site>()
+            << QStringList{QStringLiteral("Title cannot be left blank")} << false;
         QTest::newRow("empty title and address")
             << ""
-            << "" << QList<Site>() << QStringList{"Title cannot be left blank"} << false;
+            << "" << QList<Site>() << QStringList{QStringLiteral("Title cannot be left blank")}
+            << false;
         QTest::newRow("empty address") << "Nothing"
                                        << "  " << QList<Site>() << QStringList() << true;
     }
@@ -147,11 +152,13 @@ private slots:
 
     void deleteButtonDeletesTheCurrentSiteWithoutAsking()
     {
-        addSites({{"http://a.example", "Alpha"}, {"http://b.example", "Beta"}});
+        addSites({{QStringLiteral("http://a.example"), QStringLiteral("Alpha")},
+                  {QStringLiteral("http://b.example"), QStringLiteral("Beta")}});
         AllowedSitesEditor editor(*dmMain);
         dmMain->setCurrent(1);
         editor.deleteCurrentSite();
-        QCOMPARE(sites(), (QList<Site>{{"http://a.example", "Alpha"}}));
+        QCOMPARE(sites(),
+                 (QList<Site>{{QStringLiteral("http://a.example"), QStringLiteral("Alpha")}}));
         editor.deleteCurrentSite();
         editor.deleteCurrentSite();
         QVERIFY(dmMain->isEmpty());
@@ -166,17 +173,20 @@ private slots:
         QTest::addColumn<int>("index"); // ParentSiteList::SiteIndex
         QTest::newRow("before any click") << QStringList() << "Title"
                                           << "Web Address" << int(ParentSiteList::SiteIndex::Title);
-        QTest::newRow("Title") << QStringList{"cdsSitesTitle"} << "^ Title ^"
+        QTest::newRow("Title") << QStringList{QStringLiteral("cdsSitesTitle")} << "^ Title ^"
                                << "Web Address" << int(ParentSiteList::SiteIndex::Title);
-        QTest::newRow("Title twice") << QStringList{"cdsSitesTitle", "cdsSitesTitle"} << "^ Title ^"
-                                     << "Web Address" << int(ParentSiteList::SiteIndex::Title);
-        QTest::newRow("Web Address") << QStringList{"cdsSitesURL"} << "Title"
+        QTest::newRow("Title twice")
+            << QStringList{QStringLiteral("cdsSitesTitle"), QStringLiteral("cdsSitesTitle")}
+            << "^ Title ^"
+            << "Web Address" << int(ParentSiteList::SiteIndex::Title);
+        QTest::newRow("Web Address") << QStringList{QStringLiteral("cdsSitesURL")} << "Title"
                                      << "^ Web Address ^" << int(ParentSiteList::SiteIndex::URL);
         QTest::newRow("Web Address, then Title")
-            << QStringList{"cdsSitesURL", "cdsSitesTitle"} << "^ Title ^"
+            << QStringList{QStringLiteral("cdsSitesURL"), QStringLiteral("cdsSitesTitle")}
+            << "^ Title ^"
             << "Web Address" << int(ParentSiteList::SiteIndex::Title);
         QTest::newRow("another field changes nothing")
-            << QStringList{"cdsSitesURL", "other"} << "Title"
+            << QStringList{QStringLiteral("cdsSitesURL"), QStringLiteral("other")} << "Title"
             << "^ Web Address ^" << int(ParentSiteList::SiteIndex::URL);
     }
     void sortCaptions()
@@ -197,10 +207,12 @@ private slots:
 
     void gridShowsTheListTitleFirst()
     {
-        addSites({{"http://z.example", "Apple"}, {"http://a.example", "Zebra"}});
+        addSites({{QStringLiteral("http://z.example"), QStringLiteral("Apple")},
+                  {QStringLiteral("http://a.example"), QStringLiteral("Zebra")}});
         showSitesTab();
         QTableView *g = fSettings->sitesTable();
-        QCOMPARE(columnTitles(), (QStringList{"Title", "Web Address"}));
+        QCOMPARE(columnTitles(),
+                 (QStringList{QStringLiteral("Title"), QStringLiteral("Web Address")}));
         QHeaderView *h = g->horizontalHeader();
         QCOMPARE(h->sectionSize(h->logicalIndex(0)), 321);
         QCOMPARE(h->sectionSize(h->logicalIndex(1)), 371);
@@ -220,22 +232,23 @@ private slots:
         fSettings->addressBox()->setText(QStringLiteral("https://art.example/"));
         fSettings->addButton()->click();
         QCOMPARE(sites(),
-                 (QList<Site>{{"https://art.example/", "Art"}, {"http://www.zoo.example", "Zoo"}}));
+                 (QList<Site>{{QStringLiteral("https://art.example/"), QStringLiteral("Art")},
+                              {QStringLiteral("http://www.zoo.example"), QStringLiteral("Zoo")}}));
         QCOMPARE(fSettings->titleBox()->text(), QString());
         QCOMPARE(fSettings->addressBox()->text(), QString());
         QCOMPARE(cell(1, AllowedSitesEditor::fieldTitle).data().toString(), QStringLiteral("Zoo"));
         fSettings->addressBox()->setText(QStringLiteral("www.kept.example"));
         fSettings->addButton()->click();
-        QCOMPARE(notices->texts(), QStringList{"Title cannot be left blank"});
+        QCOMPARE(notices->texts(), QStringList{QStringLiteral("Title cannot be left blank")});
         QCOMPARE(fSettings->addressBox()->text(), QStringLiteral("www.kept.example"));
         QCOMPARE(dmMain->count(), 2);
     }
 
     void sortingByAClickOnAColumnTitle()
     {
-        addSites({{"http://c.example", "Bravo"},
-                  {"http://a.example", "Charlie"},
-                  {"http://b.example", "Alpha"}});
+        addSites({{QStringLiteral("http://c.example"), QStringLiteral("Bravo")},
+                  {QStringLiteral("http://a.example"), QStringLiteral("Charlie")},
+                  {QStringLiteral("http://b.example"), QStringLiteral("Alpha")}});
         showSitesTab();
         auto titles = [] {
             QStringList r;
@@ -243,14 +256,19 @@ private slots:
                 r << cell(i, AllowedSitesEditor::fieldTitle).data().toString();
             return r;
         };
-        QCOMPARE(titles(), (QStringList{"Alpha", "Bravo", "Charlie"}));
+        QCOMPARE(titles(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Bravo"),
+                                        QStringLiteral("Charlie")}));
         clickColumnTitle(1);
-        QCOMPARE(columnTitles(), (QStringList{"Title", "^ Web Address ^"}));
-        QCOMPARE(titles(), (QStringList{"Charlie", "Alpha", "Bravo"}));
+        QCOMPARE(columnTitles(),
+                 (QStringList{QStringLiteral("Title"), QStringLiteral("^ Web Address ^")}));
+        QCOMPARE(titles(), (QStringList{QStringLiteral("Charlie"), QStringLiteral("Alpha"),
+                                        QStringLiteral("Bravo")}));
         clickColumnTitle(0);
         clickColumnTitle(0);
-        QCOMPARE(columnTitles(), (QStringList{"^ Title ^", "Web Address"}));
-        QCOMPARE(titles(), (QStringList{"Alpha", "Bravo", "Charlie"}));
+        QCOMPARE(columnTitles(),
+                 (QStringList{QStringLiteral("^ Title ^"), QStringLiteral("Web Address")}));
+        QCOMPARE(titles(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Bravo"),
+                                        QStringLiteral("Charlie")}));
     }
 
     void ctrlDeleteAsksOnce_data()
@@ -260,9 +278,11 @@ private slots:
         QTest::addColumn<int>("questions");
         QTest::addColumn<QStringList>("left");
         QTest::newRow("OK deletes the current site only")
-            << 3 << true << 1 << QStringList{"Alpha", "Charlie"};
+            << 3 << true << 1 << QStringList{QStringLiteral("Alpha"), QStringLiteral("Charlie")};
         QTest::newRow("Cancel deletes nothing")
-            << 3 << false << 1 << QStringList{"Alpha", "Bravo", "Charlie"};
+            << 3 << false << 1
+            << QStringList{QStringLiteral("Alpha"), QStringLiteral("Bravo"),
+                           QStringLiteral("Charlie")};
         QTest::newRow("OK on the last site") << 1 << true << 1 << QStringList();
         QTest::newRow("empty list, nothing asked") << 0 << true << 0 << QStringList();
     }
@@ -272,9 +292,9 @@ private slots:
         QFETCH(bool, ok);
         QFETCH(int, questions);
         QFETCH(QStringList, left);
-        const QList<Site> all = {{"http://a.example", "Alpha"},
-                                 {"http://b.example", "Bravo"},
-                                 {"http://c.example", "Charlie"}};
+        const QList<Site> all = {{QStringLiteral("http://a.example"), QStringLiteral("Alpha")},
+                                 {QStringLiteral("http://b.example"), QStringLiteral("Bravo")},
+                                 {QStringLiteral("http://c.example"), QStringLiteral("Charlie")}};
         addSites(sitesBefore == 1 ? all.mid(1, 1) : all.mid(0, sitesBefore));
         showSitesTab();
         if (sitesBefore > 0)
@@ -292,11 +312,13 @@ private slots:
 
     void deleteButtonInTheWindow()
     {
-        addSites({{"http://a.example", "Alpha"}, {"http://b.example", "Bravo"}});
+        addSites({{QStringLiteral("http://a.example"), QStringLiteral("Alpha")},
+                  {QStringLiteral("http://b.example"), QStringLiteral("Bravo")}});
         showSitesTab();
         fSettings->sitesTable()->setCurrentIndex(cell(0, AllowedSitesEditor::fieldTitle));
         fSettings->deleteSiteButton()->click();
-        QCOMPARE(sites(), (QList<Site>{{"http://b.example", "Bravo"}}));
+        QCOMPARE(sites(),
+                 (QList<Site>{{QStringLiteral("http://b.example"), QStringLiteral("Bravo")}}));
         fSettings->deleteSiteButton()->click();
         fSettings->deleteSiteButton()->click();
         QVERIFY(dmMain->isEmpty());
@@ -305,7 +327,8 @@ private slots:
 
     void editsInPlaceReachSitesCdsAtTheEndOfTheRun()
     {
-        addSites({{"http://a.example", "Alpha"}, {"http://b.example", "Bravo"}});
+        addSites({{QStringLiteral("http://a.example"), QStringLiteral("Alpha")},
+                  {QStringLiteral("http://b.example"), QStringLiteral("Bravo")}});
         showSitesTab();
         QTableView *g = fSettings->sitesTable();
         // F2 on a cell, type, Enter: an address edited in place is kept as typed.
@@ -316,20 +339,21 @@ private slots:
         editor->selectAll();
         QTest::keyClicks(editor, QStringLiteral("www.alpha.example"));
         QTest::keyClick(editor, Qt::Key_Return);
-        QTRY_VERIFY(sites().contains(Site("www.alpha.example", "Alpha")));
+        QTRY_VERIFY(
+            sites().contains(Site(QStringLiteral("www.alpha.example"), QStringLiteral("Alpha"))));
         // Insert opens a new row, filled in place without the Add button's rules.
         QTest::keyClick(g, Qt::Key_Insert);
         editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
         QVERIFY(editor);
         QTest::keyClicks(editor, QStringLiteral("Zulu"));
         QTest::keyClick(editor, Qt::Key_Tab); // on to the new row's address
-        QTRY_VERIFY(sites().contains(Site("", "Zulu")));
+        QTRY_VERIFY(sites().contains(Site(QStringLiteral(""), QStringLiteral("Zulu"))));
         QTRY_VERIFY(QApplication::focusWidget() != editor &&
                     qobject_cast<QLineEdit *>(QApplication::focusWidget()));
         editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
         QTest::keyClicks(editor, QStringLiteral("zulu.example"));
         QTest::keyClick(editor, Qt::Key_Return);
-        QTRY_VERIFY(sites().contains(Site("zulu.example", "Zulu")));
+        QTRY_VERIFY(sites().contains(Site(QStringLiteral("zulu.example"), QStringLiteral("Zulu"))));
         QCOMPARE(dmMain->count(), 3);
         // Insert, then Escape: the empty row goes again.
         QTest::keyClick(g, Qt::Key_Insert);
@@ -344,20 +368,23 @@ private slots:
         fSettings = nullptr;
         delete dmMain; // the end of the run writes the list
         dmMain = nullptr;
-        QCOMPARE(sitesOnFile(), (QList<Site>{{"http://b.example", "Bravo"},
-                                             {"www.alpha.example", "Alpha"},
-                                             {"zulu.example", "Zulu"}}));
+        QCOMPARE(sitesOnFile(),
+                 (QList<Site>{{QStringLiteral("http://b.example"), QStringLiteral("Bravo")},
+                              {QStringLiteral("www.alpha.example"), QStringLiteral("Alpha")},
+                              {QStringLiteral("zulu.example"), QStringLiteral("Zulu")}}));
     }
 
     void listLoadedFromSitesCdsAtCreation()
     {
-        addSites({{"http://a.example", "Alpha"}});
+        addSites({{QStringLiteral("http://a.example"), QStringLiteral("Alpha")}});
         delete dmMain;
         dmMain = new ParentSiteList;
         fSettings = new SettingsDialog;
-        QCOMPARE(sites(), (QList<Site>{{"http://a.example", "Alpha"}}));
+        QCOMPARE(sites(),
+                 (QList<Site>{{QStringLiteral("http://a.example"), QStringLiteral("Alpha")}}));
         QCOMPARE(fSettings->sitesTable()->model()->rowCount(), 1);
-        QCOMPARE(QDir(folder->path()).entryList(QDir::Files), QStringList{"Sites.cds"});
+        QCOMPARE(QDir(folder->path()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("Sites.cds")});
     }
 };
 

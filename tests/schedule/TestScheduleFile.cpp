@@ -70,7 +70,8 @@ private slots:
         expected[2] = 1;
         expected[40] = 1;
         QCOMPARE(folder.read(QStringLiteral("schedule.dat")), expected);
-        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"schedule.dat"});
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("schedule.dat")});
     }
 
     void aFileThatCannotBeCreatedSaysSo()

@@ -180,7 +180,7 @@ private slots:
         clock->set(at(2, 0, 0));
         driver.on(QStringLiteral("fTimePass"), ModalDriver::reject());
         fSettings->checkSchedule();
-        QCOMPARE(driver.handled(), QStringList{"fTimePass"});
+        QCOMPARE(driver.handled(), QStringList{QStringLiteral("fTimePass")});
     }
 
     // At 20:50 in a locked hour the parent grants 15 minutes; the grant runs to 21:05.
@@ -202,7 +202,7 @@ private slots:
             grant(15)(m);
         });
         fSettings->checkSchedule();
-        QCOMPARE(driver.handled(), QStringList{"fTimePass"});
+        QCOMPARE(driver.handled(), QStringList{QStringLiteral("fTimePass")});
         QVERIFY(timerStoppedDuringPrompt);
         QVERIFY(fSettings->scheduleTimer()->isActive());
         QCOMPARE(fSettings->enforcement().allowedUntil(), at(1, 21, 5));
@@ -266,7 +266,7 @@ private slots:
         driver.on(QStringLiteral("fTimePass"), grant(15));
         // A tick right away instead of in 30 seconds; the tick itself is what is tested.
         fSettings->scheduleTimer()->setInterval(0);
-        QTRY_COMPARE(driver.handled(), QStringList{"fTimePass"});
+        QTRY_COMPARE(driver.handled(), QStringList{QStringLiteral("fTimePass")});
         QTRY_COMPARE(fSettings->extensionBox()->text(),
                      QStringLiteral("TEMPORARILY ALLOWED TO 21:05"));
         QVERIFY(fSettings->extensionBox()->isVisibleTo(fSettings));
@@ -463,7 +463,9 @@ private slots:
         });
         driver.on(QStringLiteral("fSettings"), ModalDriver::reject());
         showModal(fSettings);
-        QCOMPARE(driver.handled(), (QStringList{"fSettings", "fHelpSched", "fSettings"}));
+        QCOMPARE(driver.handled(),
+                 (QStringList{QStringLiteral("fSettings"), QStringLiteral("fHelpSched"),
+                              QStringLiteral("fSettings")}));
         QVERIFY(onTop);
         QVERIFY(shownText.startsWith(
             QStringLiteral("On this screen you can prevent Wisplet from being used at \nspecific "
@@ -752,7 +754,8 @@ private slots:
         });
         showModal(fSettings);
         QVERIFY(stillOpen);
-        QCOMPARE(notices->errors(), QStringList{"Unable to create save file.(schedule.dat)"});
+        QCOMPARE(notices->errors(),
+                 QStringList{QStringLiteral("Unable to create save file.(schedule.dat)")});
     }
 
     void unreadableScheduleFileAtCreationIsReported()
@@ -845,8 +848,8 @@ private slots:
         showModal(fSettings);
         QVERIFY(!fSettings->isVisible());
         QCOMPARE(notices->texts(),
-                 QStringList{"The password was not re-entered exactly the same. Passwords are "
-                             "case sensitive."});
+                 QStringList{QStringLiteral("The password was not re-entered exactly the same. "
+                                            "Passwords are case sensitive.")});
         QVERIFY(access->checkPassword(QStringLiteral("New one")));
         ParentAccess stored;
         stored.load();

@@ -52,7 +52,7 @@ private slots:
         });
         startProgram();
         QTRY_VERIFY_WITH_TIMEOUT(App::terminateRequested(), 20000);
-        QCOMPARE(driver.handled(), QStringList{"fTimePass"});
+        QCOMPARE(driver.handled(), QStringList{QStringLiteral("fTimePass")});
         QVERIFY(otherWindowOpen);
         QVERIFY(timerStopped);
         QVERIFY(!fSettings->scheduleTimer()->isActive());
@@ -66,7 +66,8 @@ private slots:
         ModalDriver driver;
         driver.on(QStringLiteral("fTimePass"), DialogSteps::grant(30, QStringLiteral("secret")));
         startProgram();
-        QTRY_COMPARE_WITH_TIMEOUT(driver.handled(), QStringList{"fTimePass"}, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(driver.handled(), QStringList{QStringLiteral("fTimePass")},
+                                  20000);
         QTRY_VERIFY_WITH_TIMEOUT(server->wasRequested("127.0.0.1", "/home"), 20000);
         QVERIFY(!App::terminateRequested());
         QCOMPARE(fSettings->enforcement().allowedUntil(), lockedMoment.addSecs(30 * 60));

@@ -86,7 +86,8 @@ private slots:
         QStringList items;
         for (int i = 0; i < p->minutesBox()->count(); ++i)
             items << p->minutesBox()->itemText(i);
-        QCOMPARE(items, (QStringList{"15", "30", "45", "60"}));
+        QCOMPARE(items, (QStringList{QStringLiteral("15"), QStringLiteral("30"),
+                                     QStringLiteral("45"), QStringLiteral("60")}));
         QCOMPARE(p->passwordBox()->echoMode(), QLineEdit::Password);
         QVERIFY(!p->pictureLabel()->pixmap().isNull());
         QCOMPARE(p->pictureLabel()->size(), QSize(87, 87));
@@ -104,7 +105,8 @@ private slots:
                 order << w->objectName();
             w = w->nextInFocusChain();
         } while (w != fTimePass->passwordBox());
-        QCOMPARE(order, (QStringList{"edPassword", "btnContinue", "bbtnCancel", "cbTime"}));
+        QCOMPARE(order, (QStringList{QStringLiteral("edPassword"), QStringLiteral("btnContinue"),
+                                     QStringLiteral("bbtnCancel"), QStringLiteral("cbTime")}));
     }
 
     void resetPromptAndEveryShowingEmptyThePassword()
@@ -151,7 +153,9 @@ private slots:
         QTest::newRow("minus five") << "-5"
                                     << "secret" << QStringList{notValid} << -1;
         QTest::newRow("a word") << "lots"
-                                << "secret" << QStringList{"'lots' is not a valid integer value"}
+                                << "secret"
+                                << QStringList{QStringLiteral(
+                                       "'lots' is not a valid integer value")}
                                 << -1;
         QTest::newRow("password in another case") << "15"
                                                   << "Secret" << QStringList{wrongPassword} << -1;
@@ -262,8 +266,10 @@ private slots:
         });
         QCOMPARE(showPrompt(), int(mrCancel));
         QVERIFY(openAfterHint);
-        QCOMPARE(driver.handled(), (QStringList{"fTimePass", "fGetHint", "fTimePass"}));
-        QCOMPARE(notices->texts(), QStringList{" Your password is: secret"});
+        QCOMPARE(driver.handled(),
+                 (QStringList{QStringLiteral("fTimePass"), QStringLiteral("fGetHint"),
+                              QStringLiteral("fTimePass")}));
+        QCOMPARE(notices->texts(), QStringList{QStringLiteral(" Your password is: secret")});
     }
 };
 

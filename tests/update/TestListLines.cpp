@@ -71,7 +71,8 @@ private slots:
         }
         QCOMPARE(folder.read(QStringLiteral("list.txt")), old);
         // No half-written copy is left beside it.
-        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"list.txt"});
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("list.txt")});
     }
 };
 
