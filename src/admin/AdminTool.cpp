@@ -2,6 +2,7 @@
 
 #include "admin/ConsoleInput.h"
 #include "admin/ConsoleNotices.h"
+#include "admin/ProtectedSetup.h"
 #include "filter/SafeListFile.h"
 #include "filter/SafeSearch.h"
 #include "filter/SafeSites.h"
@@ -13,13 +14,17 @@
 #include "parent/ParentSiteList.h"
 #include "platform/Brand.h"
 #include "platform/Failure.h"
+#include "platform/Authority.h"
+#include "platform/Installation.h"
 #include "platform/MachineSettings.h"
 #include "platform/Text.h"
 #include "schedule/WeeklySchedule.h"
+#include "update/SafeListRefresh.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <pwd.h>
 #include <unistd.h>
 
 namespace {
@@ -198,14 +203,32 @@ Commands:
                               7, 20-23 (20:00 to 23:59) or a list (0-6,20-23)
   check URL                   whether the browser shows URL without asking, and
                               why; a Google address is first given safe search
+  status                      the installation, the store, whether a password
+                              is registered, the data files and the last safe
+                              list update
+  update-safe-list [--all]    fetch the maker's safe site list now, with backup
+                              and restore as the browser does; --all: for every
+                              account of the protected installation (root; the
+                              daily timer runs this)
+  setup NAME                  protected installation, as root: make the data
+                              folder of the child's account NAME, and ask for
+                              the password when none is registered
+
+The installed package is the protected installation: the store and each child's
+data folder (/var/lib/wisplet/NAME) belong to root, and run as the child, the
+changing commands ask for the parent password (on the terminal, or as the first
+line of standard input) and go through wisplet-authority.
 
 Options:
-  --dir FOLDER                the folder of the data files
+  --dir FOLDER                the folder of the data files (not in the protected
+                              installation)
+  --user NAME                 protected installation, as root: work on the data
+                              folder of the child's account NAME
   -h, --help                  this help
 
 Exit status: 0 done (check: covered), 1 check: not covered, 2 bad input (nothing
 was changed), 3 the password store is not writable, 4 a data file could not be
-written.
+written, 5 the parent password was wrong (nothing was changed).
 )")
         .arg(MachineSettings::filePath());
 }
@@ -238,6 +261,7 @@ int AdminTool::run(const QStringList &arguments)
 
     QStringList words;
     QString dir;
+    QString user;
     bool options = true;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &a = arguments.at(i);
@@ -254,6 +278,17 @@ int AdminTool::run(const QStringList &arguments)
             dir = arguments.at(i);
         } else if (options && a.startsWith(QLatin1String("--dir="))) {
             dir = a.mid(6);
+        } else if (options && a == QLatin1String("--user")) {
+            if (++i == arguments.size()) {
+                m_err << "wisplet-admin: --user needs an account's name.\n";
+                return BadInput;
+            }
+            user = arguments.at(i);
+        } else if (options && a.startsWith(QLatin1String("--user="))) {
+            user = a.mid(7);
+        } else if (options && a == QLatin1String("--all")) {
+            // update-safe-list's own option
+            words.append(a);
         } else if (options && a.startsWith(QLatin1Char('-')) && a.size() > 1) {
             m_err << "wisplet-admin: unknown option " << a << "\n\n" << usage();
             return BadInput;
@@ -263,6 +298,15 @@ int AdminTool::run(const QStringList &arguments)
     }
     if (words.isEmpty()) {
         m_err << usage();
+        return BadInput;
+    }
+    if (Installation::isProtected() && !dir.isEmpty()) {
+        m_err << "wisplet-admin: the protected installation keeps each account's files in "
+              << Installation::dataRoot() << "/<name>; root picks one with --user NAME.\n";
+        return BadInput;
+    }
+    if (!Installation::isProtected() && !user.isEmpty()) {
+        m_err << "wisplet-admin: --user belongs to the protected installation; use --dir.\n";
         return BadInput;
     }
     if (!dir.isEmpty()) {
@@ -275,6 +319,14 @@ int AdminTool::run(const QStringList &arguments)
 
     const QString command = words.takeFirst();
     try {
+        if (Installation::isProtected())
+            enterProtectedFolder(user, command);
+        if (command == QLatin1String("setup"))
+            return setup(words);
+        if (command == QLatin1String("update-safe-list"))
+            return updateSafeList(words);
+        if (command == QLatin1String("status"))
+            return status(words);
         if (command == QLatin1String("password"))
             return password(words);
         if (command == QLatin1String("sites"))
@@ -302,13 +354,27 @@ int AdminTool::password(const QStringList &args)
 {
     if (!args.isEmpty())
         throw badInput(QStringLiteral("password takes no arguments; it asks for what it needs."));
+    if (Installation::isProtected() && !Authority::isNeeded()) {
+        QString error;
+        if (!ProtectedSetup::prepareStore(&error))
+            throw Refusal{StoreNotWritable, QStringLiteral("cannot prepare the password store: ") +
+                                                error};
+    }
+    return setPassword(Authority::isNeeded());
+}
+
+int AdminTool::setPassword(bool throughTheAuthority)
+{
     const QString store = MachineSettings::filePath();
+    // The child's account changes the password through the authority, with the current one.
+    const QString current = throughTheAuthority ? parentPassword("Current parent password: ")
+                                                : QString();
     // Found out before the parent types anything.
     const Refusal notWritable{StoreNotWritable,
                               QStringLiteral("cannot write the password store ") + store +
                                   QStringLiteral(": run it with sudo (sudo wisplet-admin "
                                                  "password).")};
-    if (!writableWithoutCreating(store))
+    if (!throughTheAuthority && !writableWithoutCreating(store))
         throw notWritable;
 
     const bool terminal = m_input.isTerminal();
@@ -340,11 +406,20 @@ int AdminTool::password(const QStringList &args)
     if (password.isEmpty())
         throw badInput(QStringLiteral("the password is empty, and Wisplet would ask for a new one "
                                       "at its next start; no password was set."));
+    if (throughTheAuthority) {
+        throughAuthority(QStringLiteral("set-password"),
+                         {current, password, Text::trim(question), Text::trim(answer)});
+        m_out << "The parent password is set." << Qt::endl;
+        return Done;
+    }
     ParentAccess access;
     access.setFromPlain(password, Text::trim(question), Text::trim(answer));
     if (!access.save())
         throw notWritable;
-    keepReadableByAll(store);
+    // The protected store stays closed to the children's accounts; elsewhere the browser, run
+    // as the child, reads it.
+    if (!Installation::isProtected())
+        keepReadableByAll(store);
     m_out << "The parent password is set (" << store << ")." << Qt::endl;
     return Done;
 }
@@ -377,6 +452,14 @@ int AdminTool::sitesAdd(const QString &address, const QString &title)
         throw badInput(QStringLiteral("the address is empty; nothing was added."));
     const QString url = addHttpPrefix(address);
     readSitesFile();
+    if (Authority::isNeeded()) {
+        throughAuthority(QStringLiteral("add-site"), {parentPassword(), url, Text::trim(title)});
+        m_out << "Added " << SitesFile::limit(url);
+        if (!Text::trim(title).isEmpty())
+            m_out << " (" << SitesFile::limit(Text::trim(title)) << ")";
+        m_out << "." << Qt::endl;
+        return Done;
+    }
     ParentSiteList store;
     store.addSite(url, Text::trim(title));
     m_out << "Added " << store.currentURL();
@@ -395,6 +478,15 @@ int AdminTool::sitesRemove(const QString &address)
     if (matching == 0)
         throw badInput(QStringLiteral("the parent's list has no entry ") + url +
                        QStringLiteral(" (see wisplet-admin sites list); nothing was changed."));
+    if (Authority::isNeeded()) {
+        QStringList fields{parentPassword()};
+        for (const SiteRecord &r : records)
+            if (r.url == url)
+                fields << QStringLiteral("-") << r.url << r.title;
+        throughAuthority(QStringLiteral("save-sites"), fields);
+        m_out << "Removed " << url << "." << Qt::endl;
+        return Done;
+    }
     m_notices->reset();
     {
         // The store writes a changed list when it closes, as at the end of the browser's run,
@@ -454,9 +546,19 @@ int AdminTool::scheduleSet(const QString &days, const QString &hours, bool allow
         throw badInput(error + QStringLiteral("; use an hour (7), a range (20-23) or a list "
                                               "(0-6,20-23). Nothing was changed."));
     WeeklySchedule matrix = readSchedule();
+    const quint8 value = allow ? slotAllowed : slotDisallowed;
+    if (Authority::isNeeded()) {
+        QStringList fields{parentPassword()};
+        for (int day : dayList)
+            for (int hour : hourList)
+                fields << QString::number(WeeklySchedule::offset(day, slotOfHour(hour)))
+                       << QString::number(value);
+        throughAuthority(QStringLiteral("save-schedule"), fields);
+        return scheduleShow();
+    }
     for (int day : dayList)
         for (int hour : hourList)
-            matrix.setSlot(day, slotOfHour(hour), allow ? slotAllowed : slotDisallowed);
+            matrix.setSlot(day, slotOfHour(hour), value);
     matrix.save(scheduleFile);
     return scheduleShow();
 }
@@ -508,4 +610,175 @@ int AdminTool::check(const QStringList &args)
     }
     m_out << Qt::endl;
     return c.covered() ? Covered : NotCovered;
+}
+
+void AdminTool::enterProtectedFolder(const QString &user, const QString &command)
+{
+    const bool root = geteuid() == 0;
+    if (!user.isEmpty() && !root)
+        throw badInput(QStringLiteral("only root works on another account's files (--user); "
+                                      "nothing was changed."));
+    // These work on the store or on every folder, or name the account themselves.
+    if (command == QLatin1String("setup") || command == QLatin1String("password") ||
+        (command == QLatin1String("update-safe-list") && user.isEmpty()) ||
+        (command == QLatin1String("status") && root && user.isEmpty()) ||
+        command == QLatin1String("help"))
+        return;
+    const QString login = user.isEmpty() ? Installation::loginName() : user;
+    if (root && user.isEmpty())
+        throw badInput(QStringLiteral("as root, name the child's account: wisplet-admin --user "
+                                      "NAME ") +
+                       command + QStringLiteral(" ..."));
+    const QString folder = Installation::dataFolder(login);
+    m_folder = folder;
+    if (!QFileInfo(folder).isDir() || !QDir::setCurrent(folder))
+        throw badInput(QStringLiteral("Wisplet is not set up for ") +
+                       (user.isEmpty() ? QStringLiteral("this account") : login) +
+                       QStringLiteral(". A parent can set it up with: sudo wisplet-admin setup ") +
+                       login);
+}
+
+QString AdminTool::parentPassword(const char *prompt)
+{
+    const std::optional<QString> text = m_input.readLine(QString::fromLatin1(prompt), true);
+    if (!text)
+        throw badInput(QStringLiteral("the parent password is needed (on the terminal, or as the "
+                                      "first line of standard input); nothing was changed."));
+    return *text;
+}
+
+void AdminTool::throughAuthority(const QString &operation, const QStringList &fields)
+{
+    const Authority::Reply reply = Authority::call(operation, fields);
+    switch (reply.exit) {
+    case AuthorityProtocol::Ok:
+        return;
+    case AuthorityProtocol::Refused:
+        throw Refusal{WrongPassword,
+                      QStringLiteral("that is not the parent password; nothing was changed.")};
+    case AuthorityProtocol::BadRequest:
+        throw badInput(reply.error + QStringLiteral("; nothing was changed."));
+    case AuthorityProtocol::NotSetUp:
+        throw badInput(reply.error);
+    default:
+        throw Refusal{WriteFailed, reply.error};
+    }
+}
+
+int AdminTool::setup(const QStringList &args)
+{
+    if (!Installation::isProtected())
+        throw badInput(QStringLiteral("setup belongs to the protected installation (the "
+                                      "package); here the data files are in the working "
+                                      "folder."));
+    if (args.size() != 1)
+        throw badInput(QStringLiteral("use setup NAME, with the child's login name."));
+    if (geteuid() != 0)
+        throw Refusal{StoreNotWritable, QStringLiteral("setup needs root: sudo wisplet-admin "
+                                                       "setup ") +
+                                            args.first()};
+    const QString login = args.first();
+    const passwd *pw = getpwnam(QFile::encodeName(login).constData());
+    if (!pw || pw->pw_uid == 0)
+        throw badInput(QStringLiteral("there is no account ") + login +
+                       QStringLiteral(" to set up (a child's own login, not root)."));
+    QString error;
+    if (!ProtectedSetup::prepareStore(&error))
+        throw Refusal{StoreNotWritable, QStringLiteral("cannot prepare the password store: ") +
+                                            error};
+    if (!ProtectedSetup::prepareFolder(login, &error))
+        throw Refusal{WriteFailed, QStringLiteral("cannot prepare the data folder: ") + error};
+    m_out << "Wisplet is set up for " << login << " in " << Installation::dataFolder(login) << "."
+          << Qt::endl;
+    ParentAccess access;
+    m_notices->reset();
+    access.load();
+    if (access.hasPassword())
+        return Done;
+    m_out << "No parent password is registered yet; set it now." << Qt::endl;
+    return setPassword(false);
+}
+
+int AdminTool::updateSafeList(const QStringList &args)
+{
+    const bool all = args == QStringList{QStringLiteral("--all")};
+    if (!args.isEmpty() && !all)
+        throw badInput(QStringLiteral("use update-safe-list, or update-safe-list --all for every "
+                                      "account of the protected installation."));
+    QStringList folders;
+    if (Installation::isProtected()) {
+        if (geteuid() != 0)
+            throw Refusal{WriteFailed, QStringLiteral("the safe list is updated by root (the "
+                                                      "daily timer, or sudo wisplet-admin "
+                                                      "update-safe-list --all).")};
+        if (all) {
+            const QDir root(Installation::dataRoot());
+            for (const QString &name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+                folders.append(root.filePath(name));
+        } else if (!m_folder.isEmpty()) {
+            folders.append(m_folder);
+        }
+        if (folders.isEmpty())
+            throw badInput(all ? QStringLiteral("no account is set up yet.")
+                               : QStringLiteral("name the account with --user NAME, or use "
+                                                "--all."));
+    } else {
+        if (all)
+            throw badInput(QStringLiteral("--all belongs to the protected installation; here the "
+                                          "list of the working folder is updated."));
+        folders.append(QDir::currentPath());
+    }
+    QString why;
+    const auto lines = SafeListRefresh::download(&why);
+    int code = Done;
+    for (const QString &folder : folders) {
+        const SafeListRefresh::Result r = SafeListRefresh::apply(folder, lines, why);
+        if (Installation::isProtected())
+            for (const QString &name : SafeListRefresh::writtenFiles())
+                if (QFileInfo::exists(QDir(folder).filePath(name)))
+                    ProtectedSetup::adopt(QDir(folder).filePath(name));
+        (r.ok ? m_out : m_err) << folder << ": " << r.message << Qt::endl;
+        if (!r.ok)
+            code = WriteFailed;
+    }
+    return code;
+}
+
+int AdminTool::status(const QStringList &args)
+{
+    if (!args.isEmpty())
+        throw badInput(QStringLiteral("status takes no arguments."));
+    m_out << "Installation: " << (Installation::isProtected() ? "protected" : "unprotected")
+          << "\n";
+    m_out << "Password store: " << MachineSettings::filePath() << "\n";
+    bool registered = false;
+    if (Authority::isNeeded()) {
+        registered = Authority::call(QStringLiteral("question")).ok();
+    } else {
+        ParentAccess access;
+        m_notices->reset();
+        access.load();
+        m_notices->reset();
+        registered = access.hasPassword();
+    }
+    m_out << "Parent password: " << (registered ? "registered" : "none") << "\n";
+    QStringList folders;
+    if (Installation::isProtected() && m_folder.isEmpty()) {
+        const QDir root(Installation::dataRoot());
+        for (const QString &name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            folders.append(root.filePath(name));
+    } else {
+        folders.append(QDir::currentPath());
+    }
+    for (const QString &folder : folders) {
+        m_out << "Data folder: " << folder << "\n";
+        const QDir d(folder);
+        for (const char *name : {"Sites.cds", "schedule.dat", "DWXSafeSites.txt"})
+            m_out << "  " << name << ": "
+                  << (QFileInfo::exists(d.filePath(QLatin1String(name))) ? "present" : "missing")
+                  << "\n";
+        m_out << "  last safe list update: " << SafeListRefresh::lastResult(folder) << "\n";
+    }
+    m_out.flush();
+    return Done;
 }

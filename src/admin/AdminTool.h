@@ -20,6 +20,8 @@ public:
         BadInput = 2,
         StoreNotWritable = 3,
         WriteFailed = 4,
+        // Protected installation: the parent password given was not the right one.
+        WrongPassword = 5,
     };
 
     AdminTool(ConsoleInput &input, QTextStream &out, QTextStream &err);
@@ -39,6 +41,18 @@ private:
     int sites(const QStringList &args);
     int schedule(const QStringList &args);
     int check(const QStringList &args);
+    int setup(const QStringList &args);
+    int updateSafeList(const QStringList &args);
+    int status(const QStringList &args);
+
+    // The protected installation: picks the data folder (the caller's own, or --user's for
+    // root) and works in it.
+    void enterProtectedFolder(const QString &user, const QString &command);
+    // Asks for the parent password for a change made through wisplet-authority.
+    QString parentPassword(const char *prompt = "Parent password: ");
+    // Runs an operation of wisplet-authority; throws the refusal it ends with.
+    void throughAuthority(const QString &operation, const QStringList &fields);
+    int setPassword(bool throughTheAuthority);
 
     int sitesList();
     int sitesAdd(const QString &address, const QString &title);
@@ -50,4 +64,6 @@ private:
     QTextStream &m_out;
     QTextStream &m_err;
     ConsoleNotices *m_notices = nullptr;
+    // Protected installation: the data folder the command works in, once entered.
+    QString m_folder;
 };

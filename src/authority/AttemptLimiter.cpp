@@ -30,7 +30,10 @@ bool AttemptLimiter::read(State *state, QString *error) const
         return false;
     }
     // "failures last": an unreadable record counts as many wrong tries, never as none.
-    const QList<QByteArray> words = f.read(64).simplified().split(' ');
+    const QByteArray text = f.read(64).simplified();
+    if (text.isEmpty())
+        return true;
+    const QList<QByteArray> words = text.split(' ');
     bool ok1 = false, ok2 = false;
     if (words.size() == 2) {
         state->failures = words.at(0).toInt(&ok1);

@@ -533,6 +533,39 @@ private slots:
         QTest::newRow("blank password")
             << QStringList{QStringLiteral("password")} << QByteArray("  \n  \nq\na\n") << none
             << QStringLiteral("the password is empty");
+        // What belongs to the protected installation is refused by the build the tests use.
+        QTest::newRow("setup outside the protected installation")
+            << QStringList{QStringLiteral("setup"), QStringLiteral("anna")} << QByteArray() << none
+            << QStringLiteral("setup belongs to the protected installation");
+        QTest::newRow("another account's folder outside the protected installation")
+            << QStringList{QStringLiteral("--user"), QStringLiteral("anna"), QStringLiteral("sites"),
+                           QStringLiteral("list")}
+            << QByteArray() << none << QStringLiteral("--user belongs to the protected installation");
+        QTest::newRow("every account's list outside the protected installation")
+            << QStringList{QStringLiteral("update-safe-list"), QStringLiteral("--all")}
+            << QByteArray() << none << QStringLiteral("--all belongs to the protected installation");
+        QTest::newRow("status with an argument")
+            << QStringList{QStringLiteral("status"), QStringLiteral("now")} << QByteArray() << none
+            << QStringLiteral("status takes no arguments");
+    }
+
+    void statusTellsWhatIsThere()
+    {
+        Result r = runAdmin({QStringLiteral("status")});
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.out.contains(QLatin1String("Installation: unprotected")), qPrintable(r.out));
+        QVERIFY2(r.out.contains(QLatin1String("Parent password: none")), qPrintable(r.out));
+        QVERIFY2(r.out.contains(QLatin1String("Sites.cds: missing")), qPrintable(r.out));
+        QVERIFY2(r.out.contains(QLatin1String("last safe list update: never")), qPrintable(r.out));
+        TestSupport::storePassword(QStringLiteral("pw"));
+        folder->write(QStringLiteral("Sites.cds"), SitesFile::write({}));
+        folder->write(QStringLiteral("update-status"), "2026-12-24T04:00:00 updated, 12 lines\n");
+        r = runAdmin({QStringLiteral("status")});
+        QVERIFY2(r.out.contains(QLatin1String("Parent password: registered")), qPrintable(r.out));
+        QVERIFY2(r.out.contains(QLatin1String("Sites.cds: present")), qPrintable(r.out));
+        QVERIFY2(r.out.contains(QLatin1String("last safe list update: 2026-12-24T04:00:00 updated, "
+                                              "12 lines")),
+                 qPrintable(r.out));
     }
 
     void badInputChangesNothing()

@@ -13,6 +13,7 @@
 #include "update/DownloadedList.h"
 #include "update/ListLines.h"
 #include "update/SafeListAge.h"
+#include "update/SafeListRefresh.h"
 #include "update/Download.h"
 #include "update/ui/DownloadProgressWindow.h"
 
@@ -24,17 +25,7 @@
 SafeListUpdater::SafeListUpdater(FilteredWindow &window)
     : m_window(window)
 {
-    m_downloader.setTimeOut(0);
-    m_downloader.setCodePageOption(Downloader::TCodePageOption::Ansi);
-    m_downloader.setMethod(Downloader::TBindVerbOption::Get);
-    m_downloader.setOptions(Downloader::Asynchronous | Downloader::AsyncStorage |
-                             Downloader::NoWriteCache | Downloader::Pragma_No_Cache);
-    m_downloader.setUrlEncode({});
-    m_downloader.setSecurity({});
-    m_downloader.setRange({});
-    m_downloader.setAdditionalHeader({
-        QStringLiteral("Content-Type: application/x-www-form-urlencoded")});
-    m_downloader.setUserAgent(QStringLiteral("Mozilla/4.0 (compatible; MSIE 6.0; Win32)"));
+    SafeListRefresh::configure(m_downloader);
     m_downloader.setProgressHandler([this](Download *download, quint32 progress,
                                        quint32 total, DownloadStatus status,
                                        const QString &statusText, const QString &elapsedTime,

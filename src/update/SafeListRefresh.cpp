@@ -1,0 +1,123 @@
+#include "update/SafeListRefresh.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/Brand.h"
+#include "platform/Clock.h"
+#include "update/Download.h"
+#include "update/DownloadedList.h"
+#include "update/Downloader.h"
+#include "update/ListLines.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+
+namespace SafeListRefresh {
+
+namespace {
+const QString listName = QStringLiteral("DWXSafeSites.txt");
+const QString backupName = QStringLiteral("DWXSafeSites.txt.bak");
+const QString statusName = QStringLiteral("update-status");
+
+// Copies the lines of one file onto another in one step; true when there was nothing to copy.
+bool copyLines(const QString &source, const QString &destination)
+{
+    if (!QFileInfo::exists(source))
+        return true;
+    QList<QByteArray> lines;
+    return ListLines::readFile(source, lines) && ListLines::writeFile(destination, lines);
+}
+} // namespace
+
+void configure(Downloader &d)
+{
+    d.setTimeOut(0);
+    d.setCodePageOption(Downloader::TCodePageOption::Ansi);
+    d.setMethod(Downloader::TBindVerbOption::Get);
+    d.setOptions(Downloader::Asynchronous | Downloader::AsyncStorage | Downloader::NoWriteCache |
+                 Downloader::Pragma_No_Cache);
+    d.setUrlEncode({});
+    d.setSecurity({});
+    d.setRange({});
+    d.setAdditionalHeader({QStringLiteral("Content-Type: application/x-www-form-urlencoded")});
+    d.setUserAgent(QStringLiteral("Mozilla/4.0 (compatible; MSIE 6.0; Win32)"));
+}
+
+std::optional<QList<QByteArray>> download(QString *why)
+{
+    Downloader downloader;
+    configure(downloader);
+    QEventLoop loop;
+    std::optional<QList<QByteArray>> lines;
+    bool done = false;
+    downloader.setCompletionHandler([&](Download *transfer, QIODevice *stream, qint32 result) {
+        done = true;
+        loop.quit();
+        if (result != 0) {
+            *why = Downloader::resultText(result);
+            return;
+        }
+        QByteArray content;
+        if (stream) {
+            stream->seek(0);
+            content = stream->readAll();
+        }
+        const QString refusal = DownloadedList::refusal(transfer->responseCode(),
+                                                        transfer->finalUrl(), stream, content);
+        if (!refusal.isEmpty()) {
+            *why = refusal;
+            return;
+        }
+        lines = ListLines::split(content);
+    });
+    downloader.start(Brand::safeListUrl());
+    if (!done)
+        loop.exec();
+    return lines;
+}
+
+Result apply(const QString &folder, const std::optional<QList<QByteArray>> &lines,
+             const QString &downloadError)
+{
+    const QDir d(folder);
+    const QString list = d.filePath(listName);
+    const QString backup = d.filePath(backupName);
+    Result r;
+    QString copyTrouble;
+    if (!copyLines(list, backup))
+        copyTrouble = QStringLiteral(" (An error occurred copying ") + listName +
+                      QStringLiteral(" to ") + backupName + QStringLiteral(")");
+    if (lines) {
+        r.ok = ListLines::writeFile(list, *lines);
+        r.message = r.ok ? QStringLiteral("updated, %1 lines").arg(lines->size())
+                         : QStringLiteral("Could not save the Pellwick safe site list.");
+    } else {
+        const bool restored = copyLines(backup, list);
+        r.message = QStringLiteral("Couldn't download safe list from DWX.: ") + downloadError +
+                    (restored ? QString()
+                              : QStringLiteral(" (An error occurred copying ") + backupName +
+                                    QStringLiteral(" to ") + listName + QStringLiteral(")"));
+    }
+    r.message += copyTrouble;
+    const QByteArray line = Clock::instance().now().toString(Qt::ISODate).toUtf8() + ' ' +
+                            r.message.toUtf8() + '\n';
+    AtomicFile::write(d.filePath(statusName), line);
+    return r;
+}
+
+QStringList writtenFiles()
+{
+    return {listName, backupName, statusName};
+}
+
+QString lastResult(const QString &folder)
+{
+    QFile f(QDir(folder).filePath(statusName));
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("never");
+    return QString::fromUtf8(f.readLine(4096)).trimmed();
+}
+
+} // namespace SafeListRefresh
