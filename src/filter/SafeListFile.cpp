@@ -4,14 +4,73 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
-SafeListFile::Result SafeListFile::read(const QString &path, QStringList &lines)
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The text before the first NUL.
+QByteArrayView textOf(QByteArrayView content)
+{
+    const qsizetype nul = content.indexOf('\0');
+    return nul >= 0 ? content.first(nul) : content;
+}
+
+// Calls line(view) for every line of text decoded as UTF-8 (false as soon as a line is not valid
+// UTF-8) or as Latin-1.
+template<typename Line>
+bool forEachLine(QByteArrayView bytes, bool utf8, Line line)
+{
+    if (utf8 && bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    std::vector<QChar> buffer(256);
+    const char *data = bytes.data();
+    const qsizetype size = bytes.size();
+    auto take = [&](qsizetype start, qsizetype end) {
+        const QByteArrayView raw(data + start, end - start);
+        if (buffer.size() < size_t(raw.size()))
+            buffer.resize(size_t(raw.size()));
+        QChar *out = buffer.data();
+        if (utf8) {
+            out = decoder.appendToBuffer(out, raw);
+            if (decoder.hasError())
+                return false;
+        } else {
+            for (char c : raw)
+                *out++ = QChar(char16_t(quint8(c)));
+        }
+        line(QStringView(buffer.data(), out - buffer.data()));
+        return true;
+    };
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = data[i];
+        if (c != '\n' && c != '\r')
+            continue;
+        if (!take(start, i))
+            return false;
+        if (c == '\r' && i + 1 < size && data[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < size)
+        return take(start, size);
+    return true;
+}
+
+} // namespace
+
+SafeListFile::Result SafeListFile::readBytes(const QString &path, QByteArray &content)
 {
     if (!QFileInfo::exists(path))
         return Result::Missing;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Result::CannotOpen;
-    QByteArray content;
+    content.clear();
+    content.reserve(qsizetype(std::max<qint64>(file.size(), 0)));
     // A directory or a device may open and then fail to read; readAll cannot tell that apart
     // from an empty file.
     char buffer[65536];
@@ -25,37 +84,49 @@ SafeListFile::Result SafeListFile::read(const QString &path, QStringList &lines)
     }
     if (file.error() != QFileDevice::NoError)
         return Result::CannotRead;
-    lines = parse(content);
     return Result::Loaded;
+}
+
+SafeListFile::Result SafeListFile::read(const QString &path, SiteList &list)
+{
+    QByteArray content;
+    const Result result = readBytes(path, content);
+    if (result == Result::Loaded)
+        list = parseList(content);
+    return result;
+}
+
+SafeListFile::Result SafeListFile::read(const QString &path, QStringList &lines)
+{
+    QByteArray content;
+    const Result result = readBytes(path, content);
+    if (result == Result::Loaded)
+        lines = parse(content);
+    return result;
+}
+
+SiteList SafeListFile::parseList(QByteArrayView content)
+{
+    const QByteArrayView bytes = textOf(content);
+    const qsizetype lines = bytes.count('\n') + 1;
+    for (bool utf8 : {true, false}) {
+        SiteListBuilder builder;
+        builder.reserve(lines, bytes.size());
+        if (forEachLine(bytes, utf8, [&builder](QStringView line) { builder.add(line); }))
+            return builder.finish();
+    }
+    return SiteList();
 }
 
 QStringList SafeListFile::parse(const QByteArray &content)
 {
-    const qsizetype nul = content.indexOf('\0');
-    const QByteArrayView bytes =
-        nul >= 0 ? QByteArrayView(content).first(nul) : QByteArrayView(content);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes);
-
-    QStringList lines;
-    lines.reserve(text.count(QLatin1Char('\n')) + 1);
-    const QChar *data = text.constData();
-    const qsizetype size = text.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = data[i];
-        if (c != u'\n' && c != u'\r')
-            continue;
-        lines.append(QString(data + start, i - start));
-        if (c == u'\r' && i + 1 < size && data[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
+    const QByteArrayView bytes = textOf(content);
+    for (bool utf8 : {true, false}) {
+        QStringList lines;
+        if (forEachLine(bytes, utf8, [&lines](QStringView line) { lines.append(line.toString()); }))
+            return lines;
     }
-    if (start < size)
-        lines.append(QString(data + start, size - start));
-    return lines;
+    return {};
 }
 
 QString SafeListFile::message(Result result)

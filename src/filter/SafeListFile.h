@@ -1,5 +1,7 @@
 #pragma once
 
+#include "filter/SiteList.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,10 +15,15 @@ public:
 
     static QString fileName() { return QStringLiteral("DWXSafeSites.txt"); }
 
-    // Reads path into lines; lines is left alone unless the result is Loaded.
+    // Reads path into list; list is left alone unless the result is Loaded.
+    static Result read(const QString &path, SiteList &list);
     static Result read(const QString &path, QStringList &lines);
-    // The lines of a file's content.
+    // The lines of a file's content, as a list and as strings.
+    static SiteList parseList(QByteArrayView content);
     static QStringList parse(const QByteArray &content);
     // The message that tells the parent of a result other than Loaded.
     static QString message(Result result);
+
+private:
+    static Result readBytes(const QString &path, QByteArray &content);
 };

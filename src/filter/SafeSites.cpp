@@ -2,34 +2,50 @@
 
 #include "filter/SiteCoverage.h"
 
-void SafeSites::append(const QString &entry)
+QString SafeSites::entry(qsizetype position) const
 {
-    m_entries.append(entry);
-    m_index.appended(m_entries);
+    if (position < m_list.size())
+        return m_list.entry(position);
+    return m_approved.value(position - m_list.size());
 }
 
-void SafeSites::assign(const QStringList &entries)
+QStringList SafeSites::toStringList() const
 {
-    m_entries = entries;
-    m_index.rebuild(m_entries);
+    return m_list.toStringList() + m_approved;
+}
+
+void SafeSites::append(const QString &entry)
+{
+    m_approved.append(entry);
+    m_approvedIndex = SiteList::fromEntries(m_approved);
+}
+
+void SafeSites::assign(SiteList lines)
+{
+    m_list = std::move(lines);
+    m_approved.clear();
+    m_approvedIndex = SiteList();
 }
 
 void SafeSites::clear()
 {
-    m_entries.clear();
-    m_index.clear();
+    assign(SiteList());
 }
 
-qsizetype SafeSites::firstCovering(const QString &address) const
+qsizetype SafeSites::firstCovering(const SiteQuery &query) const
 {
-    return m_index.firstCovering(m_entries, SiteCoverage::Address(address));
+    const qsizetype inList = m_list.firstCovering(query);
+    if (inList >= 0)
+        return inList;
+    const qsizetype approved = m_approvedIndex.firstCovering(query);
+    return approved >= 0 ? m_list.size() + approved : -1;
 }
 
 qsizetype SafeSites::firstCoveringByScan(const QString &address) const
 {
     const SiteCoverage::Address a(address);
-    for (qsizetype i = 0; i < m_entries.size(); ++i)
-        if (SiteCoverage::covers(a, m_entries.at(i)))
+    for (qsizetype i = 0; i < size(); ++i)
+        if (SiteCoverage::covers(a, entry(i)))
             return i;
     return -1;
 }

@@ -1,36 +1,43 @@
 #pragma once
 
-#include "filter/SafeSitesIndex.h"
+#include "filter/SiteList.h"
 
 #include <QString>
 #include <QStringList>
 
 // A window's in-memory safe site list: the lines of DWXSafeSites.txt in file order, followed by
 // the addresses approved during this run. Entries are kept as read; they are trimmed only when
-// compared. An index follows every change, so that a lookup costs the same for a list of a
-// million entries as for a short one.
+// compared. The lines are held compactly and indexed (SiteList), so that a lookup costs about
+// the same for a list of ten million lines as for a short one; the few approvals have an index
+// of their own, made again at each approval.
 class SafeSites {
 public:
-    bool isEmpty() const { return m_entries.isEmpty(); }
-    qsizetype size() const { return m_entries.size(); }
-    const QStringList &entries() const { return m_entries; }
+    bool isEmpty() const { return size() == 0; }
+    qsizetype size() const { return m_list.size() + m_approved.size(); }
+    // The entry at a position, in list order: the file's lines, then the approvals.
+    QString entry(qsizetype position) const;
+    // Every entry as a string: meant for short lists (a million lines would take 150 MB).
+    QStringList toStringList() const;
 
     void append(const QString &entry);
     // Replaces the whole content (a load from the file or a downloaded list).
-    void assign(const QStringList &entries);
+    void assign(SiteList lines);
+    void assign(const QStringList &lines) { assign(SiteList::fromEntries(lines)); }
     void clear();
 
     // The position of the first entry, in list order, that covers address (urlStartsWith);
     // -1 when none does.
-    qsizetype firstCovering(const QString &address) const;
+    qsizetype firstCovering(const SiteQuery &query) const;
+    qsizetype firstCovering(const QString &address) const { return firstCovering(SiteQuery(address)); }
     bool covers(const QString &address) const { return firstCovering(address) >= 0; }
     // The same answer by trying every entry from the top, without the index.
     qsizetype firstCoveringByScan(const QString &address) const;
 
-    // Bytes the index takes beside the entries.
-    size_t indexBytes() const { return m_index.memoryBytes(); }
+    // Bytes held by the list with its index.
+    size_t memoryBytes() const { return m_list.memoryBytes() + m_approvedIndex.memoryBytes(); }
 
 private:
-    QStringList m_entries;
-    SafeSitesIndex m_index;
+    SiteList m_list;
+    QStringList m_approved;
+    SiteList m_approvedIndex;
 };

@@ -1,12 +1,13 @@
 #include "filter/SiteClassifier.h"
 
+#include "filter/ParentListIndex.h"
 #include "filter/SafeSites.h"
-#include "filter/SiteCoverage.h"
+#include "filter/SiteList.h"
 
-SiteClassifier::SiteClassifier(const QString &homeUrl, const QStringList &parentUrls,
+SiteClassifier::SiteClassifier(const QString &homeUrl, const ParentListIndex *parentList,
                                const SafeSites &safeSites)
     : m_homeUrl(homeUrl)
-    , m_parentUrls(parentUrls)
+    , m_parentList(parentList)
     , m_safeSites(safeSites)
 {}
 
@@ -18,18 +19,24 @@ SiteClassifier::Coverage SiteClassifier::classify(const QString &address) const
         c.entry = m_homeUrl;
         return c;
     }
-    qsizetype at = firstCovering(address, m_parentUrls);
-    if (at >= 0) {
-        c.source = Source::ParentList;
-        c.position = at;
-        c.entry = m_parentUrls.at(at);
-        return c;
+    const SiteQuery query(address);
+    if (m_parentList) {
+        const SiteList &parent = m_parentList->list();
+        const qsizetype at = parent.firstCovering(query);
+        if (at >= 0) {
+            c.source = Source::ParentList;
+            c.position = at;
+            c.entry = parent.entry(at);
+            return c;
+        }
     }
-    at = m_safeSites.firstCovering(address);
+    if (m_beforeSafeList)
+        m_beforeSafeList();
+    const qsizetype at = m_safeSites.firstCovering(query);
     if (at >= 0) {
         c.source = Source::SafeList;
         c.position = at;
-        c.entry = m_safeSites.entries().at(at);
+        c.entry = m_safeSites.entry(at);
     }
     return c;
 }
@@ -37,13 +44,4 @@ SiteClassifier::Coverage SiteClassifier::classify(const QString &address) const
 bool SiteClassifier::isHomePage(const QString &address, const QString &homeUrl)
 {
     return address == homeUrl;
-}
-
-qsizetype SiteClassifier::firstCovering(const QString &address, const QStringList &entries)
-{
-    const SiteCoverage::Address a(address);
-    for (qsizetype i = 0; i < entries.size(); ++i)
-        if (SiteCoverage::covers(a, entries.at(i)))
-            return i;
-    return -1;
 }

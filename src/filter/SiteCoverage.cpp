@@ -30,20 +30,6 @@ bool isAscii(QStringView s)
     return true;
 }
 
-// The host as the engine would look it up: lower case, in punycode when it has other letters.
-QString hostKey(QStringView host)
-{
-    if (isAscii(host)) {
-        QString s = host.toString();
-        for (QChar &c : s)
-            c = QChar(Text::lowerAsciiChar(c.unicode()));
-        return s;
-    }
-    const QByteArray ace = QUrl::toAce(host.toString());
-    // A host that has no ASCII form can never equal a host the engine loads; keep it as it is.
-    return ace.isEmpty() ? host.toString() : QString::fromLatin1(ace).toLower();
-}
-
 // The port the address connects to.
 QStringView effectivePort(const UrlView &v)
 {
@@ -143,51 +129,25 @@ bool covers(const Address &address, const QString &entry)
     return urlCovers(address.parts(), UrlView::split(slashed));
 }
 
+// The host as the engine would look it up: lower case, in punycode when it has other letters.
+QString hostKey(QStringView host)
+{
+    if (isAscii(host)) {
+        QString s = host.toString();
+        for (QChar &c : s)
+            c = QChar(Text::lowerAsciiChar(c.unicode()));
+        return s;
+    }
+    const QByteArray ace = QUrl::toAce(host.toString());
+    // A host that has no ASCII form can never equal a host the engine loads; keep it as it is.
+    return ace.isEmpty() ? host.toString() : QString::fromLatin1(ace).toLower();
+}
+
 bool sameHost(QStringView a, QStringView b)
 {
     if (isAscii(a) && isAscii(b))
         return Text::equalsIgnoreAsciiCase(a, b);
     return hostKey(a) == hostKey(b);
-}
-
-quint64 hostHash(QStringView host)
-{
-    quint64 h = 14695981039346656037ull;
-    auto add = [&h](char16_t c) {
-        h ^= c;
-        h *= 1099511628211ull;
-    };
-    if (isAscii(host)) {
-        for (QChar c : host)
-            add(Text::lowerAsciiChar(c.unicode()));
-    } else {
-        for (QChar c : hostKey(host))
-            add(c.unicode());
-    }
-    // Spread the bits so that the table's low bits differ for near-equal hosts.
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdull;
-    h ^= h >> 33;
-    return h;
-}
-
-QStringView hostOf(QStringView text)
-{
-    const qsizetype sep = schemeSeparator(text);
-    if (sep < 0)
-        return {};
-    QStringView authority = text.sliced(sep + 3);
-    for (qsizetype i = 0; i < authority.size(); ++i) {
-        if (isSlash(authority[i])) {
-            authority = authority.left(i);
-            break;
-        }
-    }
-    const qsizetype at = authority.indexOf(u'@');
-    if (at >= 0)
-        authority = authority.sliced(at + 1);
-    const qsizetype colon = authority.indexOf(u':');
-    return colon >= 0 ? authority.left(colon) : authority;
 }
 
 } // namespace SiteCoverage

@@ -43,10 +43,9 @@ bool covers(const Address &address, const QString &entry);
 // The same host for the classification: ASCII letter case ignored, a host in other letters
 // compared in its ASCII (punycode) form, as the engine connects to it.
 bool sameHost(QStringView a, QStringView b);
-// Equal for every two hosts that sameHost calls the same.
-quint64 hostHash(QStringView host);
-// The host part of a trimmed entry or address that holds "://", backslashes read as slashes.
-QStringView hostOf(QStringView trimmedText);
+// The host as the engine looks it up: lower case, in its ASCII (punycode) form when it has other
+// letters; sameHost(a, b) is hostKey(a) == hostKey(b).
+QString hostKey(QStringView host);
 
 } // namespace SiteCoverage
 

@@ -87,7 +87,7 @@ class TestSafeSites : public QObject {
                                      .arg(a)
                                      .arg(scan)
                                      .arg(indexed)
-                                     .arg(list.entries().join(QStringLiteral(" | ")))));
+                                     .arg(list.toStringList().join(QStringLiteral(" | ")))));
         }
     }
 

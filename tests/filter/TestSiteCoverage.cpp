@@ -130,7 +130,7 @@ private slots:
         QCOMPARE(::urlStartsWith(address, entry), covered);
     }
 
-    void hostHashFollowsSameHost_data()
+    void hostKeyFollowsSameHost_data()
     {
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
@@ -140,12 +140,12 @@ private slots:
             << QStringLiteral("BÜCHER.example") << QStringLiteral("xn--bcher-kva.example");
     }
 
-    void hostHashFollowsSameHost()
+    void hostKeyFollowsSameHost()
     {
         QFETCH(QString, a);
         QFETCH(QString, b);
         QVERIFY(SiteCoverage::sameHost(a, b));
-        QCOMPARE(SiteCoverage::hostHash(a), SiteCoverage::hostHash(b));
+        QCOMPARE(SiteCoverage::hostKey(a), SiteCoverage::hostKey(b));
         QVERIFY(!SiteCoverage::sameHost(a, QString(b + QLatin1Char('x'))));
     }
 };

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <QtGlobal>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// An address taken apart once into the keys the index compares with (see SiteList). One query
+// serves every list a classification asks.
+class SiteQuery {
+public:
+    explicit SiteQuery(const QString &address);
+
+    struct Key {
+        std::string text;
+        size_t site = 0;   // bytes of text before the path
+        quint32 hash = 0;  // of the site part
+    };
+
+    // The keys an entry that holds "://" must begin with: one for each protocol and port that
+    // can cover the address (the address's own protocol, and http for https; any port, and the
+    // port the address connects to). Empty for an address without "://".
+    const std::vector<Key> &urlKeys() const { return m_urlKeys; }
+    // The key an entry without "://" must begin with.
+    const std::string &plainKey() const { return m_plainKey; }
+
+private:
+    std::vector<Key> m_urlKeys;
+    std::string m_plainKey;
+};
+
+// A site list, compact and indexed: the entries in list order, each turned once, when the list
+// is built, into a normalised key (split, ASCII letters in lower case, backslashes read as
+// slashes, the host in its ASCII form), all in one byte arena.
+//
+// An entry covers an address exactly when its key is a prefix of one of the address's keys
+// (SiteQuery), the same answer as SiteCoverage::covers gives for the entry's text. The keys are
+// sorted by a hash of their site (protocol, user information, host and port) and then by their
+// bytes; inside one site, each key knows the longest other key that is a prefix of it. A lookup
+// finds the last key not after the address's key by binary search and follows those links to
+// every covering entry, without looking at the site's other entries.
+//
+// Texts are stored as UTF-8; a character beyond the BMP is kept as its two UTF-16 halves, so
+// that every string comes back exactly as it went in.
+class SiteList {
+public:
+    static SiteList fromEntries(const QStringList &entries);
+
+    qsizetype size() const { return qsizetype(m_offsets.empty() ? 0 : m_offsets.size() - 1); }
+    bool isEmpty() const { return size() == 0; }
+    QString entry(qsizetype position) const;
+    QStringList toStringList() const;
+
+    // The position of the first entry in list order that covers the address; -1 when none does.
+    qsizetype firstCovering(const SiteQuery &query) const;
+    qsizetype firstCovering(const QString &address) const { return firstCovering(SiteQuery(address)); }
+    // The same answer by trying every entry from the first with SiteCoverage::covers.
+    qsizetype firstCoveringByScan(const QString &address) const;
+
+    // Bytes held by the list, its text and index.
+    size_t memoryBytes() const;
+
+private:
+    friend class SiteListBuilder;
+    struct Slot {
+        quint32 hash;
+        quint32 position;
+    };
+    static constexpr quint32 kNone = 0xFFFFFFFFu;
+    static constexpr quint32 kSameKey = 0x80000000u;
+
+    std::string_view key(quint32 position) const;
+    void index();
+    void link(size_t first, size_t last);
+    qsizetype firstInSite(quint32 hash, std::string_view wanted) const;
+
+    // Per entry: a tag byte (kind and how its text is kept), then its key, then its own text
+    // when the text is not the key itself.
+    std::string m_arena;
+    std::vector<quint32> m_offsets; // size() + 1 starts in m_arena
+    // Entries that cover something, by (site hash, key, position).
+    std::vector<Slot> m_slots;
+    // For each slot: with kSameKey, the first slot holding the same key; otherwise the first slot
+    // of the longest key of the same site that is a proper prefix of this one, or kNone.
+    std::vector<quint32> m_links;
+    // m_slots index of the first slot whose hash's top bits are at least b, for b = 0 .. 2^bits.
+    std::vector<quint32> m_directory;
+    int m_directoryShift = 32;
+};
+
+// Builds a SiteList entry by entry, in list order.
+class SiteListBuilder {
+public:
+    // Room for about this many entries with this many bytes of text in all.
+    void reserve(qsizetype entries, qsizetype textBytes);
+    void add(QStringView entry);
+    // The list; the builder starts again empty.
+    SiteList finish();
+
+private:
+    SiteList m_list;
+    std::string m_key;
+    std::string m_text;
+};

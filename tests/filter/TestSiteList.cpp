@@ -1,0 +1,298 @@
+// The index of a site list answers exactly as the coverage rule tried on every entry from the
+// top, and gives every entry back as it went in; the parent's list index follows its table.
+#include "TestFolder.h"
+
+#include "filter/ParentListIndex.h"
+#include "filter/SafeListFile.h"
+#include "filter/SiteCoverage.h"
+#include "filter/SiteList.h"
+#include "parent/ParentSiteModel.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+// Entries and addresses from a small vocabulary, so that hosts, paths and prefixes collide
+// often and every branch of the rule is met: letter case, user information, ports, backslashes,
+// hosts in other letters and their punycode, bookmarks and parameters, blank and plain entries.
+class Generator {
+public:
+    explicit Generator(quint32 seed)
+        : m_random(seed)
+    {}
+
+    QString entry()
+    {
+        switch (pick(12)) {
+        case 0:
+            return one({"", " ", "\t", "\r", "\x01"});
+        case 1:
+            return one({"about:blank", "about:", "ABOUT:b", "a.x", "a", "mailto:", "http:",
+                        "javascript:", "http:/", "h\\"});
+        default:
+            return pad(url() + one({"", "", "/", "x", "#top", "?q=1#b"}));
+        }
+    }
+
+    QString address()
+    {
+        switch (pick(8)) {
+        case 0:
+            return one({"about:blank", "about:srcdoc", "a.x/p", "mailto:ann@a.x", "",
+                        "javascript:void(0)", "data:text/html,x", "http:\\\\a.x/"});
+        case 1:
+            return pad(url()) + one({"", "x", "/deeper", "?more=1", "#b"});
+        default:
+            return url() + one({"", "/", "x", "/p/q/r.html", "?q=1", "#f", "/p/q/r/s?t=u#v"});
+        }
+    }
+
+    int count(int below) { return pick(below); }
+    bool chance(int inN) { return pick(inN) == 0; }
+
+    // The path part on its own, for lists that name one host many times.
+    QString path()
+    {
+        QString s = one({"/", "/p", "/P", "/p/", "/p/q", "/p/q/", "/pq", "/p?x", "/p=1", "\\p",
+                         "/p#a", "/ü/", "/%C3%BC/", "/p/q/r", ""});
+        if (chance(3))
+            s += QString::number(pick(5));
+        return s;
+    }
+
+    QString site()
+    {
+        QString s = one({"http", "https", "HTTP", "Https", "ftp", "ws", "", "h"});
+        s += pick(10) == 0 ? one({":\\\\", ":/\\", ":\\/"}) : QStringLiteral("://");
+        s += one({"", "", "", "", "", "u@", "u:p@", "U:P@", "@", "a.x@", "u@v@"});
+        s += one({"a.x", "A.X", "a.x.y", "b.x", "a.xb", "xn--bcher-kva.x", "bücher.x",
+                  "BÜCHER.X", "", "a%3Ax", "ü", "日本.x", "xn--wgv71a.x", "a.x:"});
+        s += one({"", "", "", "", ":80", ":8080", ":443", ":", ":808", ":21", ":80:1"});
+        return s;
+    }
+
+private:
+    int pick(int n) { return int(m_random.bounded(n)); }
+    QString one(std::initializer_list<const char *> choices)
+    {
+        const auto *it = choices.begin() + pick(int(choices.size()));
+        return QString::fromUtf8(*it);
+    }
+    QString pad(const QString &s) { return pick(6) == 0 ? QStringLiteral(" ") + s + "\t" : s; }
+    QString url() { return site() + path(); }
+
+    QRandomGenerator m_random;
+};
+
+// The first entry that covers the address, by the rule on the entries' own text.
+qsizetype byRule(const QString &address, const QStringList &entries)
+{
+    const SiteCoverage::Address a(address);
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        if (SiteCoverage::covers(a, entries.at(i)))
+            return i;
+    return -1;
+}
+
+QString describe(const QString &address, qsizetype rule, qsizetype index, const QStringList &list)
+{
+    return QStringLiteral("address \"%1\": rule %2, index %3 in [%4]")
+        .arg(address)
+        .arg(rule)
+        .arg(index)
+        .arg(list.join(QStringLiteral(" | ")));
+}
+
+} // namespace
+
+class TestSiteList : public QObject {
+    Q_OBJECT
+
+    // Returns the number of addresses covered, or -1 after a failure.
+    static int compare(const SiteList &list, const QStringList &entries,
+                       const QStringList &addresses)
+    {
+        int covered = 0;
+        for (const QString &a : addresses) {
+            const qsizetype rule = byRule(a, entries);
+            const qsizetype index = list.firstCovering(a);
+            if (rule != index) {
+                QTest::qFail(qPrintable(describe(a, rule, index, entries)), __FILE__, __LINE__);
+                return -1;
+            }
+            covered += rule >= 0 ? 1 : 0;
+        }
+        return covered;
+    }
+
+    // Addresses made from the list's own entries meet every entry's neighbourhood.
+    static QStringList addressesFor(Generator &gen, const QStringList &entries)
+    {
+        QStringList addresses;
+        for (int i = 0; i < 30; ++i)
+            addresses << gen.address();
+        for (const QString &e : entries)
+            addresses << e << e + QStringLiteral("/z") << e + QStringLiteral("z") << e.toUpper()
+                      << e.left(e.size() - 1) << e.trimmed().replace(u'\\', u'/');
+        return addresses;
+    }
+
+private slots:
+    void indexAgreesWithTheRule_data()
+    {
+        QTest::addColumn<bool>("oneHost");
+        QTest::newRow("many hosts") << false;
+        QTest::newRow("one host, many paths") << true;
+    }
+
+    void indexAgreesWithTheRule()
+    {
+        QFETCH(bool, oneHost);
+        Generator gen(oneHost ? 77 : 20240611);
+        qsizetype covered = 0;
+        qsizetype total = 0;
+        for (int round = 0; round < 1500; ++round) {
+            QStringList entries;
+            const int n = gen.count(oneHost ? 80 : 40);
+            const QString site = gen.site();
+            for (int i = 0; i < n; ++i)
+                entries << (oneHost && !gen.chance(8) ? site + gen.path() : gen.entry());
+            const SiteList list = SiteList::fromEntries(entries);
+            QCOMPARE(list.size(), entries.size());
+            QCOMPARE(list.toStringList(), entries);
+            QStringList addresses = addressesFor(gen, entries);
+            for (int i = 0; oneHost && i < 20; ++i)
+                addresses << site + gen.path() + gen.path();
+            const int c = compare(list, entries, addresses);
+            if (c < 0)
+                return;
+            covered += c;
+            total += addresses.size();
+        }
+        // The lists must cover some addresses and not others, or the agreement proves nothing.
+        QVERIFY2(covered > total / 10, qPrintable(QString::number(covered)));
+        QVERIFY2(covered < total * 9 / 10, qPrintable(QString::number(covered)));
+    }
+
+    void textComesBackAsItWentIn()
+    {
+        const QStringList entries{
+            QStringLiteral("http://kids.example"), QStringLiteral("http://kids.example/"),
+            QStringLiteral("HTTP://Kids.Example/Games"), QStringLiteral("  http://pad.example \t"),
+            QStringLiteral("http:\\\\back.example\\p"), QStringLiteral("http://bücher.example/ü"),
+            QStringLiteral("http://emoji.example/\U0001F600"), QString(QChar(0xD800)),
+            QStringLiteral("about:blank"), QStringLiteral("About:Blank"), QString(),
+            QStringLiteral(" "), QStringLiteral("http://a.example/p#part?x=1")};
+        const SiteList list = SiteList::fromEntries(entries);
+        QCOMPARE(list.toStringList(), entries);
+        QCOMPARE(list.entry(-1), QString());
+        QCOMPARE(list.entry(entries.size()), QString());
+    }
+
+    void coveringEntriesAmongManyOnOneHost_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("separator");
+        QTest::newRow("ascii") << QStringLiteral("kids.example") << QStringLiteral("/");
+        QTest::newRow("other letters") << QStringLiteral("bücher.example") << QStringLiteral("/");
+        QTest::newRow("backslashes") << QStringLiteral("kids.example") << QStringLiteral("\\");
+    }
+
+    void coveringEntriesAmongManyOnOneHost()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, separator);
+        QStringList entries;
+        for (int i = 0; i < 20000; ++i)
+            entries << QStringLiteral("http://") + host + separator + QStringLiteral("path") +
+                           QString::number(i) + separator;
+        entries << QStringLiteral("http://") + host + separator + QStringLiteral("path1");
+        const SiteList list = SiteList::fromEntries(entries);
+        const QString ace = QString::fromLatin1(QUrl::toAce(host));
+        auto at = [&](const QString &rest) {
+            return list.firstCovering(QStringLiteral("http://") + ace + rest);
+        };
+        QCOMPARE(at(QStringLiteral("/path19999/x")), 19999);
+        QCOMPARE(at(QStringLiteral("/path0/")), 0);
+        QCOMPARE(at(QStringLiteral("/path1/a")), 1);
+        // Only the entry without the closing "/" covers these.
+        QCOMPARE(at(QStringLiteral("/path12345")), 20000);
+        QCOMPARE(at(QStringLiteral("/path1x")), 20000);
+        QCOMPARE(at(QStringLiteral("/path10000/")), 10000);
+        QCOMPARE(at(QStringLiteral("/path20000/")), -1);
+        QCOMPARE(at(QStringLiteral("/path2/")), 2);
+        QCOMPARE(at(QStringLiteral("/path/")), -1);
+        QCOMPARE(at(QStringLiteral("/pat")), -1);
+        QCOMPARE(list.firstCovering(QStringLiteral("https://") + ace + "/path7/"), 7);
+        QCOMPARE(list.firstCovering(QStringLiteral("http://x") + ace + "/path7/"), -1);
+    }
+
+    void readFromTheFileAsFromStrings()
+    {
+        Generator gen(5);
+        QByteArray file;
+        for (int i = 0; i < 3000; ++i) {
+            file += gen.entry().toUtf8();
+            file += i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r";
+        }
+        file += "http://last.example";
+        const QStringList lines = SafeListFile::parse(file);
+        const SiteList list = SafeListFile::parseList(file);
+        QCOMPARE(list.toStringList(), lines);
+
+        // Not UTF-8: one character a byte, as the strings have it.
+        const QByteArray latin1 = "http://caf\xE9.example\r\nabout:blank\r\n";
+        QCOMPARE(SafeListFile::parseList(latin1).toStringList(), SafeListFile::parse(latin1));
+        QCOMPARE(SafeListFile::parseList(latin1).entry(0), QStringLiteral("http://café.example"));
+    }
+
+    void parentIndexFollowsItsTable()
+    {
+        Generator gen(99);
+        ParentSiteModel table;
+        ParentListIndex index(table);
+        QList<SiteRecord> records;
+        for (int i = 0; i < 30; ++i)
+            records.append({gen.entry(), gen.entry()});
+        table.setRecords(records);
+        for (int step = 0; step < 400; ++step) {
+            switch (gen.count(6)) {
+            case 0:
+                table.insert({gen.entry(), gen.entry()});
+                break;
+            case 1:
+                if (table.rowCount() > 0)
+                    table.remove(gen.count(table.rowCount()));
+                break;
+            case 2:
+                table.setSortColumn(gen.chance(2) ? ParentSiteModel::URLColumn
+                                                  : ParentSiteModel::TitleColumn);
+                break;
+            case 3:
+            case 4:
+                if (table.rowCount() > 0)
+                    table.setData(table.index(gen.count(table.rowCount()), gen.count(2)),
+                                  gen.entry());
+                break;
+            default:
+                break;
+            }
+            QStringList urls;
+            for (int row = 0; row < table.rowCount(); ++row)
+                urls << table.at(row).url;
+            QCOMPARE(index.list().toStringList(), urls);
+            QStringList addresses;
+            for (int i = 0; i < 10; ++i)
+                addresses << gen.address();
+            for (const QString &u : urls)
+                addresses << u + QStringLiteral("/x");
+            if (compare(index.list(), urls, addresses) < 0)
+                return;
+        }
+    }
+};
+
+WISPLET_TEST_MAIN(TestSiteList)
+#include "TestSiteList.moc"
