@@ -1,19 +1,29 @@
-// The safe list lookup with its index beside the linear scan on the same generated lists, and the
-// time and memory it takes to load a DWXSafeSites.txt of a million lines.
+// Site lists at their sizes of concern: a lookup in a million-line safe list of mixed shapes, the
+// worst case of a million paths under one host, a whole classification with a 50,000-record
+// parent's list beside the big safe list, and the time and memory of loading DWXSafeSites.txt of a
+// million and of ten million lines. Prints each figure beside its goal.
+#include "filter/ParentListIndex.h"
 #include "filter/SafeListFile.h"
 #include "filter/SafeSites.h"
+#include "filter/SiteClassifier.h"
+#include "filter/SiteList.h"
+#include "parent/ParentSiteModel.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <malloc.h>
-#include <map>
 #include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -22,29 +32,33 @@ using Clock = std::chrono::steady_clock;
 
 // A maker's list: mostly whole sites, some sections of the same sites, some https pages, with
 // about:blank first as a real list has it.
-QStringList makeList(int n)
+QByteArray mixedLine(int i)
 {
-    QStringList list;
-    list.reserve(n);
-    list << QStringLiteral("about:blank");
-    for (int i = 1; i < n; ++i) {
-        switch (i % 10) {
-        case 0:
-        case 1:
-            list << QStringLiteral("http://www.site%1.example/section%2/").arg(i / 7).arg(i);
-            break;
-        case 2:
-            list << QStringLiteral("https://kids%1.example.org/path/page.html").arg(i);
-            break;
-        default:
-            list << QStringLiteral("http://www.site%1.example").arg(i);
-        }
+    if (i == 0)
+        return "about:blank";
+    switch (i % 10) {
+    case 0:
+    case 1:
+        return "http://www.site" + QByteArray::number(i / 7) + ".example/section" +
+               QByteArray::number(i) + '/';
+    case 2:
+        return "https://kids" + QByteArray::number(i) + ".example.org/path/page.html";
+    default:
+        return "http://www.site" + QByteArray::number(i) + ".example";
     }
-    return list;
+}
+
+QByteArray mixedFile(int lines)
+{
+    QByteArray out;
+    out.reserve(qsizetype(lines) * 36);
+    for (int i = 0; i < lines; ++i)
+        out += mixedLine(i) + "\r\n";
+    return out;
 }
 
 // Half the addresses are covered by some entry, half are on hosts no entry names.
-QStringList makeAddresses(int n, int count)
+QStringList mixedAddresses(int n, int count)
 {
     QRandomGenerator random(42);
     QStringList addresses;
@@ -59,42 +73,51 @@ QStringList makeAddresses(int n, int count)
     return addresses;
 }
 
-std::map<int, std::unique_ptr<SafeSites>> lists;
-std::map<int, QStringList> addressSets;
-
-SafeSites &listOf(int n)
+// One host with n paths, written with slashes or backslashes.
+QByteArray oneHostFile(const QString &host, bool backslashes, int n)
 {
-    auto &p = lists[n];
-    if (!p) {
-        p = std::make_unique<SafeSites>();
-        p->assign(makeList(n));
-        addressSets[n] = makeAddresses(n, 4096);
-    }
-    return *p;
+    const QByteArray h = host.toUtf8();
+    const char sep = backslashes ? '\\' : '/';
+    QByteArray out;
+    out.reserve(qsizetype(n) * 40);
+    for (int i = 0; i < n; ++i)
+        out += (backslashes ? "http:\\\\" : "http://") + h + sep + "section/page" +
+               QByteArray::number(i) + sep + "\r\n";
+    return out;
 }
 
-void indexed(benchmark::State &state)
+struct Timing {
+    double medianNs;
+    double maxNs;
+};
+
+// Median of single timed calls, less the cost of reading the clock itself.
+double clockCostNs()
 {
-    const int n = int(state.range(0));
-    const SafeSites &list = listOf(n);
-    const QStringList &addresses = addressSets[n];
-    qsizetype i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(list.firstCovering(addresses.at(i)));
-        i = (i + 1) % addresses.size();
+    std::vector<double> ns(20001);
+    for (double &v : ns) {
+        const auto start = Clock::now();
+        v = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
     }
+    std::nth_element(ns.begin(), ns.begin() + qsizetype(ns.size() / 2), ns.end());
+    return ns[ns.size() / 2];
 }
 
-void scan(benchmark::State &state)
+double clockNs = 0;
+
+double medianOf(int count, const std::function<void(int)> &call)
 {
-    const int n = int(state.range(0));
-    const SafeSites &list = listOf(n);
-    const QStringList &addresses = addressSets[n];
-    qsizetype i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(list.firstCoveringByScan(addresses.at(i)));
-        i = (i + 1) % addresses.size();
+    std::vector<double> ns;
+    ns.reserve(size_t(count));
+    for (int i = 0; i < 200; ++i)
+        call(i); // warm
+    for (int i = 0; i < count; ++i) {
+        const auto start = Clock::now();
+        call(i);
+        ns.push_back(std::chrono::duration<double, std::nano>(Clock::now() - start).count());
     }
+    std::nth_element(ns.begin(), ns.begin() + qsizetype(ns.size() / 2), ns.end());
+    return std::max(0.0, ns[ns.size() / 2] - clockNs);
 }
 
 size_t heapInUse()
@@ -103,44 +126,108 @@ size_t heapInUse()
     return m.uordblks + m.hblkhd;
 }
 
-QString bigFile;
-
-void writeBigFile(const QString &path, int lines)
+long long statusKb(const char *field)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return;
-    const QStringList list = makeList(lines);
-    QByteArray out;
-    for (const QString &line : list)
-        out += line.toLatin1() + "\r\n";
-    f.write(out);
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(strlen(field))).trimmed().split(' ').value(0).toLongLong();
+    return 0;
 }
 
-// What loadSafeList does: read the file and hand its lines to the window's list.
-void loadMillion(benchmark::State &state)
-{
-    for (auto _ : state) {
-        SafeSites sites;
-        QStringList lines;
-        SafeListFile::read(bigFile, lines);
-        sites.assign(lines);
-        benchmark::DoNotOptimize(sites.size());
-    }
-}
+struct LoadFigures {
+    double seconds = 0;
+    double heapMB = 0;     // in use once loaded, index included
+    double peakMB = 0;     // the most the load held at once, resident
+    bool ok = false;
+};
 
-double medianNs(const SafeSites &list, const QStringList &addresses, bool useIndex, int count)
+// Loads the file in a child process of its own, so that its peak is the load's alone: the
+// peak resident size is reset before the load begins (clear_refs 5).
+LoadFigures measureLoad(const QString &path)
 {
-    std::vector<double> ns;
-    ns.reserve(size_t(count));
-    for (int i = 0; i < count; ++i) {
-        const QString &a = addresses.at(i % addresses.size());
+    int pipeFd[2];
+    if (pipe(pipeFd) != 0)
+        return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeFd[0]);
+        malloc_trim(0);
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly))
+            clear.write("5");
+        clear.close();
+        const long long rssBefore = statusKb("VmRSS:");
+        const size_t heapBefore = heapInUse();
         const auto start = Clock::now();
-        benchmark::DoNotOptimize(useIndex ? list.firstCovering(a) : list.firstCoveringByScan(a));
-        ns.push_back(std::chrono::duration<double, std::nano>(Clock::now() - start).count());
+        SafeSites sites;
+        SiteList list;
+        const bool read = SafeListFile::read(path, list) == SafeListFile::Result::Loaded;
+        sites.assign(std::move(list));
+        LoadFigures f;
+        f.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        f.heapMB = double(heapInUse() - heapBefore) / (1024.0 * 1024.0);
+        f.peakMB = double(statusKb("VmHWM:") - rssBefore) / 1024.0;
+        f.ok = read && sites.size() > 0;
+        (void)!write(pipeFd[1], &f, sizeof f);
+        _exit(0);
     }
-    std::nth_element(ns.begin(), ns.begin() + ns.size() / 2, ns.end());
-    return ns[ns.size() / 2];
+    close(pipeFd[1]);
+    LoadFigures f;
+    if (read(pipeFd[0], &f, sizeof f) != sizeof f)
+        f.ok = false;
+    close(pipeFd[0]);
+    waitpid(child, nullptr, 0);
+    return f;
+}
+
+QTemporaryDir *workDir = nullptr;
+
+QString writeFile(const QString &name, const QByteArray &content)
+{
+    const QString path = QDir(workDir->path()).filePath(name);
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(content);
+    return path;
+}
+
+std::unique_ptr<SafeSites> bigList;
+QStringList bigAddresses;
+
+SafeSites &millionList()
+{
+    if (!bigList) {
+        bigList = std::make_unique<SafeSites>();
+        bigList->assign(SafeListFile::parseList(mixedFile(1000000)));
+        bigAddresses = mixedAddresses(1000000, 1 << 16);
+    }
+    return *bigList;
+}
+
+void lookupMillion(benchmark::State &state)
+{
+    const SafeSites &list = millionList();
+    qsizetype i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(list.firstCovering(bigAddresses.at(i)));
+        i = (i + 1) % bigAddresses.size();
+    }
+}
+
+void scanHundredThousand(benchmark::State &state)
+{
+    static SafeSites list;
+    if (list.isEmpty())
+        list.assign(SafeListFile::parseList(mixedFile(100000)));
+    const QStringList addresses = mixedAddresses(100000, 64);
+    qsizetype i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(list.firstCoveringByScan(addresses.at(i)));
+        i = (i + 1) % addresses.size();
+    }
 }
 
 const char *verdict(bool met)
@@ -148,60 +235,132 @@ const char *verdict(bool met)
     return met ? "met" : "NOT MET";
 }
 
+void row(const char *figure, const QString &measured, const char *goal, bool met)
+{
+    std::printf("%-66s %-22s %-18s %s\n", figure, qPrintable(measured), goal, verdict(met));
+}
+
+QString ns(double v)
+{
+    return QString::number(v, 'f', 0) + QStringLiteral(" ns");
+}
+
 } // namespace
 
-BENCHMARK(indexed)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kNanosecond);
-BENCHMARK(scan)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(loadMillion)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(lookupMillion)->Unit(benchmark::kNanosecond);
+BENCHMARK(scanHundredThousand)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
+    QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    bigFile = QDir(dir.path()).filePath(SafeListFile::fileName());
-    writeBigFile(bigFile, 1000000);
+    workDir = &dir;
+    clockNs = clockCostNs();
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    // The figures the goals speak of, measured lookup by lookup.
-    std::printf("\nlookup, median of single lookups, index beside linear scan:\n");
-    double ratio100k = 0;
-    double median1m = 0;
-    for (int n : {1000, 100000, 1000000}) {
-        const SafeSites &list = listOf(n);
-        const QStringList &addresses = addressSets[n];
-        const double idx = medianNs(list, addresses, true, 20000);
-        const double lin = medianNs(list, addresses, false, n >= 1000000 ? 21 : 201);
-        std::printf("  %8d entries: index %8.0f ns, scan %12.0f ns, %9.0fx faster\n", n, idx, lin,
-                    lin / idx);
-        if (n == 100000)
-            ratio100k = lin / idx;
-        if (n == 1000000)
-            median1m = idx;
+    std::printf("\nSingle calls, medians (the clock's own %.0f ns taken off each):\n", clockNs);
+
+    // 1. The ordinary lookup.
+    const SafeSites &million = millionList();
+    const double median = medianOf(200000, [&](int i) {
+        benchmark::DoNotOptimize(million.firstCovering(bigAddresses.at(i % bigAddresses.size())));
+    });
+
+    // 2. The worst case: a million paths on one host; a miss and a hit on the last entry.
+    struct Shape {
+        const char *name;
+        QString host;
+        bool backslashes;
+    };
+    const Shape shapes[] = {{"ASCII host", QStringLiteral("www.kids.example"), false},
+                            {"non-ASCII host", QStringLiteral("www.bücher.example"), false},
+                            {"backslash entries", QStringLiteral("www.kids.example"), true}};
+    double worst = 0;
+    for (const Shape &s : shapes) {
+        SafeSites list;
+        list.assign(SafeListFile::parseList(oneHostFile(s.host, s.backslashes, 1000000)));
+        // The engine gives the host in its ASCII form.
+        const QString base =
+            QStringLiteral("http://") + QString::fromLatin1(QUrl::toAce(s.host)) + u'/';
+        const QString miss = base + QStringLiteral("section/page999999x/");
+        const QString last = base + QStringLiteral("section/page999999/game.html");
+        const double tMiss = medianOf(20000, [&](int) { benchmark::DoNotOptimize(list.firstCovering(miss)); });
+        const double tLast = medianOf(20000, [&](int) { benchmark::DoNotOptimize(list.firstCovering(last)); });
+        if (list.firstCovering(miss) != -1 || list.firstCovering(last) != 999999)
+            std::printf("  %s: WRONG ANSWER\n", s.name), worst = 1e9;
+        std::printf("  one host, 1 000 000 paths, %-18s miss %6.0f ns, last entry %6.0f ns\n",
+                    s.name, tMiss, tLast);
+        worst = std::max({worst, tMiss, tLast});
     }
-    lists.clear();
 
-    const size_t before = heapInUse();
-    const auto start = Clock::now();
-    SafeSites sites;
-    QStringList lines;
-    SafeListFile::read(bigFile, lines);
-    sites.assign(lines);
-    lines.clear();
-    const double loadS = std::chrono::duration<double>(Clock::now() - start).count();
-    const double heapMB = double(heapInUse() - before) / (1024.0 * 1024.0);
-    const double indexMB = double(sites.indexBytes()) / (1024.0 * 1024.0);
+    // 3. A whole classification, 50,000-record parent's list beside the million-line safe list.
+    ParentSiteModel table;
+    {
+        QList<SiteRecord> records;
+        records.reserve(50000);
+        for (int i = 0; i < 50000; ++i)
+            records.append({QStringLiteral("http://www.family%1.example/kids/").arg(i),
+                            QStringLiteral("Family site %1").arg(i)});
+        table.setRecords(records);
+    }
+    const ParentListIndex parentIndex(table);
+    const SiteClassifier classifier(QStringLiteral("http://home.example/"), &parentIndex, million);
+    const QStringList kinds[] = {
+        {QStringLiteral("http://www.family49999.example/kids/games.html"),
+         QStringLiteral("http://www.family7.example/kids/")},
+        {QStringLiteral("https://www.site5.example/games/play.html?level=2"),
+         QStringLiteral("http://www.site123456.example/")},
+        {QStringLiteral("http://www.nowhere.example/page"),
+         QStringLiteral("https://www.family7.example.evil/kids/")}};
+    const char *kindNames[] = {"parent's list", "safe list", "no list"};
+    double classifyWorst = 0;
+    for (int k = 0; k < 3; ++k) {
+        const double t = medianOf(20000, [&](int i) {
+            benchmark::DoNotOptimize(classifier.classify(kinds[k].at(i % 2)).source);
+        });
+        std::printf("  classification, address covered by the %-13s %6.0f ns\n", kindNames[k], t);
+        classifyWorst = std::max(classifyWorst, t);
+    }
+    // What an insert into the parent's list costs the next lookup: the index is made again.
+    const auto rebuildStart = Clock::now();
+    table.insert({QStringLiteral("http://new.example/"), QStringLiteral("New")});
+    benchmark::DoNotOptimize(classifier.classify(QStringLiteral("http://new.example/")).source);
+    const double rebuildMs =
+        std::chrono::duration<double, std::milli>(Clock::now() - rebuildStart).count();
+    std::printf("  first classification after an insert into the parent's list: %.1f ms\n",
+                rebuildMs);
 
-    std::printf("\n%-44s %12s   %-22s %s\n", "figure", "measured", "goal", "");
-    std::printf("%-44s %9.0f ns   %-22s %s\n", "median lookup, 1 000 000 entries", median1m,
-                "under 1000 ns", verdict(median1m < 1000));
-    std::printf("%-44s %10.0fx   %-22s %s\n", "index beside scan, 100 000 entries", ratio100k,
-                "at least 100x", verdict(ratio100k >= 100));
-    std::printf("%-44s %10.3f s   %-22s %s\n", "load of a 1 000 000-line DWXSafeSites.txt", loadS,
-                "under 0.5 s", verdict(loadS < 0.5));
-    std::printf("%-44s %9.0f MB   %-22s %s\n", "memory of the loaded list (index included)", heapMB,
-                "under 200 MB", verdict(heapMB < 200));
-    std::printf("%-44s %9.0f MB\n", "  of which the index", indexMB);
+    bigList.reset();
+
+    // 4, 5. Loads, each in a process of its own.
+    const LoadFigures m = measureLoad(writeFile(QStringLiteral("million.txt"), mixedFile(1000000)));
+    const QString tenPath = writeFile(QStringLiteral("ten-million.txt"), mixedFile(10000000));
+    const LoadFigures t = measureLoad(tenPath);
+    QFile::remove(tenPath);
+
+    std::printf("\n%-66s %-22s %-18s\n", "figure", "measured", "goal");
+    row("median lookup, 1,000,000-entry safe list of mixed shapes", ns(median), "<= 150 ns",
+        median <= 150);
+    row("worst lookup, 1,000,000 paths under one host (3 shapes, miss/last)", ns(worst), "<= 2 us",
+        worst <= 2000);
+    row("any address, 50,000-record parent's list + 1,000,000-entry safe list",
+        ns(classifyWorst), "<= 1 us", classifyWorst <= 1000);
+    row("heap of a loaded 1,000,000-line list, index included",
+        QString::number(m.heapMB, 'f', 1) + QStringLiteral(" MB"), "<= 64 MB",
+        m.ok && m.heapMB <= 64);
+    row("  peak during that load", QString::number(m.peakMB, 'f', 1) + QStringLiteral(" MB"),
+        "<= 96 MB", m.ok && m.peakMB <= 96);
+    row("10,000,000-line list: load time", QString::number(t.seconds, 'f', 2) + QStringLiteral(" s"),
+        "<= 2 s", t.ok && t.seconds <= 2);
+    row("10,000,000-line list: heap once loaded",
+        QString::number(t.heapMB, 'f', 0) + QStringLiteral(" MB"), "<= 640 MB",
+        t.ok && t.heapMB <= 640);
+    std::printf("%-66s %-22s\n", "  (1,000,000-line load time)",
+                qPrintable(QString::number(m.seconds, 'f', 3) + QStringLiteral(" s")));
+    std::printf("%-66s %-22s\n", "  (10,000,000-line load, peak resident)",
+                qPrintable(QString::number(t.peakMB, 'f', 0) + QStringLiteral(" MB")));
     return 0;
 }

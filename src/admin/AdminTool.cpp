@@ -3,6 +3,7 @@
 #include "admin/ConsoleInput.h"
 #include "admin/ConsoleNotices.h"
 #include "admin/ProtectedSetup.h"
+#include "filter/ParentListIndex.h"
 #include "filter/SafeListFile.h"
 #include "filter/SafeSearch.h"
 #include "filter/SafeSites.h"
@@ -203,6 +204,8 @@ Commands:
                               7, 20-23 (20:00 to 23:59) or a list (0-6,20-23)
   check URL                   whether the browser shows URL without asking, and
                               why; a Google address is first given safe search
+  check -                     the same for each address on standard input, one
+                              a line: one verdict a line, in the same words
   status                      the installation, the store, whether a password
                               is registered, the data files and the last safe
                               list update
@@ -226,9 +229,10 @@ Options:
                               folder of the child's account NAME
   -h, --help                  this help
 
-Exit status: 0 done (check: covered), 1 check: not covered, 2 bad input (nothing
-was changed), 3 the password store is not writable, 4 a data file could not be
-written, 5 the parent password was wrong (nothing was changed).
+Exit status: 0 done (check: covered; check -: every address covered), 1 check:
+not covered, 2 bad input (nothing was changed), 3 the password store is not
+writable, 4 a data file could not be written, 5 the parent password was wrong
+(nothing was changed).
 )")
         .arg(MachineSettings::filePath());
 }
@@ -566,50 +570,73 @@ int AdminTool::scheduleSet(const QString &days, const QString &hours, bool allow
 int AdminTool::check(const QStringList &args)
 {
     if (args.size() != 1 || Text::trim(args.at(0)).isEmpty())
-        throw badInput(QStringLiteral("use check URL."));
-    const QString address = args.at(0);
+        throw badInput(QStringLiteral("use check URL, or check - for addresses on standard input."));
     ParentSiteModel parentList;
     parentList.setRecords(readSitesFile());
-    QStringList parentUrls;
-    for (int row = 0; row < parentList.rowCount(); ++row)
-        parentUrls.append(parentList.at(row).url);
+    const ParentListIndex parentIndex(parentList);
 
-    QStringList lines;
+    SiteList lines;
     const auto result = SafeListFile::read(SafeListFile::fileName(), lines);
     if (result == SafeListFile::Result::CannotOpen || result == SafeListFile::Result::CannotRead)
         throw badInput(SafeListFile::message(result));
     if (result == SafeListFile::Result::Missing)
         m_err << "wisplet-admin: " << SafeListFile::message(result) << Qt::endl;
     SafeSites safeList;
-    safeList.assign(lines);
+    safeList.assign(std::move(lines));
+    // The browser's own classification, over the lists read once for every address.
+    const SiteClassifier classifier(Brand::homeUrl(), &parentIndex, safeList);
 
-    const QString safe = forceSafeSearch(address);
-    if (safe != address)
-        m_out << "Safe search: " << safe << '\n';
+    auto verdict = [&](const QString &address) {
+        const SiteClassifier::Coverage c = classifier.classify(address);
+        switch (c.source) {
+        case SiteClassifier::Source::HomePage:
+            m_out << "Covered: home page " << c.entry;
+            break;
+        case SiteClassifier::Source::ParentList: {
+            m_out << "Covered: parent's list entry " << c.entry;
+            const QString title = parentList.at(int(c.position)).title;
+            if (!title.isEmpty())
+                m_out << " (" << title << ")";
+            break;
+        }
+        case SiteClassifier::Source::SafeList:
+            m_out << "Covered: safe list entry " << c.entry << " (line " << c.position + 1
+                  << " of " << SafeListFile::fileName() << ")";
+            break;
+        case SiteClassifier::Source::None:
+            m_out << "Not covered: the browser would ask for the parent password.";
+            break;
+        }
+        return c.covered();
+    };
 
-    const SiteClassifier classifier(Brand::homeUrl(), parentUrls, safeList);
-    const SiteClassifier::Coverage c = classifier.classify(safe);
-    switch (c.source) {
-    case SiteClassifier::Source::HomePage:
-        m_out << "Covered: home page " << c.entry;
-        break;
-    case SiteClassifier::Source::ParentList: {
-        m_out << "Covered: parent's list entry " << c.entry;
-        const QString title = parentList.at(int(c.position)).title;
-        if (!title.isEmpty())
-            m_out << " (" << title << ")";
-        break;
+    if (args.at(0) != QLatin1String("-")) {
+        const QString address = args.at(0);
+        const QString safe = forceSafeSearch(address);
+        if (safe != address)
+            m_out << "Safe search: " << safe << '\n';
+        const bool covered = verdict(safe);
+        m_out << Qt::endl;
+        return covered ? Covered : NotCovered;
     }
-    case SiteClassifier::Source::SafeList:
-        m_out << "Covered: safe list entry " << c.entry << " (line " << c.position + 1 << " of "
-              << SafeListFile::fileName() << ")";
-        break;
-    case SiteClassifier::Source::None:
-        m_out << "Not covered: the browser would ask for the parent password.";
-        break;
+
+    // One verdict a line, in the order of the addresses; a Google address is judged with safe
+    // search, as the browser judges it.
+    const bool terminal = m_input.isTerminal();
+    bool all = true;
+    while (const std::optional<QString> line = m_input.readLine(QString(), false)) {
+        if (Text::trim(*line).isEmpty()) {
+            m_out << "Not an address: the line is blank.";
+            all = false;
+        } else {
+            all = verdict(forceSafeSearch(*line)) && all;
+        }
+        m_out << '\n';
+        if (terminal)
+            m_out.flush();
     }
-    m_out << Qt::endl;
-    return c.covered() ? Covered : NotCovered;
+    m_out.flush();
+    return all ? Covered : NotCovered;
 }
 
 void AdminTool::enterProtectedFolder(const QString &user, const QString &command)

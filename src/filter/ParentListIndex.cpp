@@ -1,5 +1,6 @@
 #include "filter/ParentListIndex.h"
 
+#include "parent/ParentSiteList.h"
 #include "parent/ParentSiteModel.h"
 
 ParentListIndex::ParentListIndex(const ParentSiteModel &table, QObject *parent)
@@ -27,4 +28,11 @@ const SiteList &ParentListIndex::list() const
         m_stale = false;
     }
     return m_list;
+}
+
+ParentListIndex &ParentListIndex::of(ParentSiteList &list)
+{
+    if (auto *index = list.findChild<ParentListIndex *>(QString(), Qt::FindDirectChildrenOnly))
+        return *index;
+    return *new ParentListIndex(list.table(), &list);
 }

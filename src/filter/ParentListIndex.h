@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+class ParentSiteList;
 class ParentSiteModel;
 
 // The parent's site list as an indexed SiteList of its addresses, in the list's current order
@@ -14,6 +15,9 @@ class ParentListIndex : public QObject {
     Q_OBJECT
 public:
     explicit ParentListIndex(const ParentSiteModel &table, QObject *parent = nullptr);
+
+    // The one index of a parent's list, made at the first call and owned by the list.
+    static ParentListIndex &of(ParentSiteList &list);
 
     // The addresses by row; position = row.
     const SiteList &list() const;

@@ -91,8 +91,13 @@ SafeListFile::Result SafeListFile::read(const QString &path, SiteList &list)
 {
     QByteArray content;
     const Result result = readBytes(path, content);
-    if (result == Result::Loaded)
-        list = parseList(content);
+    if (result != Result::Loaded)
+        return result;
+    SiteListBuilder builder = build(content);
+    // The file's bytes go before the index is sorted, so that the two are never held together
+    // with the sorting's room.
+    content = QByteArray();
+    list = builder.finish();
     return result;
 }
 
@@ -105,7 +110,7 @@ SafeListFile::Result SafeListFile::read(const QString &path, QStringList &lines)
     return result;
 }
 
-SiteList SafeListFile::parseList(QByteArrayView content)
+SiteListBuilder SafeListFile::build(QByteArrayView content)
 {
     const QByteArrayView bytes = textOf(content);
     const qsizetype lines = bytes.count('\n') + 1;
@@ -113,9 +118,14 @@ SiteList SafeListFile::parseList(QByteArrayView content)
         SiteListBuilder builder;
         builder.reserve(lines, bytes.size());
         if (forEachLine(bytes, utf8, [&builder](QStringView line) { builder.add(line); }))
-            return builder.finish();
+            return builder;
     }
-    return SiteList();
+    return SiteListBuilder();
+}
+
+SiteList SafeListFile::parseList(QByteArrayView content)
+{
+    return build(content).finish();
 }
 
 QStringList SafeListFile::parse(const QByteArray &content)

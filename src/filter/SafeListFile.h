@@ -26,4 +26,5 @@ public:
 
 private:
     static Result readBytes(const QString &path, QByteArray &content);
+    static SiteListBuilder build(QByteArrayView content);
 };

@@ -18,6 +18,7 @@ void SafeSites::append(const QString &entry)
 {
     m_approved.append(entry);
     m_approvedIndex = SiteList::fromEntries(m_approved);
+    ++m_generation;
 }
 
 void SafeSites::assign(SiteList lines)
@@ -25,6 +26,7 @@ void SafeSites::assign(SiteList lines)
     m_list = std::move(lines);
     m_approved.clear();
     m_approvedIndex = SiteList();
+    ++m_generation;
 }
 
 void SafeSites::clear()

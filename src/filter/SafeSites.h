@@ -33,6 +33,10 @@ public:
     // The same answer by trying every entry from the top, without the index.
     qsizetype firstCoveringByScan(const QString &address) const;
 
+    // Changes with every change of the content, so that a load begun earlier can tell that the
+    // list has been replaced or added to meanwhile.
+    quint64 generation() const { return m_generation; }
+
     // Bytes held by the list with its index.
     size_t memoryBytes() const { return m_list.memoryBytes() + m_approvedIndex.memoryBytes(); }
 
@@ -40,4 +44,5 @@ private:
     SiteList m_list;
     QStringList m_approved;
     SiteList m_approvedIndex;
+    quint64 m_generation = 0;
 };

@@ -5,6 +5,7 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -29,32 +30,62 @@ void appendUnit(std::string &out, char16_t u)
     }
 }
 
+// Most text is ASCII: written a whole run at a time.
+template<bool lower>
+void appendUnits(std::string &out, QStringView s)
+{
+    const size_t at = out.size();
+    out.resize(at + size_t(s.size()));
+    char *p = out.data() + at;
+    const char16_t *u = s.utf16();
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = lower ? Text::lowerAsciiChar(u[i]) : u[i];
+        if (c >= 0x80) {
+            out.resize(at + size_t(i));
+            for (; i < s.size(); ++i)
+                appendUnit(out, lower ? Text::lowerAsciiChar(u[i]) : u[i]);
+            return;
+        }
+        p[i] = char(c);
+    }
+}
+
 void appendText(std::string &out, QStringView s)
 {
-    for (QChar c : s)
-        appendUnit(out, c.unicode());
+    appendUnits<false>(out, s);
 }
 
 void appendLowered(std::string &out, QStringView s)
 {
-    for (QChar c : s)
-        appendUnit(out, Text::lowerAsciiChar(c.unicode()));
+    appendUnits<true>(out, s);
 }
 
-// The host's characters that would end it in a key are written as escapes, and so is "%".
-void appendHost(std::string &out, QStringView hostKey)
+void appendEscaped(std::string &out, char16_t u)
 {
     static const char hex[] = "0123456789ABCDEF";
-    for (QChar c : hostKey) {
-        const char16_t u = c.unicode();
-        if (u == u'%' || u == u':' || u == u'/' || u == u'@') {
-            out += '%';
-            out += hex[u >> 4];
-            out += hex[u & 15];
-        } else {
-            appendUnit(out, u);
-        }
+    // The host's characters that would end it in a key are written as escapes, and so is "%".
+    if (u == u'%' || u == u':' || u == u'/' || u == u'@') {
+        out += '%';
+        out += hex[u >> 4];
+        out += hex[u & 15];
+    } else {
+        appendUnit(out, u);
     }
+}
+
+// The host as the engine looks it up (SiteCoverage::hostKey), escaped for a key.
+void appendHostKey(std::string &out, QStringView host)
+{
+    bool ascii = true;
+    for (QChar c : host)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii) {
+        for (QChar c : host)
+            appendEscaped(out, Text::lowerAsciiChar(c.unicode()));
+        return;
+    }
+    for (QChar c : SiteCoverage::hostKey(host))
+        appendEscaped(out, c.unicode());
 }
 
 QString decode(std::string_view bytes)
@@ -102,37 +133,51 @@ size_t readCount(const char *&p)
     }
 }
 
-// The hash of a key's site part; never 0, which keys without "://" share.
-quint32 siteHash(std::string_view site)
+quint64 mix(std::string_view s)
 {
-    quint64 h = 14695981039346656037ull;
-    for (char c : site) {
-        h ^= quint8(c);
-        h *= 1099511628211ull;
+    quint64 h = 0x9E3779B97F4A7C15ull ^ s.size();
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        quint64 w;
+        std::memcpy(&w, s.data() + i, 8);
+        h = (h ^ w) * 0xff51afd7ed558ccdull;
+        h ^= h >> 32;
     }
-    h ^= h >> 33;
+    quint64 w = 0;
+    std::memcpy(&w, s.data() + i, s.size() - i);
+    h = (h ^ w) * 0xc4ceb9fe1a85ec53ull;
+    h ^= h >> 29;
     h *= 0xff51afd7ed558ccdull;
-    h ^= h >> 33;
-    const auto folded = quint32(h ^ (h >> 32));
-    return folded == 0 ? 1 : folded;
+    h ^= h >> 32;
+    return h;
 }
 
-// The key of one protocol and port of a split address or entry, and the length of its site part.
-size_t appendUrlKey(std::string &out, QStringView protocol, const UrlView &v, const QString &hostKey,
-                    QStringView port)
+// The hash of a key's site: the host's in the high bits, the whole site's in the low ones. Never
+// 0, which keys without "://" share.
+quint32 siteHash(std::string_view host, std::string_view site)
 {
+    const quint32 h = (quint32(mix(host)) & 0xFFFFF000u) | (quint32(mix(site)) & 0xFFFu);
+    return h == 0 ? 1 : h;
+}
+
+// Appends the key of one protocol and port of a split address or entry whose host key is given;
+// returns the length of its site part.
+size_t appendUrlKey(std::string &out, QStringView protocol, const UrlView &v,
+                    std::string_view host, QStringView port)
+{
+    const size_t start = out.size();
     appendLowered(out, protocol);
     out += "://";
     if (v.hasUserInfo) {
         appendLowered(out, v.userInfo);
         out += '@';
     }
-    appendHost(out, hostKey);
+    out += host;
     if (!port.isEmpty()) {
         out += ':';
         appendText(out, port);
     }
-    const size_t site = out.size();
+    const size_t site = out.size() - start;
     appendLowered(out, v.path);
     appendLowered(out, v.document);
     appendLowered(out, v.parameters);
@@ -170,26 +215,70 @@ size_t commonPrefix(std::string_view a, std::string_view b)
 
 SiteQuery::SiteQuery(const QString &address)
 {
-    const SiteCoverage::Address a(address);
-    m_plainKey.reserve(size_t(a.trimmed().size()) + 8);
-    appendLowered(m_plainKey, a.trimmed());
-    const UrlView &v = a.parts();
+    const QStringView trimmed = Text::trimmed(address);
+    m_text.reserve(size_t(trimmed.size()) * 8 + 256);
+    appendLowered(m_text, trimmed);
+    m_plainLength = quint32(m_text.size());
+
+    QString slashed;
+    QStringView text = trimmed;
+    if (text.contains(u'\\')) {
+        slashed = UrlView::withSlashes(text.toString());
+        text = slashed;
+    }
+    const UrlView v = UrlView::split(text);
     if (!v.hasScheme)
         return;
-    const QString host = SiteCoverage::hostKey(v.host);
-    const QStringView port = v.port.isEmpty() ? defaultPort(v.protocol) : v.port;
-    QStringView protocols[2] = {v.protocol, {}};
-    if (Text::equalsIgnoreAsciiCase(v.protocol, u"https"))
-        protocols[1] = u"http";
-    for (const QStringView &protocol : protocols) {
-        if (protocol.isNull())
-            continue;
+
+    // The parts every key shares, made once after the plain key: the host, "://" with the user
+    // information and the host, the path, the port; then the keys, made of them.
+    const auto piece = [this](size_t from) {
+        return std::pair<size_t, size_t>(from, m_text.size() - from);
+    };
+    const size_t hostFrom = m_text.size();
+    appendHostKey(m_text, v.host);
+    const auto host = piece(hostFrom);
+    size_t from = m_text.size();
+    m_text += "://";
+    if (v.hasUserInfo) {
+        appendLowered(m_text, v.userInfo);
+        m_text += '@';
+    }
+    m_text.append(m_text, host.first, host.second);
+    const auto authority = piece(from);
+    from = m_text.size();
+    appendLowered(m_text, v.path);
+    appendLowered(m_text, v.document);
+    appendLowered(m_text, v.parameters);
+    const auto path = piece(from);
+    from = m_text.size();
+    appendText(m_text, v.port.isEmpty() ? defaultPort(v.protocol) : v.port);
+    const auto port = piece(from);
+    from = m_text.size();
+    appendLowered(m_text, v.protocol);
+    const auto protocol = piece(from);
+    const bool https = std::string_view(m_text).substr(protocol.first, protocol.second) == "https";
+
+    for (int p = 0; p < (https ? 2 : 1); ++p) {
         // An entry without a port covers any port; one with a port covers only its own.
-        for (int withPort = 0; withPort < (port.isEmpty() ? 1 : 2); ++withPort) {
-            Key k;
-            k.site = appendUrlKey(k.text, protocol, v, host, withPort ? port : QStringView());
-            k.hash = siteHash(std::string_view(k.text).substr(0, k.site));
-            m_urlKeys.push_back(std::move(k));
+        for (int withPort = 0; withPort < (port.second == 0 ? 1 : 2); ++withPort) {
+            Key &k = m_keys[m_keyCount++];
+            k.begin = quint32(m_text.size());
+            if (p == 0)
+                m_text.append(m_text, protocol.first, protocol.second);
+            else
+                m_text += "http";
+            m_text.append(m_text, authority.first, authority.second);
+            if (withPort) {
+                m_text += ':';
+                m_text.append(m_text, port.first, port.second);
+            }
+            const size_t site = m_text.size() - k.begin;
+            m_text.append(m_text, path.first, path.second);
+            k.length = quint32(m_text.size() - k.begin);
+            const std::string_view all(m_text);
+            k.hash = siteHash(all.substr(host.first, host.second), all.substr(k.begin, site));
+            k.withPort = withPort != 0;
         }
     }
 }
@@ -220,12 +309,21 @@ void SiteListBuilder::add(QStringView entry)
         break;
     case SiteCoverage::Kind::Plain:
         appendLowered(m_key, trimmed);
+        l.m_hasPlain = true;
         break;
     case SiteCoverage::Kind::Url: {
-        const QString slashed = UrlView::withSlashes(trimmed.toString());
-        const UrlView v = UrlView::split(slashed);
-        const size_t site = appendUrlKey(m_key, v.protocol, v, SiteCoverage::hostKey(v.host), v.port);
-        hash = siteHash(std::string_view(m_key).substr(0, site));
+        QString slashed;
+        QStringView text = trimmed;
+        if (text.contains(u'\\')) {
+            slashed = UrlView::withSlashes(text.toString());
+            text = slashed;
+        }
+        const UrlView v = UrlView::split(text);
+        m_host.clear();
+        appendHostKey(m_host, v.host);
+        const size_t site = appendUrlKey(m_key, v.protocol, v, m_host, v.port);
+        hash = siteHash(m_host, std::string_view(m_key).substr(0, site));
+        l.m_hasPorts = l.m_hasPorts || !v.port.isEmpty();
         break;
     }
     }
@@ -243,15 +341,15 @@ void SiteListBuilder::add(QStringView entry)
                               : kind == SiteCoverage::Kind::Plain ? Plain
                                                                   : Blank) |
                        quint8(form << 2);
+    const auto record = quint32(l.m_arena.size());
     l.m_arena += char(tag);
-    if (form == OwnText)
-        appendCount(l.m_arena, m_text.size());
+    appendCount(l.m_arena, m_key.size());
     l.m_arena += m_key;
     if (form == OwnText)
         l.m_arena += m_text;
     l.m_offsets.push_back(quint32(l.m_arena.size()));
     if (kind != SiteCoverage::Kind::Blank)
-        l.m_slots.push_back({hash, position});
+        l.m_slots.push_back({hash, position, record});
 }
 
 SiteList SiteListBuilder::finish()
@@ -274,16 +372,11 @@ SiteList SiteList::fromEntries(const QStringList &entries)
     return b.finish();
 }
 
-std::string_view SiteList::key(quint32 position) const
+std::string_view SiteList::key(const Slot &slot) const
 {
-    const char *p = m_arena.data() + m_offsets[position];
-    const char *end = m_arena.data() + m_offsets[position + 1];
-    const auto tag = quint8(*p++);
-    if ((tag >> 2) == OwnText) {
-        const size_t own = readCount(p);
-        end -= own;
-    }
-    return std::string_view(p, size_t(end - p));
+    const char *p = m_arena.data() + slot.record + 1;
+    const size_t length = readCount(p);
+    return std::string_view(p, length);
 }
 
 QString SiteList::entry(qsizetype position) const
@@ -293,15 +386,14 @@ QString SiteList::entry(qsizetype position) const
     const char *p = m_arena.data() + m_offsets[size_t(position)];
     const char *end = m_arena.data() + m_offsets[size_t(position) + 1];
     const auto tag = quint8(*p++);
+    const size_t keyLength = readCount(p);
     switch (tag >> 2) {
     case SameAsKey:
-        return decode(std::string_view(p, size_t(end - p)));
+        return decode(std::string_view(p, keyLength));
     case KeyWithoutSlash:
-        return decode(std::string_view(p, size_t(end - p) - 1));
-    default: {
-        const size_t own = readCount(p);
-        return decode(std::string_view(end - own, own));
-    }
+        return decode(std::string_view(p, keyLength - 1));
+    default:
+        return decode(std::string_view(p + keyLength, size_t(end - p) - keyLength));
     }
 }
 
@@ -316,9 +408,9 @@ QStringList SiteList::toStringList() const
 
 void SiteList::index()
 {
-    m_arena.shrink_to_fit();
-    m_offsets.shrink_to_fit();
-    m_slots.shrink_to_fit();
+    // A copy to give back a little slack would double the list for a moment.
+    if (m_arena.capacity() - m_arena.size() > m_arena.size() / 8)
+        m_arena.shrink_to_fit();
     const size_t n = m_slots.size();
 
     // By hash, list order kept among equal hashes: two stable passes of 16 bits for a long list.
@@ -348,7 +440,7 @@ void SiteList::index()
         if (last - first > 1) {
             std::stable_sort(m_slots.begin() + qsizetype(first), m_slots.begin() + qsizetype(last),
                              [this](const Slot &a, const Slot &b) {
-                                 return key(a.position) < key(b.position);
+                                 return key(a) < key(b);
                              });
             link(first, last);
         }
@@ -375,12 +467,12 @@ void SiteList::link(size_t first, size_t last)
     std::vector<quint32> chain;
     quint32 previous = kNone;
     for (size_t i = first; i < last; ++i) {
-        const std::string_view k = key(m_slots[i].position);
-        if (previous != kNone && key(m_slots[previous].position) == k) {
+        const std::string_view k = key(m_slots[i]);
+        if (previous != kNone && key(m_slots[previous]) == k) {
             m_links[i] = previous | kSameKey;
             continue;
         }
-        while (!chain.empty() && !isPrefix(key(m_slots[chain.back()].position), k))
+        while (!chain.empty() && !isPrefix(key(m_slots[chain.back()]), k))
             chain.pop_back();
         m_links[i] = chain.empty() ? kNone : chain.back();
         chain.push_back(quint32(i));
@@ -403,7 +495,7 @@ qsizetype SiteList::firstInSite(quint32 hash, std::string_view wanted) const
         return -1;
     // The last key that sorts at or before the wanted key.
     const auto after = std::upper_bound(lo, hi, wanted, [this](std::string_view w, const Slot &s) {
-        return w < key(s.position);
+        return w < key(s);
     });
     if (after == lo)
         return -1;
@@ -412,8 +504,8 @@ qsizetype SiteList::firstInSite(quint32 hash, std::string_view wanted) const
         s = m_links[s] & ~kSameKey;
     // Every key of the site that begins the wanted key also begins this one, and is no longer
     // than what the two share.
-    const size_t shared = commonPrefix(key(m_slots[s].position), wanted);
-    while (s != kNone && key(m_slots[s].position).size() > shared)
+    const size_t shared = commonPrefix(key(m_slots[s]), wanted);
+    while (s != kNone && key(m_slots[s]).size() > shared)
         s = m_links[s];
     qsizetype best = -1;
     for (; s != kNone; s = m_links[s]) {
@@ -431,9 +523,13 @@ qsizetype SiteList::firstCovering(const SiteQuery &query) const
         if (p >= 0 && (best < 0 || p < best))
             best = p;
     };
-    for (const SiteQuery::Key &k : query.urlKeys())
-        consider(firstInSite(k.hash, k.text));
-    consider(firstInSite(0, query.plainKey()));
+    for (int i = 0; i < query.m_keyCount; ++i) {
+        const SiteQuery::Key &k = query.m_keys[i];
+        if (!k.withPort || m_hasPorts)
+            consider(firstInSite(k.hash, query.key(k)));
+    }
+    if (m_hasPlain)
+        consider(firstInSite(0, std::string_view(query.m_text).substr(0, query.m_plainLength)));
     return best;
 }
 

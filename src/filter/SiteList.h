@@ -14,22 +14,24 @@ class SiteQuery {
 public:
     explicit SiteQuery(const QString &address);
 
-    struct Key {
-        std::string text;
-        size_t site = 0;   // bytes of text before the path
-        quint32 hash = 0;  // of the site part
-    };
-
-    // The keys an entry that holds "://" must begin with: one for each protocol and port that
-    // can cover the address (the address's own protocol, and http for https; any port, and the
-    // port the address connects to). Empty for an address without "://".
-    const std::vector<Key> &urlKeys() const { return m_urlKeys; }
-    // The key an entry without "://" must begin with.
-    const std::string &plainKey() const { return m_plainKey; }
-
 private:
-    std::vector<Key> m_urlKeys;
-    std::string m_plainKey;
+    friend class SiteList;
+    // A key an entry that holds "://" must begin with: one for each protocol and port that can
+    // cover the address (its own protocol, and http for https; no port, and the port it
+    // connects to).
+    struct Key {
+        quint32 begin = 0;
+        quint32 length = 0;
+        quint32 hash = 0;
+        bool withPort = false;
+    };
+    std::string_view key(const Key &k) const { return std::string_view(m_text).substr(k.begin, k.length); }
+
+    std::string m_text;
+    Key m_keys[4];
+    int m_keyCount = 0;
+    // The key an entry without "://" must begin with: m_text's first bytes.
+    quint32 m_plainLength = 0;
 };
 
 // A site list, compact and indexed: the entries in list order, each turned once, when the list
@@ -68,19 +70,22 @@ private:
     struct Slot {
         quint32 hash;
         quint32 position;
+        quint32 record; // in m_arena
     };
     static constexpr quint32 kNone = 0xFFFFFFFFu;
     static constexpr quint32 kSameKey = 0x80000000u;
 
-    std::string_view key(quint32 position) const;
+    std::string_view key(const Slot &slot) const;
     void index();
     void link(size_t first, size_t last);
     qsizetype firstInSite(quint32 hash, std::string_view wanted) const;
 
-    // Per entry: a tag byte (kind and how its text is kept), then its key, then its own text
-    // when the text is not the key itself.
+    // Per entry: a tag byte (kind and how its text is kept), the key's length, the key, then its
+    // own text when the text is not the key itself.
     std::string m_arena;
     std::vector<quint32> m_offsets; // size() + 1 starts in m_arena
+    bool m_hasPorts = false;  // some entry names a port
+    bool m_hasPlain = false;  // some entry holds no "://"
     // Entries that cover something, by (site hash, key, position).
     std::vector<Slot> m_slots;
     // For each slot: with kSameKey, the first slot holding the same key; otherwise the first slot
@@ -103,5 +108,6 @@ public:
 private:
     SiteList m_list;
     std::string m_key;
+    std::string m_host;
     std::string m_text;
 };

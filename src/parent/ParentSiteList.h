@@ -26,6 +26,7 @@ public:
     // The table as a model: column 0 cdsSitesURL ("Web Address"), column 1 cdsSitesTitle
     // ("Title"); rows in the order of the active index. Editable in place.
     QAbstractItemModel *cdsSites() const;
+    const ParentSiteModel &table() const { return *m_table; }
 
     int count() const;
     bool isEmpty() const { return count() == 0; }

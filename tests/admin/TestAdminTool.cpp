@@ -2,6 +2,7 @@
 // store; what it writes is then read back through the browser's own stores and rules.
 #include "TestFolder.h"
 
+#include "filter/ParentListIndex.h"
 #include "filter/SafeSites.h"
 #include "filter/SiteClassifier.h"
 #include "parent/ParentAccess.h"
@@ -95,11 +96,8 @@ QString marksOf(const QString &row)
 SiteClassifier::Coverage classifyInBrowser(const QString &address)
 {
     ParentSiteList store;
-    QStringList urls;
-    for (int row = 0; row < store.count(); ++row)
-        urls.append(store.url(row));
     SafeSites none;
-    return SiteClassifier(Brand::homeUrl(), urls, none).classify(address);
+    return SiteClassifier(Brand::homeUrl(), &ParentListIndex::of(store), none).classify(address);
 }
 
 } // namespace
@@ -120,7 +118,8 @@ private slots:
         QVERIFY(r.out.startsWith(QLatin1String("Usage: wisplet-admin")));
         for (const char *command : {"password", "sites list", "sites add URL [TITLE]",
                                     "sites remove URL", "schedule show", "schedule allow DAY HOURS",
-                                    "schedule disallow DAY HOURS", "check URL", "--dir FOLDER"})
+                                    "schedule disallow DAY HOURS", "check URL", "check -",
+                                    "--dir FOLDER"})
             QVERIFY2(r.out.contains(QLatin1String(command)), command);
         QVERIFY(r.out.contains(folder->settingsFile()));
         QVERIFY(r.err.isEmpty());
@@ -438,6 +437,45 @@ private slots:
         QCOMPARE(r.code, code);
         QCOMPARE(r.out, output + QLatin1Char('\n'));
         QCOMPARE(snapshot(folder->path()), before);
+    }
+
+    void checkManyFromStandardInput()
+    {
+        folder->write(
+            QStringLiteral("Sites.cds"),
+            SitesFile::write({{QStringLiteral("http://www.both.example"), QStringLiteral("Both")}}));
+        folder->write(QStringLiteral("DWXSafeSites.txt"),
+                      "about:blank\r\nhttp://www.safe.example\r\n");
+        const auto before = snapshot(folder->path());
+        const QByteArray input = "http://www.both.example/a\n"
+                                 "http://www.safe.example/b\r\n"
+                                 "\n"
+                                 "http://www.elsewhere.example/\n" +
+                                 Brand::homeUrl().toUtf8() + "\nhttp://www.google.com/search?q=cats";
+        const Result r = runAdmin({QStringLiteral("check"), QStringLiteral("-")}, input);
+        QCOMPARE(r.out,
+                 QStringLiteral("Covered: parent's list entry http://www.both.example (Both)\n"
+                                "Covered: safe list entry http://www.safe.example (line 2 of "
+                                "DWXSafeSites.txt)\n"
+                                "Not an address: the line is blank.\n"
+                                "Not covered: the browser would ask for the parent password.\n"
+                                "Covered: home page ") +
+                     Brand::homeUrl() +
+                     QStringLiteral("\nNot covered: the browser would ask for the parent "
+                                    "password.\n"));
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+        QCOMPARE(snapshot(folder->path()), before);
+
+        // Every one covered: done.
+        const Result all = runAdmin({QStringLiteral("check"), QStringLiteral("-")},
+                                    "about:blank\nhttp://www.safe.example/\n");
+        QCOMPARE(all.code, 0);
+        QCOMPARE(all.out.count(QLatin1Char('\n')), 2);
+        // No input, no verdict.
+        const Result none = runAdmin({QStringLiteral("check"), QStringLiteral("-")});
+        QCOMPARE(none.code, 0);
+        QCOMPARE(none.out, QString());
     }
 
     void checkWithoutSafeList()

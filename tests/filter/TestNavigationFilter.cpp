@@ -294,7 +294,7 @@ private slots:
 
         QCOMPARE(fMain->safeSites().size(), windowEntry.isEmpty() ? 2 : 3);
         if (!windowEntry.isEmpty())
-            QCOMPARE(fMain->safeSites().entries().last(), windowEntry);
+            QCOMPARE(fMain->safeSites().toStringList().last(), windowEntry);
         if (parentRecord.isEmpty()) {
             QCOMPARE(dmMain->count(), 0);
             QVERIFY(!QFile::exists(folder->file(ParentSiteList::fileName())));
@@ -441,13 +441,13 @@ private slots:
         approveNext("rbItem");
         popup->webView()->load(page);
         waitForLoad(popup, page);
-        QCOMPARE(popup->safeSites().entries().last(), page);
+        QCOMPARE(popup->safeSites().toStringList().last(), page);
 
         ignoreNext();
         fMain->webView()->load(page);
         QTRY_VERIFY_WITH_TIMEOUT(cancelled(page), kLoad);
         QCOMPARE(server->requestCount("/page", "unknown.localhost"), 1);
-        QVERIFY(!fMain->safeSites().entries().contains(page));
+        QVERIFY(!fMain->safeSites().toStringList().contains(page));
         QCOMPARE(fMain->webView()->currentAddress(), allowed("/page"));
     }
 

@@ -1,8 +1,10 @@
 // The order of the classification: home page, then the parent's list, then the safe list.
 #include "TestFolder.h"
 
+#include "filter/ParentListIndex.h"
 #include "filter/SafeSites.h"
 #include "filter/SiteClassifier.h"
+#include "parent/ParentSiteModel.h"
 
 #include <QTest>
 
@@ -53,17 +55,42 @@ private slots:
         QFETCH(Source, source);
         QFETCH(int, position);
 
+        // Titles in the order of the list, which the table keeps by title.
+        ParentSiteModel table;
+        QList<SiteRecord> records;
+        for (qsizetype i = 0; i < parent.size(); ++i)
+            records.append({parent.at(i), QString(QChar(char16_t(u'a' + i)))});
+        table.setRecords(records);
+        const ParentListIndex parentIndex(table);
         SafeSites sites;
         sites.assign(safe);
-        const SiteClassifier classifier(home, parent, sites);
+        SiteClassifier classifier(home, &parentIndex, sites);
+        int safeListAsked = 0;
+        classifier.setBeforeSafeList([&] { ++safeListAsked; });
         const SiteClassifier::Coverage c = classifier.classify(address);
         QCOMPARE(c.source, source);
+        // The safe list is made ready only for what neither the home page nor the parent covers.
+        QCOMPARE(safeListAsked, source == Source::HomePage || source == Source::ParentList ? 0 : 1);
         QCOMPARE(c.covered(), source != Source::None);
         QCOMPARE(int(c.position), position);
         if (source == Source::ParentList)
             QCOMPARE(c.entry, parent.at(position));
         if (source == Source::SafeList)
             QCOMPARE(c.entry, safe.at(position));
+    }
+
+    void withoutParentList()
+    {
+        SafeSites sites;
+        sites.assign(safe);
+        sites.append(QStringLiteral("http://approved.example"));
+        const SiteClassifier classifier(home, nullptr, sites);
+        QCOMPARE(classifier.classify(QStringLiteral("http://games.example/")).source, Source::None);
+        const SiteClassifier::Coverage c =
+            classifier.classify(QStringLiteral("http://approved.example/page"));
+        QCOMPARE(c.source, Source::SafeList);
+        QCOMPARE(int(c.position), safe.size());
+        QCOMPARE(c.entry, QStringLiteral("http://approved.example"));
     }
 };
 

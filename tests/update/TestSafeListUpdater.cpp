@@ -184,7 +184,7 @@ private slots:
         QVERIFY(window->log.contains(QStringLiteral("start Download DWX SafeSite List")));
         QVERIFY(!QFile::exists(folder->file(backupName)));
         QCOMPARE(folder->read(listName), oldList);
-        QCOMPARE(window->safeSites().entries(), oldEntries);
+        QCOMPARE(window->safeSites().toStringList(), oldEntries);
         QVERIFY(window->updateChecked());
         // The window does not ask again during its life.
         updater->checkSafeListUpdate();
@@ -210,7 +210,7 @@ private slots:
         QVERIFY(window->updateInProgress());
         QVERIFY(updateEnded());
 
-        QCOMPARE(window->safeSites().entries(), newEntries);
+        QCOMPARE(window->safeSites().toStringList(), newEntries);
         QCOMPARE(folder->read(listName), newFile);
         QCOMPARE(folder->read(backupName), oldList);
         QCOMPARE(notices->texts(), QStringList{okToUpdate});
@@ -319,7 +319,7 @@ private slots:
         QCOMPARE(notices->texts(), (QStringList{okToUpdate, couldNotDownload, unable}));
         QCOMPARE(notices->shown().at(1).caption, QStringLiteral("Error"));
         QCOMPARE(folder->read(listName), oldList);
-        QCOMPARE(window->safeSites().entries(), oldEntries);
+        QCOMPARE(window->safeSites().toStringList(), oldEntries);
         QVERIFY(!window->updateInProgress());
         // Rewritten from the backup, so the list counts as fresh for the rest of the day.
         QVERIFY(!SafeListAge::isOld(listName, clock->now()));
@@ -344,7 +344,7 @@ private slots:
         // already runs.
         QCOMPARE(notices->texts(), (QStringList{okToUpdate, couldNotDownload, okToUpdate, unable}));
         QCOMPARE(requestsForTheList(), 2);
-        QCOMPARE(window->safeSites().entries(), newEntries);
+        QCOMPARE(window->safeSites().toStringList(), newEntries);
         QCOMPARE(folder->read(backupName), oldList);
         QCOMPARE(folder->read(listName), newFile);
     }
@@ -369,7 +369,7 @@ private slots:
             QStringLiteral("File Download Complete with result: Cancelled ...")));
         QCOMPARE(notices->texts(), (QStringList{okToUpdate, couldNotDownload, unable}));
         QCOMPARE(folder->read(listName), oldList);
-        QCOMPARE(window->safeSites().entries(), oldEntries);
+        QCOMPARE(window->safeSites().toStringList(), oldEntries);
         QVERIFY(!fDownloadProgress->isVisible());
     }
 
@@ -454,7 +454,7 @@ private slots:
             (QStringList{okToUpdate, QStringLiteral("An error occurred copying "
                                                     "DWXSafeSites.txt to DWXSafeSites.txt.bak")}));
         QVERIFY(!QFile::exists(folder->file(backupName)));
-        QCOMPARE(window->safeSites().entries(), newEntries);
+        QCOMPARE(window->safeSites().toStringList(), newEntries);
     }
 
     void firstRunWithoutAList_data()
@@ -474,7 +474,7 @@ private slots:
         QVERIFY(updateEnded());
         QVERIFY(!QFile::exists(folder->file(backupName)));
         QCOMPARE(QFile::exists(folder->file(listName)), succeeds);
-        QCOMPARE(window->safeSites().entries(), succeeds ? newEntries : QStringList());
+        QCOMPARE(window->safeSites().toStringList(), succeeds ? newEntries : QStringList());
         QCOMPARE(notices->count(couldNotDownload), succeeds ? 0 : 1);
 
         // Another window asks again while the list is still missing.

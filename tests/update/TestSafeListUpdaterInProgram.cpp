@@ -58,7 +58,7 @@ private slots:
         notices->answerNext(Notices::Answer::Yes);
         startProgram();
         QTRY_COMPARE_WITH_TIMEOUT(
-            fMain->safeSites().entries(),
+            fMain->safeSites().toStringList(),
             (QStringList{QStringLiteral("about:blank"), QStringLiteral("http://new.example/")}),
             20000);
         QTRY_VERIFY(!fMain->updateInProgress());

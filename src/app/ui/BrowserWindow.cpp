@@ -179,8 +179,9 @@ void BrowserWindow::handleFirstShow()
             return;
         }
     }
+    // The list is read on a worker thread; the home page is asked for meanwhile.
     if (!updateInProgress() && safeSites().isEmpty())
-        loadSafeList();
+        m_filter->startLoadingSafeList();
     if (!isPopup())
         m_toolbar->addressBox()->setFocus();
 }

@@ -1,15 +1,16 @@
 #include "filter/ui/NavigationFilter.h"
 
+#include "filter/ParentListIndex.h"
 #include "filter/SafeListFile.h"
 #include "filter/SafeSearch.h"
 #include "filter/SiteClassifier.h"
-#include "filter/SiteCoverage.h"
 #include "filter/UrlParts.h"
 #include "filter/ui/FilteredWindow.h"
 #include "parent/ParentSiteList.h"
 #include "parent/ui/SiteTitleDialog.h"
 #include "parent/ui/UnknownPageDialog.h"
 #include "platform/Application.h"
+#include "platform/HandlerGuard.h"
 #include "platform/ModalResult.h"
 #include "platform/Notices.h"
 #include "platform/ui/CenterOnScreen.h"
@@ -31,7 +32,12 @@ QString cancelled(const QString &address)
 
 NavigationFilter::NavigationFilter(FilteredWindow &window)
     : m_window(window)
-{}
+{
+    QObject::connect(&m_loader, &SafeListLoader::finished, &m_loader, [this] {
+        if (m_loader.isReady())
+            HandlerGuard::run([this] { finishLoadingSafeList(); });
+    });
+}
 
 void NavigationFilter::handleNavigationRequest(NavigationRequest &request)
 {
@@ -144,52 +150,68 @@ void NavigationFilter::handleCloseRequest(bool &mayClose)
     m_window.closeWindow();
 }
 
+void NavigationFilter::startLoadingSafeList()
+{
+    if (m_window.updateInProgress())
+        return;
+    m_loadingGeneration = m_window.safeSites().generation();
+    m_loader.start(SafeListFile::fileName());
+}
+
+void NavigationFilter::finishLoadingSafeList()
+{
+    if (!m_loader.isPending())
+        return;
+    SafeListLoader::Outcome read = m_loader.take();
+    if (read.result != SafeListFile::Result::Loaded)
+        showMessage(SafeListFile::message(read.result));
+    else if (m_window.safeSites().generation() == m_loadingGeneration)
+        m_window.safeSites().assign(std::move(read.list));
+}
+
 void NavigationFilter::loadSafeList()
 {
     if (m_window.updateInProgress())
         return;
-    QStringList lines;
-    const SafeListFile::Result result = SafeListFile::read(SafeListFile::fileName(), lines);
+    SiteList list;
+    const SafeListFile::Result result = SafeListFile::read(SafeListFile::fileName(), list);
     if (result == SafeListFile::Result::Loaded)
-        m_window.safeSites().assign(lines);
+        m_window.safeSites().assign(std::move(list));
     else
         showMessage(SafeListFile::message(result));
 }
 
+void NavigationFilter::makeSafeListReady()
+{
+    // A navigation that comes before the list is read waits for it: it is never let through
+    // unjudged, nor put to the parent while the list may cover it.
+    if (m_loader.isPending() && !m_loader.isReady())
+        m_window.logEvent(QStringLiteral("Waiting for the safe site list to be read"));
+    finishLoadingSafeList();
+    if (m_window.safeSites().isEmpty())
+        loadSafeList();
+}
+
 bool NavigationFilter::isAllowedUrl(const QString &address)
 {
-    if (SiteClassifier::isHomePage(address, m_window.homeUrl()))
-        return true;
-    if (inParentList(address))
-        return true;
-    if (inSafeList(address))
+    if (classify(address).covered())
         return true;
     return askParentApproval(address);
 }
 
-bool NavigationFilter::inParentList(const QString &address)
+SiteClassifier::Coverage NavigationFilter::classify(const QString &address)
 {
-    if (!dmMain)
-        return false;
-    // wisplet-admin may have changed the list while the browser runs.
-    dmMain->reloadIfChangedOnDisk();
-    const SiteCoverage::Address a(address);
-    const int n = dmMain->count();
-    for (int row = 0; row < n; ++row) {
-        if (SiteCoverage::covers(a, dmMain->url(row))) {
-            dmMain->setCurrent(row);
-            return true;
-        }
-    }
-    dmMain->setCurrent(n);
-    return false;
-}
-
-bool NavigationFilter::inSafeList(const QString &address)
-{
-    if (m_window.safeSites().isEmpty())
-        loadSafeList();
-    return m_window.safeSites().covers(address);
+    // wisplet-admin may have changed the parent's list while the browser runs.
+    if (dmMain && !SiteClassifier::isHomePage(address, m_window.homeUrl()))
+        dmMain->reloadIfChangedOnDisk();
+    SiteClassifier classifier(m_window.homeUrl(), dmMain ? &ParentListIndex::of(*dmMain) : nullptr,
+                              m_window.safeSites());
+    classifier.setBeforeSafeList([this] { makeSafeListReady(); });
+    const SiteClassifier::Coverage c = classifier.classify(address);
+    if (dmMain && c.source != SiteClassifier::Source::HomePage)
+        dmMain->setCurrent(c.source == SiteClassifier::Source::ParentList ? int(c.position)
+                                                                          : dmMain->count());
+    return c;
 }
 
 bool NavigationFilter::askParentApproval(const QString &address)

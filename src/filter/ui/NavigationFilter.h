@@ -1,5 +1,8 @@
 #pragma once
 
+#include "filter/SafeListLoader.h"
+#include "filter/SiteClassifier.h"
+
 #include <QString>
 
 class FilteredWindow;
@@ -26,10 +29,16 @@ public:
     // Hands a navigation that asks for a new window to a new popup window; true when it did.
     bool openInPopup(NavigationRequest &request);
 
+    // Begins reading the safe list file on a worker thread (at the window's first showing),
+    // unless a download is replacing it.
+    void startLoadingSafeList();
+    // Reads the safe list file now, unless a download is replacing it.
     void loadSafeList();
+    // The classification, and failing it the parent's approval.
     bool isAllowedUrl(const QString &address);
-    bool inParentList(const QString &address);
-    bool inSafeList(const QString &address);
+    // The classification of an address without asking anybody. The parent's list's cursor moves
+    // to the covering record, or past the last one when the parent's list does not cover it.
+    SiteClassifier::Coverage classify(const QString &address);
     bool askParentApproval(const QString &address);
     QString askSiteTitle();
 
@@ -40,7 +49,14 @@ public:
 private:
     // Takes the control away from a page that may not be shown.
     void leavePage();
+    // Waits for a read begun by startLoadingSafeList and puts its list in place, unless the
+    // window's list changed meanwhile (a download or an approval is newer than the file read).
+    void finishLoadingSafeList();
+    // Before the safe list is consulted: the list must be there.
+    void makeSafeListReady();
 
     FilteredWindow &m_window;
     int m_asking = 0;
+    SafeListLoader m_loader;
+    quint64 m_loadingGeneration = 0;
 };

@@ -172,7 +172,7 @@ void SafeListUpdater::handleDownloadComplete(Download *download, QIODevice *stre
         return;
     }
     // The same reading as the list file's, so the list in memory is what a load would give.
-    m_window.safeSites().assign(SafeListFile::parse(ListLines::join(lines)));
+    m_window.safeSites().assign(SafeListFile::parseList(ListLines::join(lines)));
     if (!ListLines::writeFile(listFile(), lines))
         showMessage(QStringLiteral("Could not save the Pellwick safe site list."));
     // Cleared even after a failed save: the old file is whole and may be loaded again.
