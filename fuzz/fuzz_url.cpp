@@ -32,6 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     SafeSites sites;
     sites.assign(lines);
+    if (sites.toStringList() != lines)
+        __builtin_trap();
     if (sites.firstCovering(address) != sites.firstCoveringByScan(address))
         __builtin_trap();
     sites.append(address);

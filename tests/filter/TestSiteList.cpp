@@ -80,7 +80,7 @@ private:
         const auto *it = choices.begin() + pick(int(choices.size()));
         return QString::fromUtf8(*it);
     }
-    QString pad(const QString &s) { return pick(6) == 0 ? QStringLiteral(" ") + s + "\t" : s; }
+    QString pad(const QString &s) { return pick(6) == 0 ? QStringLiteral(" ") + s + QLatin1Char('\t') : s; }
     QString url() { return site() + path(); }
 
     QRandomGenerator m_random;
@@ -225,8 +225,8 @@ private slots:
         QCOMPARE(at(QStringLiteral("/path2/")), 2);
         QCOMPARE(at(QStringLiteral("/path/")), -1);
         QCOMPARE(at(QStringLiteral("/pat")), -1);
-        QCOMPARE(list.firstCovering(QStringLiteral("https://") + ace + "/path7/"), 7);
-        QCOMPARE(list.firstCovering(QStringLiteral("http://x") + ace + "/path7/"), -1);
+        QCOMPARE(list.firstCovering(QStringLiteral("https://") + ace + QStringLiteral("/path7/")), 7);
+        QCOMPARE(list.firstCovering(QStringLiteral("http://x") + ace + QStringLiteral("/path7/")), -1);
     }
 
     void readFromTheFileAsFromStrings()
