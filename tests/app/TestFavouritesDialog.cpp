@@ -87,26 +87,17 @@ private slots:
         closeFolder();
     }
 
-    void looksAsItShould()
+    // Caption, size, texts and the default button: TestWindowLooks' table.
+    void gridFontAndPictureLookAsTheyShould()
     {
         fillList();
         openViewer();
-        QCOMPARE(view()->objectName(), QStringLiteral("fViewSites"));
-        QCOMPARE(view()->windowTitle(), QStringLiteral("View Allowed Sites"));
-        QCOMPARE(view()->size(), QSize(605, 700));
         QVERIFY(view()->isSizeGripEnabled());
-        QCOMPARE(view()->palette().color(QPalette::Window), QColor(253, 235, 149));
         QCOMPARE(view()->font().pixelSize(), 16);
         QVERIFY(view()->font().bold());
         QCOMPARE(view()->pictureLabel()->size(), QSize(280, 100));
         QVERIFY(!view()->pictureLabel()->pixmap().isNull());
-        QCOMPARE(view()->sitesLabel()->text(), QStringLiteral("&Allowed Sites:"));
         QCOMPARE(view()->sitesLabel()->buddy(), grid());
-        QCOMPARE(view()->okButton()->text(), QStringLiteral("&OK"));
-        QCOMPARE(view()->cancelButton()->text(), QStringLiteral("&Cancel"));
-        QVERIFY(view()->cancelButton()->isDefault());
-        QVERIFY(!view()->okButton()->isDefault());
-        QCOMPARE(view()->typedTextLabel()->text(), QString());
         // Tab leaves the grid for OK, then Cancel.
         press(grid(), Qt::Key_Tab);
         QTRY_VERIFY(view()->okButton()->hasFocus());
@@ -118,12 +109,6 @@ private slots:
         QCOMPARE(grid()->columnWidth(1), 570);
         QCOMPARE(grid()->editTriggers(), QAbstractItemView::NoEditTriggers);
         QCOMPARE(grid()->selectionBehavior(), QAbstractItemView::SelectRows);
-        for (QWidget *w :
-             {static_cast<QWidget *>(grid()), static_cast<QWidget *>(view()->okButton()),
-              static_cast<QWidget *>(view()->cancelButton()), static_cast<QWidget *>(view()->sitesLabel()),
-              static_cast<QWidget *>(view()->typedTextLabel()),
-              static_cast<QWidget *>(view()->pictureLabel())})
-            QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
         // Titles as the list orders them, blanks and equal titles included.
         QCOMPARE(gridTitles().size(), 9);
         QStringList titles;

@@ -3,7 +3,6 @@
 #include "DialogSteps.h"
 #include "FolderFixture.h"
 #include "ModalDriver.h"
-#include "TabOrder.h"
 #include "TraceRecorder.h"
 
 #include "parent/ParentAccess.h"
@@ -57,24 +56,10 @@ private slots:
         closeFolder();
     }
 
-    void setPasswordDialogLooksAsItShould()
+    // The rest of its look is TestWindowLooks' table.
+    void setPasswordDialogHasNoCloseButton()
     {
-        QCOMPARE(fGetPass->objectName(), QStringLiteral("fGetPass"));
-        QCOMPARE(fGetPass->windowTitle(), QStringLiteral("Set Wisplet Password"));
-        QCOMPARE(fGetPass->size(), QSize(717, 345));
         QVERIFY(!fGetPass->windowFlags().testFlag(Qt::WindowCloseButtonHint));
-        QCOMPARE(fGetPass->passwordBox()->echoMode(), QLineEdit::Password);
-        QCOMPARE(fGetPass->passwordAgainBox()->echoMode(), QLineEdit::Password);
-        QCOMPARE(fGetPass->questionBox()->echoMode(), QLineEdit::Normal);
-        QCOMPARE(fGetPass->answerBox()->echoMode(), QLineEdit::Normal);
-        QVERIFY(fGetPass->okButton()->isDefault());
-        QCOMPARE(tabOrder(fGetPass, QStringLiteral("edPassword")),
-                 (QStringList{QStringLiteral("edPassword"), QStringLiteral("edPassword2"),
-                              QStringLiteral("edHintQ"), QStringLiteral("edHintA"),
-                              QStringLiteral("btnOK"), QStringLiteral("btnCancel")}));
-        for (QWidget *w : fGetPass->findChildren<QWidget *>())
-            if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
-                QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
     }
 
     void setUpStoresTrimmedValues()
@@ -205,17 +190,7 @@ private slots:
         QVERIFY(access.checkPassword(QStringLiteral("pw")));
     }
 
-    void hintDialogLooksAsItShould()
-    {
-        QCOMPARE(fGetHint->objectName(), QStringLiteral("fGetHint"));
-        QCOMPARE(fGetHint->windowTitle(), QStringLiteral("Security Check"));
-        QCOMPARE(fGetHint->size(), QSize(350, 260));
-        QCOMPARE(fGetHint->answerBox()->echoMode(), QLineEdit::Password);
-        QVERIFY(fGetHint->questionLabel()->wordWrap());
-        QCOMPARE(tabOrder(fGetHint, QStringLiteral("btnOK")),
-                 (QStringList{QStringLiteral("btnOK"), QStringLiteral("btnCancel"),
-                              QStringLiteral("edHintA")}));
-    }
+    void securityQuestionWraps() { QVERIFY(fGetHint->questionLabel()->wordWrap()); }
 
     void forgottenPasswordWithTheRightAnswer_data()
     {

@@ -2,7 +2,6 @@
 #include "DialogSteps.h"
 #include "FolderFixture.h"
 #include "ModalDriver.h"
-#include "TabOrder.h"
 
 #include "parent/ParentAccess.h"
 #include "parent/ui/ClickLabel.h"
@@ -42,25 +41,6 @@ private slots:
     }
     void init() { openFolder(); }
     void cleanup() { closeFolder(); }
-
-    void looksAsItShould()
-    {
-        QCOMPARE(fPasswordDlg->objectName(), QStringLiteral("fPasswordDlg"));
-        QCOMPARE(fPasswordDlg->windowTitle(), QStringLiteral("Safety Check"));
-        QCOMPARE(fPasswordDlg->size(), QSize(253, 140));
-        QCOMPARE(fPasswordDlg->passwordBox()->echoMode(), QLineEdit::Password);
-        QVERIFY(fPasswordDlg->okButton()->isDefault());
-        QCOMPARE(fPasswordDlg->forgotPasswordLink()->text(),
-                 QStringLiteral("Click here if you forgot your password"));
-        QCOMPARE(tabOrder(fPasswordDlg, QStringLiteral("edPassword")),
-                 (QStringList{QStringLiteral("edPassword"), QStringLiteral("OKBtn"),
-                              QStringLiteral("CancelBtn")}));
-        for (const char *name : {"Label1", "edPassword", "lblForgot", "OKBtn", "CancelBtn"}) {
-            auto *w = fPasswordDlg->findChild<QWidget *>(QLatin1String(name));
-            QVERIFY2(w, name);
-            QVERIFY2(!w->accessibleName().isEmpty(), name);
-        }
-    }
 
     void wrongThenRightPassword()
     {

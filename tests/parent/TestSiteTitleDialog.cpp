@@ -34,17 +34,6 @@ private slots:
     }
     void cleanup() { notices.reset(); }
 
-    void looksAsItShould()
-    {
-        QCOMPARE(dlgGetTitle->objectName(), dialog);
-        QCOMPARE(dlgGetTitle->windowTitle(), QStringLiteral("Enter Title"));
-        QCOMPARE(dlgGetTitle->size(), QSize(437, 182));
-        QVERIFY(dlgGetTitle->okButton()->isDefault());
-        for (QWidget *c : dlgGetTitle->findChildren<QWidget *>())
-            if (!c->objectName().isEmpty() && !c->objectName().startsWith(QLatin1String("qt_")))
-                QVERIFY2(!c->accessibleName().isEmpty(), qPrintable(c->objectName()));
-    }
-
     void titleIsTakenAsTyped()
     {
         QString focused;

@@ -2,7 +2,6 @@
 #include "DialogSteps.h"
 #include "FolderFixture.h"
 #include "ModalDriver.h"
-#include "TabOrder.h"
 
 #include "parent/ParentAccess.h"
 #include "parent/ui/ApprovalDialog.h"
@@ -60,36 +59,13 @@ private slots:
         closeFolder();
     }
 
-    void windowsLookAsTheyShould()
+    // The rest of both windows' looks is TestWindowLooks' table.
+    void addressIsPlainTextAndTheRunChoiceIsPreselected()
     {
         UnknownPageDialog question;
-        QCOMPARE(question.objectName(), window);
-        QCOMPARE(question.windowTitle(), QStringLiteral("Unknown Web Page"));
-        QCOMPARE(question.size(), QSize(640, 184));
-        QCOMPARE(question.approveButton()->text(), QStringLiteral("&Approve It"));
-        QCOMPARE(question.cancelButton()->text(), QStringLiteral("&Ignore it"));
-        QVERIFY(question.cancelButton()->isDefault());
-        QCOMPARE(tabOrder(&question, QStringLiteral("btnCancel")),
-                 (QStringList{QStringLiteral("btnCancel"), QStringLiteral("btnApprove")}));
         question.addressLabel()->setText(QStringLiteral("http://a.example/?x=1&y=2"));
         QCOMPARE(question.addressLabel()->textFormat(), Qt::PlainText);
-
-        QCOMPARE(fApproveDlg->objectName(), approval);
-        QCOMPARE(fApproveDlg->windowTitle(), QStringLiteral("Approve Web Page"));
-        QCOMPARE(fApproveDlg->size(), QSize(390, 381));
-        QCOMPARE(fApproveDlg->siteAlwaysChoice()->text(), QStringLiteral("The entire website"));
-        QCOMPARE(fApproveDlg->thisPageChoice()->text(), QStringLiteral("This specific page or item only"));
-        QCOMPARE(fApproveDlg->siteForThisRunChoice()->text(), QStringLiteral("The entire website temporarily"));
         QVERIFY(fApproveDlg->siteForThisRunChoice()->isChecked());
-        QCOMPARE(fApproveDlg->passwordBox()->echoMode(), QLineEdit::Password);
-        QCOMPARE(tabOrder(fApproveDlg, QStringLiteral("edPassword")),
-                 (QStringList{QStringLiteral("edPassword"), QStringLiteral("rbAll"),
-                              QStringLiteral("rbItem"), QStringLiteral("rbOnce"),
-                              QStringLiteral("OKBtn"), QStringLiteral("CancelBtn")}));
-        for (QWidget *w : {static_cast<QWidget *>(&question), static_cast<QWidget *>(fApproveDlg)})
-            for (QWidget *c : w->findChildren<QWidget *>())
-                if (!c->objectName().isEmpty() && !c->objectName().startsWith(QLatin1String("qt_")))
-                    QVERIFY2(!c->accessibleName().isEmpty(), qPrintable(c->objectName()));
     }
 
     void eachChoiceClosesWithItsResult_data()

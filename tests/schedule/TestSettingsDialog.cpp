@@ -347,13 +347,10 @@ private slots:
 
     // ---- The window
 
-    void windowLooksAsItShould()
+    // Caption, size, ground, the buttons' texts and the password boxes: TestWindowLooks' table.
+    void tabsHintsNotesAndPictures()
     {
         makeSettings();
-        QCOMPARE(fSettings->objectName(), QStringLiteral("fSettings"));
-        QCOMPARE(fSettings->windowTitle(), QStringLiteral("Wisplet Settings"));
-        QCOMPARE(fSettings->size(), QSize(882, 497));
-        QCOMPARE(fSettings->palette().color(QPalette::Window), QColor(255, 245, 197));
         QTabBar *tabs = fSettings->tabs()->tabBar();
         QCOMPARE(tabs->count(), 3);
         QCOMPARE(tabs->tabText(0), QStringLiteral("Schedule"));
@@ -375,8 +372,6 @@ private slots:
             // Hints are kept, never shown.
             QVERIFY2(w->toolTip().isEmpty(), name);
         }
-        QCOMPARE(fSettings->freeButton()->text(), QStringLiteral("&Allow"));
-        QCOMPARE(fSettings->lockButton()->text(), QStringLiteral("&Disallow"));
         QCOMPARE(fSettings->freeButton()->accessibleName(),
                  QStringLiteral("Let users surf during the seleted times"));
         QVERIFY(!fSettings->freeButton()->icon().isNull());
@@ -390,10 +385,6 @@ private slots:
                  QStringLiteral("Create your security \nquestion and answer. \n\nIf you forget the "
                                 "\npassword, Wisplet will \nshow it to you only if you \nanswer "
                                 "this question."));
-        QCOMPARE(fSettings->passwordBox()->echoMode(), QLineEdit::Password);
-        QCOMPARE(fSettings->passwordAgainBox()->echoMode(), QLineEdit::Password);
-        QCOMPARE(fSettings->answerBox()->echoMode(), QLineEdit::Password);
-        QCOMPARE(fSettings->questionBox()->echoMode(), QLineEdit::Normal);
         QCOMPARE(fSettings->schedulePictures().size(), 3);
         QCOMPARE(fSettings->tabPictures().size(), 3);
         for (const QPixmap &p : fSettings->schedulePictures())

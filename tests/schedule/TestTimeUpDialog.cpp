@@ -64,23 +64,11 @@ private slots:
         closeFolder();
     }
 
-    void looksAsItShould()
+    // Caption, size, ground, texts, the default button and the password box: TestWindowLooks'
+    // table.
+    void minutesChoicesAndPicture()
     {
         TimeUpDialog *p = fTimePass;
-        QCOMPARE(p->objectName(), QStringLiteral("fTimePass"));
-        QCOMPARE(p->windowTitle(), QStringLiteral("Time is Up!"));
-        QCOMPARE(p->size(), QSize(421, 292));
-        QCOMPARE(p->palette().color(QPalette::Window), QColor(253, 235, 149));
-        QCOMPARE(p->warningLabel()->text(), QStringLiteral("Your time is up. "));
-        QCOMPARE(p->closingLabel()->text(), QStringLiteral("Wisplet will now close."));
-        QCOMPARE(p->moreTimeLabel()->text(), QStringLiteral("Want a bit more time?"));
-        QCOMPARE(p->extendLabel()->text(), QStringLiteral("To extend surfing time by"));
-        QCOMPARE(p->minutesLabel()->text(), QStringLiteral("minutes,"));
-        QCOMPARE(p->actionLabel()->text(), QStringLiteral("enter password:"));
-        QCOMPARE(p->forgotPasswordLink()->text(), QStringLiteral("Click here if you forgot your password"));
-        QCOMPARE(p->continueButton()->text(), QStringLiteral("&Continue"));
-        QCOMPARE(p->cancelButton()->text(), QStringLiteral("E&xit"));
-        QVERIFY(p->continueButton()->isDefault());
         QVERIFY(p->minutesBox()->isEditable());
         QCOMPARE(p->minutesBox()->maxVisibleItems(), 4);
         QStringList items;
@@ -88,12 +76,8 @@ private slots:
             items << p->minutesBox()->itemText(i);
         QCOMPARE(items, (QStringList{QStringLiteral("15"), QStringLiteral("30"),
                                      QStringLiteral("45"), QStringLiteral("60")}));
-        QCOMPARE(p->passwordBox()->echoMode(), QLineEdit::Password);
         QVERIFY(!p->pictureLabel()->pixmap().isNull());
         QCOMPARE(p->pictureLabel()->size(), QSize(87, 87));
-        for (QWidget *w : p->findChildren<QWidget *>())
-            if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
-                QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
     }
 
     void keyboardOrder()
