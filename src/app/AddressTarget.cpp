@@ -18,14 +18,26 @@ QString searchFor(const QString &words)
            QString::fromLatin1(QUrl::toPercentEncoding(words));
 }
 
+namespace {
+// Whether the engine can load the rebuilt address; one it cannot form (a blank inside the host)
+// would open a blank page instead.
+bool engineCanForm(const QString &address)
+{
+    const QUrl url(address, QUrl::TolerantMode);
+    return url.isValid() && !url.host().isEmpty();
+}
+} // namespace
+
 QString forText(const QString &boxText, const QString &prompt)
 {
     const QString text = Text::trim(boxText) == prompt ? QString() : boxText;
-    QString address = text;
+    // Blanks around an address are no part of it; search words keep them as typed.
+    QString address = Text::trim(text);
     if (Text::lowerAscii(address.left(4)) == QLatin1String("www."))
         address = QStringLiteral("http://") + address;
     try {
-        return UrlParts::split(address).rebuild();
+        const QString rebuilt = UrlParts::split(address).rebuild();
+        return engineCanForm(rebuilt) ? rebuilt : searchFor(text);
     } catch (const Failure &f) {
         // No protocol or no host: the text is search words.
         if (f.message() == QLatin1String("Protocol field is empty") ||

@@ -7,6 +7,8 @@
 namespace AddressTarget {
 
 // The address for the box's text; prompt is the box's search prompt, which counts as no text.
+// Text with "://" and a host, or beginning with "www." (blanks around it aside), is an address;
+// everything else, and an address the engine could not form, is search words.
 QString forText(const QString &boxText, const QString &prompt);
 
 // The search request for words as typed, over https and marked for safe search from the start.

@@ -47,6 +47,27 @@ private slots:
             << QStringLiteral("dinosaurs") << search(QStringLiteral("dinosaurs"));
         QTest::newRow("www. text gets http in front")
             << QStringLiteral("www.example.com") << QStringLiteral("http://www.example.com/");
+        QTest::newRow("www. text with a blank after the host")
+            << QStringLiteral("www.kids.example ") << QStringLiteral("http://www.kids.example/");
+        QTest::newRow("www. text with blanks and a tab around it")
+            << QStringLiteral(" \twww.kids.example/games  ")
+            << QStringLiteral("http://www.kids.example/games");
+        QTest::newRow("blanks inside the host make search words")
+            << QStringLiteral("www.cats and dogs") << search(QStringLiteral("www.cats%20and%20dogs"));
+        QTest::newRow("a blank in the path stays an address")
+            << QStringLiteral("www.kids.example/our games")
+            << QStringLiteral("http://www.kids.example/our games");
+        QTest::newRow("full address with a blank after it")
+            << QStringLiteral("https://kids.example/a?b=1 ")
+            << QStringLiteral("https://kids.example/a?b=1");
+        QTest::newRow("full address with a blank inside the host")
+            << QStringLiteral("http://kids example.org/")
+            << search(QStringLiteral("http%3A%2F%2Fkids%20example.org%2F"));
+        QTest::newRow("full address whose port is no number")
+            << QStringLiteral("http://kids.example:games/")
+            << search(QStringLiteral("http%3A%2F%2Fkids.example%3Agames%2F"));
+        QTest::newRow("no host")
+            << QStringLiteral("http:///path") << search(QStringLiteral("http%3A%2F%2F%2Fpath"));
         // The engine lowers the host's case itself (TestToolbar shows the address it receives).
         QTest::newRow("WWW. in capitals too") << QStringLiteral("WWW.example.com/Page.html")
                                               << QStringLiteral("http://WWW.example.com/Page.html");

@@ -234,6 +234,8 @@ private slots:
             << search(QStringLiteral("red%20fish%20blue%20fish"));
         QTest::newRow("WWW. in capitals, then Enter")
             << prompt << "WWW.example.com/Page.html" << true << "http://www.example.com/Page.html";
+        QTest::newRow("www. text with a blank after the host, then Enter")
+            << prompt << "www.example.com " << true << "http://www.example.com/";
         QTest::newRow("search button with words")
             << prompt << "dinosaurs" << false << search(QStringLiteral("dinosaurs"));
         QTest::newRow("search button on the prompt searches no words")
