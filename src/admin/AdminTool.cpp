@@ -9,6 +9,7 @@
 #include "filter/SafeSites.h"
 #include "filter/SiteClassifier.h"
 #include "parent/ParentAccess.h"
+#include "parent/PasswordChange.h"
 #include "parent/SiteAddress.h"
 #include "parent/ParentSiteModel.h"
 #include "parent/SitesFile.h"
@@ -251,17 +252,12 @@ QList<int> AdminTool::parseHours(const QString &text, QString *error)
 
 int AdminTool::run(const QStringList &arguments)
 {
+    // Nothing below tells the parent through the notices; a failure escaping a guard would.
     ConsoleNotices notices(m_err);
     Notices::install(&notices);
-    m_notices = &notices;
     struct Uninstall {
-        AdminTool *tool;
-        ~Uninstall()
-        {
-            Notices::install(nullptr);
-            tool->m_notices = nullptr;
-        }
-    } uninstall{this};
+        ~Uninstall() { Notices::install(nullptr); }
+    } uninstall;
 
     QStringList words;
     QString dir;
@@ -373,11 +369,13 @@ int AdminTool::setPassword(bool throughTheAuthority)
     // The child's account changes the password through the authority, with the current one.
     const QString current = throughTheAuthority ? parentPassword("Current parent password: ")
                                                 : QString();
-    // Found out before the parent types anything.
-    const Refusal notWritable{StoreNotWritable,
-                              QStringLiteral("cannot write the password store ") + store +
-                                  QStringLiteral(": run it with sudo (sudo wisplet-admin "
-                                                 "password).")};
+    // Found out before the parent types anything. Only someone who is not root yet is sent to
+    // sudo; root is told what stands in the way.
+    const Refusal notWritable{
+        StoreNotWritable,
+        QStringLiteral("cannot write the password store ") + store +
+            (geteuid() == 0 ? QStringLiteral(".")
+                            : QStringLiteral(": run it with sudo (sudo wisplet-admin password)."))};
     if (!throughTheAuthority && !writableWithoutCreating(store))
         throw notWritable;
 
@@ -395,31 +393,48 @@ int AdminTool::setPassword(bool throughTheAuthority)
     for (;;) {
         first = line("New parent password: ", true);
         const QString again = line("The password again: ", true);
-        if (first == again)
+        // The answer is judged once it is typed; here only the two passwords.
+        const auto result = PasswordChange::check(first, again, QString());
+        if (result != PasswordChange::Result::NotTheSame)
             break;
-        const QString differ = QStringLiteral("The password was not re-entered exactly the same. "
-                                              "Passwords are case sensitive.");
+        const QString differ = PasswordChange::messages(result).join(QLatin1Char(' '));
         if (!terminal)
             throw badInput(differ);
         m_err << differ << Qt::endl;
     }
+    if (Text::trim(first).isEmpty())
+        throw badInput(QStringLiteral("the password is empty, and Wisplet would ask for a new one "
+                                      "at its next start; no password was set."));
     const QString question = line("Security question: ", false);
     const QString answer = line("Answer to the question: ", true);
 
-    const QString password = Text::trim(first);
-    if (password.isEmpty())
-        throw badInput(QStringLiteral("the password is empty, and Wisplet would ask for a new one "
-                                      "at its next start; no password was set."));
     if (throughTheAuthority) {
+        // The same rule as everywhere; the authority stores what it is given.
+        if (const auto problem = PasswordChange::check(first, first, answer);
+            problem != PasswordChange::Result::Saved)
+            throw badInput(PasswordChange::messages(problem).join(QLatin1Char(' ')) +
+                           QStringLiteral(" No password was set."));
         throughAuthority(QStringLiteral("set-password"),
-                         {current, password, Text::trim(question), Text::trim(answer)});
+                         {current, Text::trim(first), Text::trim(question), Text::trim(answer)});
         m_out << "The parent password is set." << Qt::endl;
         return Done;
     }
     ParentAccess access;
-    access.setFromPlain(password, Text::trim(question), Text::trim(answer));
-    if (!access.save())
+    const auto result = PasswordChange::save(access, first, first, question, answer);
+    switch (result) {
+    case PasswordChange::Result::Saved:
+        break;
+    case PasswordChange::Result::NotTheSame:
+    case PasswordChange::Result::EmptyAnswer:
+        throw badInput(PasswordChange::messages(result).join(QLatin1Char(' ')) +
+                       QStringLiteral(" No password was set."));
+    case PasswordChange::Result::WriteFailed:
+        m_err << "wisplet-admin: "
+              << ParentAccess::messages(ParentAccess::SaveResult::WriteFailed).first() << Qt::endl;
         throw notWritable;
+    case PasswordChange::Result::StoreNotWritable:
+        throw notWritable;
+    }
     // The protected store stays closed to the children's accounts; elsewhere the browser, run
     // as the child, reads it.
     if (!Installation::isProtected())
@@ -450,11 +465,33 @@ int AdminTool::sitesList()
     return Done;
 }
 
+namespace {
+
+// The address as sites add stores it, and as sites remove looks for it.
+QString storedAddress(const QString &typed)
+{
+    return addHttpPrefix(Text::trim(typed));
+}
+
+} // namespace
+
 int AdminTool::sitesAdd(const QString &address, const QString &title)
 {
     if (Text::trim(address).isEmpty())
         throw badInput(QStringLiteral("the address is empty; nothing was added."));
-    const QString url = addHttpPrefix(address);
+    const QString url = storedAddress(address);
+    const QString name = Text::trim(title);
+    // Cut to what the file holds, an address would cover other sites than the one meant.
+    if (!SitesFile::fits(url))
+        throw badInput(QStringLiteral("the address has %1 characters, and Sites.cds holds at most "
+                                      "%2; nothing was added.")
+                           .arg(url.size())
+                           .arg(SitesFile::MaxChars));
+    if (!SitesFile::fits(name))
+        throw badInput(QStringLiteral("the title has %1 characters, and Sites.cds holds at most "
+                                      "%2; nothing was added.")
+                           .arg(name.size())
+                           .arg(SitesFile::MaxChars));
     readSitesFile();
     if (Authority::isNeeded()) {
         throughAuthority(QStringLiteral("add-site"), {parentPassword(), url, Text::trim(title)});
@@ -465,7 +502,10 @@ int AdminTool::sitesAdd(const QString &address, const QString &title)
         return Done;
     }
     ParentSiteList store;
-    store.addSite(url, Text::trim(title));
+    tellStoreMessages(store);
+    QString error;
+    if (!store.addSite(url, name, &error))
+        throw Failure(error);
     m_out << "Added " << store.currentURL();
     if (!store.currentTitle().isEmpty())
         m_out << " (" << store.currentTitle() << ")";
@@ -475,37 +515,43 @@ int AdminTool::sitesAdd(const QString &address, const QString &title)
 
 int AdminTool::sitesRemove(const QString &address)
 {
-    const QString url = addHttpPrefix(address);
+    const QString url = storedAddress(address);
     const QList<SiteRecord> records = readSitesFile();
+    // An entry cut to the file's length by an earlier version goes with the text it came from.
+    const QString cut = SitesFile::limit(url);
+    const auto matches = [&](const QString &entry) { return entry == url || entry == cut; };
     const auto matching = std::count_if(records.begin(), records.end(),
-                                        [&](const SiteRecord &r) { return r.url == url; });
+                                        [&](const SiteRecord &r) { return matches(r.url); });
     if (matching == 0)
         throw badInput(QStringLiteral("the parent's list has no entry ") + url +
                        QStringLiteral(" (see wisplet-admin sites list); nothing was changed."));
     if (Authority::isNeeded()) {
         QStringList fields{parentPassword()};
         for (const SiteRecord &r : records)
-            if (r.url == url)
+            if (matches(r.url))
                 fields << QStringLiteral("-") << r.url << r.title;
         throughAuthority(QStringLiteral("save-sites"), fields);
         m_out << "Removed " << url << "." << Qt::endl;
         return Done;
     }
-    m_notices->reset();
-    {
-        // The store writes a changed list when it closes, as at the end of the browser's run,
-        // and reports a failure through the notices.
-        ParentSiteList store;
-        for (int row = store.count() - 1; row >= 0; --row)
-            if (store.url(row) == url) {
-                store.setCurrent(row);
-                store.deleteCurrent();
-            }
-    }
-    if (m_notices->shown())
-        return WriteFailed;
+    ParentSiteList store;
+    tellStoreMessages(store);
+    for (int row = store.count() - 1; row >= 0; --row)
+        if (matches(store.url(row))) {
+            store.setCurrent(row);
+            store.deleteCurrent();
+        }
+    QString error;
+    if (!store.saveChanges(&error))
+        throw Failure(error);
     m_out << "Removed " << url << "." << Qt::endl;
     return Done;
+}
+
+void AdminTool::tellStoreMessages(ParentSiteList &store)
+{
+    for (const QString &message : store.takeMessages())
+        m_err << "wisplet-admin: " << message << Qt::endl;
 }
 
 int AdminTool::schedule(const QStringList &args)
@@ -718,7 +764,6 @@ int AdminTool::setup(const QStringList &args)
     m_out << "Wisplet is set up for " << login << " in " << Installation::dataFolder(login) << "."
           << Qt::endl;
     ParentAccess access;
-    m_notices->reset();
     access.load();
     if (access.hasPassword())
         return Done;
@@ -783,10 +828,8 @@ int AdminTool::status(const QStringList &args)
         registered = Authority::call(QStringLiteral("question")).ok();
     } else {
         ParentAccess access;
-        m_notices->reset();
-        access.load();
-        m_notices->reset();
-        registered = access.hasPassword();
+            access.load();
+            registered = access.hasPassword();
     }
     m_out << "Parent password: " << (registered ? "registered" : "none") << "\n";
     QStringList folders;

@@ -6,7 +6,7 @@
 #include <QTextStream>
 
 class ConsoleInput;
-class ConsoleNotices;
+class ParentSiteList;
 
 // The parent's command-line tool: sets the parent password and edits the parent's site list and
 // the weekly schedule in a working folder, and tells whether the browser would show an address,
@@ -57,13 +57,13 @@ private:
     int sitesList();
     int sitesAdd(const QString &address, const QString &title);
     int sitesRemove(const QString &address);
+    void tellStoreMessages(ParentSiteList &store);
     int scheduleShow();
     int scheduleSet(const QString &days, const QString &hours, bool allow);
 
     ConsoleInput &m_input;
     QTextStream &m_out;
     QTextStream &m_err;
-    ConsoleNotices *m_notices = nullptr;
     // Protected installation: the data folder the command works in, once entered.
     QString m_folder;
 };

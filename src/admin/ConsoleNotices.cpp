@@ -18,6 +18,5 @@ void ConsoleNotices::error(const QString &text)
 
 void ConsoleNotices::write(const QString &text)
 {
-    m_shown = true;
     m_err << "wisplet-admin: " << text.trimmed() << Qt::endl;
 }

@@ -17,13 +17,8 @@ public:
     void error(const QString &text) override;
     void beep() override {}
 
-    // Whether any message was shown since the last reset.
-    bool shown() const { return m_shown; }
-    void reset() { m_shown = false; }
-
 private:
     void write(const QString &text);
 
     QTextStream &m_err;
-    bool m_shown = false;
 };

@@ -95,7 +95,7 @@ AuthorityService::Outcome AuthorityService::run(const AuthorityRequest &request)
         return {Ok, {revealed}, {}};
     case Operation::SetPassword:
         access.setFromPlain(request.newPassword(), request.question(), request.answer());
-        if (!access.save())
+        if (access.save() != ParentAccess::SaveResult::Saved)
             return refuse(request, Failed,
                           QStringLiteral("cannot write the password store ") +
                               MachineSettings::filePath());

@@ -3,7 +3,6 @@
 #include "parent/PasswordCrypto.h"
 #include "platform/Authority.h"
 #include "platform/MachineSettings.h"
-#include "platform/Notices.h"
 #include "platform/Text.h"
 
 #include <QMetaType>
@@ -17,17 +16,13 @@ const QString questionValue = QStringLiteral("parentAccessHintQ");
 const QString answerValue = QStringLiteral("parentAccessHintA");
 } // namespace
 
-void ParentAccess::load()
+ParentAccess::LoadResult ParentAccess::load()
 {
-    if (Authority::isNeeded()) {
-        loadThroughAuthority();
-        return;
-    }
+    if (Authority::isNeeded())
+        return loadThroughAuthority();
     auto store = MachineSettings::openForReading();
-    if (!store) {
-        showMessage(QStringLiteral("No Password registered."));
-        return;
-    }
+    if (!store)
+        return LoadResult::NoStore;
     const std::pair<const QString *, QString *> values[] = {
         {&passwordValue, &m_storedPassword},
         {&questionValue, &m_storedQuestion},
@@ -41,30 +36,58 @@ void ParentAccess::load()
         // The ini store gives a plain text back as QString; anything typed (@Variant, @ByteArray,
         // a list, @Invalid) stands for a registry value that is not a string.
         const QVariant v = store->value(*name);
-        if (v.typeId() != QMetaType::QString) {
-            showMessage(QStringLiteral("Exception reading Password"));
-            return;
-        }
+        if (v.typeId() != QMetaType::QString)
+            return LoadResult::NotAString;
         *field = v.toString();
     }
+    return LoadResult::Loaded;
 }
 
-bool ParentAccess::save()
+QStringList ParentAccess::messages(LoadResult result) const
+{
+    const QString none = QStringLiteral("No Password registered.");
+    switch (result) {
+    case LoadResult::Loaded:
+        break;
+    case LoadResult::NoStore:
+        return {none};
+    case LoadResult::NotAString:
+        return {QStringLiteral("Exception reading Password")};
+    case LoadResult::AuthorityFailed:
+        return {m_authorityError, none};
+    }
+    return {};
+}
+
+QStringList ParentAccess::messages(SaveResult result)
+{
+    const QString rights = QStringLiteral(
+        "Could not access registry, you may need adminstrative rights on this machine.");
+    switch (result) {
+    case SaveResult::Saved:
+        break;
+    case SaveResult::StoreNotWritable:
+        return {rights};
+    case SaveResult::WriteFailed:
+        return {QStringLiteral("Failed to save password in registry."), rights};
+    }
+    return {};
+}
+
+ParentAccess::SaveResult ParentAccess::save()
 {
     if (Authority::isNeeded())
         return saveThroughAuthority();
     auto store = MachineSettings::openForWriting();
     if (!store)
-        return false;
+        return SaveResult::StoreNotWritable;
     upgradeStoredForms();
     store->setValue(passwordValue, m_storedPassword);
     store->setValue(questionValue, m_storedQuestion);
     store->setValue(answerValue, m_storedAnswer);
-    if (!store->sync()) {
-        showMessage(QStringLiteral("Failed to save password in registry."));
-        return false;
-    }
-    return true;
+    if (!store->sync())
+        return SaveResult::WriteFailed;
+    return SaveResult::Saved;
 }
 
 bool ParentAccess::checkPassword(const QString &text) const
@@ -98,6 +121,9 @@ void ParentAccess::setFromPlain(const QString &password, const QString &question
 
 std::optional<QString> ParentAccess::passwordForAnswer(const QString &answer) const
 {
+    // An empty answer never reveals a password that is set (see answerNeverSet).
+    if (hasPassword() && normalisedAnswer(answer).isEmpty())
+        return std::nullopt;
     if (Authority::isNeeded()) {
         const Authority::Reply reply = Authority::call(QStringLiteral("reveal"), {answer});
         if (!reply.ok() || reply.fields.size() != 1)
@@ -112,6 +138,16 @@ std::optional<QString> ParentAccess::passwordForAnswer(const QString &answer) co
     if (PasswordCrypto::isVerifier(m_storedPassword))
         return std::nullopt;
     return m_storedPassword;
+}
+
+bool ParentAccess::answerNeverSet() const
+{
+    // Through the authority nothing is held here; it keeps the rule for the values it stores.
+    if (Authority::isNeeded() || !hasPassword())
+        return false;
+    if (PasswordCrypto::isSealed(m_storedAnswer))
+        return PasswordCrypto::open(m_storedAnswer, QString()).has_value();
+    return normalisedAnswer(m_storedAnswer).isEmpty();
 }
 
 QString ParentAccess::normalisedAnswer(const QString &answer)
@@ -144,27 +180,29 @@ void ParentAccess::setMain(ParentAccess *access)
     mainAccess = access;
 }
 
-void ParentAccess::loadThroughAuthority()
+ParentAccess::LoadResult ParentAccess::loadThroughAuthority()
 {
     const Authority::Reply reply = Authority::call(QStringLiteral("question"));
     m_registered = reply.ok();
     if (reply.ok() && reply.fields.size() == 1) {
         m_storedQuestion = reply.fields.first();
-        return;
+        return LoadResult::Loaded;
     }
-    if (reply.exit != AuthorityProtocol::NotSetUp)
+    if (reply.exit != AuthorityProtocol::NotSetUp) {
         // The authority could not answer; without it nothing can be checked.
-        showMessage(reply.error);
-    showMessage(QStringLiteral("No Password registered."));
+        m_authorityError = reply.error;
+        return LoadResult::AuthorityFailed;
+    }
+    return LoadResult::NoStore;
 }
 
-bool ParentAccess::saveThroughAuthority()
+ParentAccess::SaveResult ParentAccess::saveThroughAuthority()
 {
     const Authority::Reply reply = Authority::call(
         QStringLiteral("set-password"), {m_confirmed, m_newPassword, m_storedQuestion, m_newAnswer});
     if (!reply.ok())
-        return false;
+        return SaveResult::StoreNotWritable;
     m_confirmed = m_newPassword;
     m_registered = true;
-    return true;
+    return SaveResult::Saved;
 }

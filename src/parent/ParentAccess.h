@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The parent password, its security question and answer, and their per-machine store.
@@ -20,8 +21,18 @@ public:
     QString storedAnswer() const { return m_storedAnswer; }
     void setStoredAnswer(const QString &value) { m_storedAnswer = value; }
 
-    void load();
-    bool save();
+    enum class LoadResult { Loaded, NoStore, NotAString, AuthorityFailed };
+    enum class SaveResult { Saved, StoreNotWritable, WriteFailed };
+
+    // Reads the three values; on NotAString those read before the odd one keep their new values.
+    LoadResult load();
+    SaveResult save();
+    // What the parent is told, in order: nothing for Loaded; "No Password registered.";
+    // "Exception reading Password"; the authority's reason, then "No Password registered.".
+    QStringList messages(LoadResult result) const;
+    // What the parent is told, in order: nothing for Saved; the store's own "Failed to save
+    // password in registry." for WriteFailed; then the rights message for both failures.
+    static QStringList messages(SaveResult result);
     bool checkPassword(const QString &text) const;
 
     // Sets the three values from what the parent typed (already trimmed by the caller).
@@ -30,6 +41,9 @@ public:
     std::optional<QString> passwordForAnswer(const QString &answer) const;
     // False when no password is registered (the stored password is empty).
     bool hasPassword() const { return m_registered || !m_storedPassword.isEmpty(); }
+    // True when a password is registered with an empty answer to its question (only stores
+    // written before empty answers were refused): the answer then reveals nothing.
+    bool answerNeverSet() const;
 
     // In the protected installation the child's account cannot read the store: every check,
     // the question, the forgotten password and a save go through wisplet-authority, and the
@@ -48,8 +62,8 @@ private:
     // Turns values read in clear into their stored forms.
     void upgradeStoredForms();
 
-    void loadThroughAuthority();
-    bool saveThroughAuthority();
+    LoadResult loadThroughAuthority();
+    SaveResult saveThroughAuthority();
 
     QString m_storedPassword;
     QString m_storedQuestion;
@@ -57,6 +71,7 @@ private:
     // Protected installation: whether the authority says a password is registered, and what
     // setFromPlain was given, for the authority to store.
     bool m_registered = false;
+    QString m_authorityError;
     mutable QString m_confirmed;
     QString m_newPassword;
     QString m_newAnswer;

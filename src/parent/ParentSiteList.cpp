@@ -5,13 +5,15 @@
 #include "parent/SiteChanges.h"
 #include "platform/Authority.h"
 #include "platform/AtomicFile.h"
-#include "platform/Failure.h"
-#include "platform/Notices.h"
+#include "platform/DamagedFile.h"
 #include "platform/Trace.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <syslog.h>
 
 ParentSiteList *dmMain = nullptr;
 
@@ -26,17 +28,73 @@ ParentSiteList::ParentSiteList(QObject *parent)
     m_path = QDir::current().absoluteFilePath(fileName());
     readFile();
     m_changed = false;
+    readUnsavedNote();
 }
+
+namespace {
+
+const QString unsavedGroup = QStringLiteral("unsaved");
+
+// The notes are kept per data folder; QSettings would read the slashes of a path as groups.
+QString noteKey(const QString &path)
+{
+    return QString::fromLatin1(QFileInfo(path).absoluteFilePath().toUtf8().toHex());
+}
+
+QString lostChangesMessage(const QString &path, const QString &why)
+{
+    return QStringLiteral("The changes to the allowed sites could not be saved when Wisplet was "
+                          "last closed (") +
+           why + QStringLiteral("), and were lost. ") + QDir::toNativeSeparators(path) +
+           QStringLiteral(" holds the list as it was before.");
+}
+
+} // namespace
 
 ParentSiteList::~ParentSiteList()
 {
     if (!m_changed && QFileInfo::exists(m_path))
         return;
-    try {
-        writeFile();
-    } catch (const Failure &f) {
-        showMessage(f.message());
-    }
+    const bool lost = m_changed;
+    QString why;
+    if (writeFile(&why))
+        return;
+    const QByteArray text = QStringLiteral("Wisplet: %1 (%2)")
+                                .arg(lost ? QStringLiteral("the allowed sites could not be saved "
+                                                           "when the program ended")
+                                          : QStringLiteral("the empty list of allowed sites "
+                                                           "could not be written"),
+                                     why)
+                                .toUtf8();
+    ::syslog(LOG_USER | LOG_ERR, "%s", text.constData());
+    if (!lost)
+        return; // nothing the parent made is missing: an empty list where there was no file
+    QSettings notes(unsavedNotesFile(), QSettings::IniFormat);
+    notes.beginGroup(unsavedGroup);
+    notes.setValue(noteKey(m_path), lostChangesMessage(m_path, why));
+    notes.endGroup();
+    notes.sync();
+}
+
+QString ParentSiteList::unsavedNotesFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/DWX/Wisplet-unsaved.conf");
+}
+
+QStringList ParentSiteList::takeMessages()
+{
+    QStringList messages;
+    messages.swap(m_messages);
+    return messages;
+}
+
+void ParentSiteList::tell(const QString &message)
+{
+    if (m_told.contains(message))
+        return;
+    m_told.append(message);
+    m_messages.append(message);
 }
 
 QAbstractItemModel *ParentSiteList::cdsSites() const
@@ -79,10 +137,15 @@ QString ParentSiteList::currentTitle() const
     return title(current());
 }
 
-void ParentSiteList::addSite(const QString &address, const QString &title)
+bool ParentSiteList::addSite(const QString &address, const QString &title, QString *error)
 {
     insert(address, title);
-    writeFile();
+    return writeFile(error);
+}
+
+bool ParentSiteList::saveChanges(QString *error)
+{
+    return !m_changed || writeFile(error);
 }
 
 void ParentSiteList::insert(const QString &address, const QString &title)
@@ -148,54 +211,67 @@ void ParentSiteList::readFile()
     m_base = *records;
 }
 
+void ParentSiteList::readUnsavedNote()
+{
+    QSettings notes(unsavedNotesFile(), QSettings::IniFormat);
+    notes.beginGroup(unsavedGroup);
+    const QString key = noteKey(m_path);
+    if (!notes.contains(key))
+        return;
+    tell(notes.value(key).toString());
+    notes.remove(key);
+    notes.endGroup();
+    notes.sync();
+}
+
 void ParentSiteList::setAside(const QString &reason)
 {
     logEvent(QStringLiteral("Sites.cds not readable: ") + reason);
     m_table->setRecords({});
-    const QString bad = m_path + QStringLiteral(".bad");
-    QFile::remove(bad);
-    if (QFile::rename(m_path, bad)) {
-        showMessage(
-            QStringLiteral("The allowed sites could not be read from Sites.cds. The file was "
-                           "kept as ") +
-            QDir::toNativeSeparators(bad) +
-            QStringLiteral(" and Wisplet goes on with an empty list."));
+    const QString kept = DamagedFile::keepAside(m_path);
+    if (!kept.isEmpty()) {
+        m_writeBlocked = false;
+        tell(QStringLiteral("The allowed sites could not be read from Sites.cds. The file was "
+                            "kept as ") +
+             QDir::toNativeSeparators(kept) +
+             QStringLiteral(" and Wisplet goes on with an empty list."));
         return;
     }
     m_writeBlocked = true;
-    showMessage(QStringLiteral("The allowed sites could not be read from Sites.cds, and the file "
-                               "could not be moved aside. It is left as it is at ") +
-                QDir::toNativeSeparators(m_path) +
-                QStringLiteral("; Wisplet goes on with an empty list and will not save it."));
+    tell(QStringLiteral("The allowed sites could not be read from Sites.cds, and the file "
+                        "could not be moved aside. It is left as it is at ") +
+         QDir::toNativeSeparators(m_path) +
+         QStringLiteral("; Wisplet goes on with an empty list and will not save it."));
 }
 
-void ParentSiteList::writeFile()
+bool ParentSiteList::writeFile(QString *error)
 {
+    const auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
     if (m_writeBlocked)
-        throw Failure(QStringLiteral("The allowed sites were not saved: Sites.cds could not be "
-                                     "read and is kept as it is."));
+        return fail(QStringLiteral("The allowed sites were not saved: Sites.cds could not be "
+                                   "read and is kept as it is."));
     // Only this run's own changes go to the file as it is now, so what wisplet-admin or
     // another program wrote meanwhile is kept.
     const SiteChanges changes = SiteChanges::between(m_base, m_table->records());
-    QList<SiteRecord> result;
-    if (Authority::isNeeded()) {
-        result = writeThroughAuthority(changes);
-    } else {
-        QString why;
-        const auto written = changes.applyToFile(m_path, &why);
-        if (!written)
-            throw Failure(QStringLiteral("Could not save the allowed sites to Sites.cds: ") + why);
-        result = *written;
-    }
-    adopt(result);
-    m_base = result;
+    QString why;
+    const auto written = Authority::isNeeded() ? writeThroughAuthority(changes, &why)
+                                               : changes.applyToFile(m_path, &why);
+    if (!written)
+        return fail(QStringLiteral("Could not save the allowed sites to Sites.cds: ") + why);
+    adopt(*written);
+    m_base = *written;
     m_seen = FileStamp::of(m_path);
     m_changed = false;
+    return true;
 }
 
-QList<SiteRecord> ParentSiteList::writeThroughAuthority(const SiteChanges &changes)
+std::optional<QList<SiteRecord>> ParentSiteList::writeThroughAuthority(const SiteChanges &changes,
+                                                                       QString *error)
 {
-    QString why;
     if (!changes.isEmpty()) {
         const ParentAccess *access = ParentAccess::main();
         QStringList fields{access ? access->confirmedPassword() : QString()};
@@ -204,14 +280,13 @@ QList<SiteRecord> ParentSiteList::writeThroughAuthority(const SiteChanges &chang
         for (const SiteRecord &r : changes.added())
             fields << QStringLiteral("+") << r.url << r.title;
         const Authority::Reply reply = Authority::call(QStringLiteral("save-sites"), fields);
-        if (!reply.ok())
-            throw Failure(QStringLiteral("Could not save the allowed sites to Sites.cds: ") +
-                          reply.error);
+        if (!reply.ok()) {
+            if (error)
+                *error = reply.error;
+            return std::nullopt;
+        }
     }
-    const auto records = SiteChanges::readFile(m_path, &why);
-    if (!records)
-        throw Failure(QStringLiteral("Could not save the allowed sites to Sites.cds: ") + why);
-    return *records;
+    return SiteChanges::readFile(m_path, error);
 }
 
 void ParentSiteList::adopt(const QList<SiteRecord> &records)

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <optional>
+#include <QStringList>
 
 class QAbstractItemModel;
 class ParentSiteModel;
@@ -16,7 +18,9 @@ class ParentSiteList : public QObject {
 public:
     // Opens the list from Sites.cds in the current folder when it exists, else empty.
     explicit ParentSiteList(QObject *parent = nullptr);
-    // Writes the list when it changed during the run or the file does not exist.
+    // The end-of-run fallback: writes the list when it changed during the run or the file does
+    // not exist. Nobody can be shown a failure any more, so it goes to the system journal, and a
+    // change that was lost is told at the next start (see takeMessages).
     ~ParentSiteList() override;
 
     enum class SiteIndex { Title, URL };
@@ -40,9 +44,11 @@ public:
     QString currentURL() const;
     QString currentTitle() const;
 
-    // Inserts a record and writes the whole table to Sites.cds at once; a failed write throws
-    // Failure, and the record stays in the table.
-    void addSite(const QString &address, const QString &title);
+    // Inserts a record and writes the table to Sites.cds at once. False when the write failed
+    // (*error, optional, says why for the parent); the record stays in the table.
+    bool addSite(const QString &address, const QString &title, QString *error = nullptr);
+    // Writes the table when it changed since it was loaded or last written; false as addSite.
+    bool saveChanges(QString *error = nullptr);
     // Inserts a record without writing the file.
     void insert(const QString &address, const QString &title);
     void deleteCurrent();
@@ -63,14 +69,25 @@ public:
     // family's program), takes the file's records with this run's unsaved changes on top.
     void reloadIfChangedOnDisk();
 
+    // What the parent is to be told about the file since the last call, each once: a damaged
+    // file kept aside (or left where it is), a change lost at the end of the last run.
+    QStringList takeMessages();
+
+    // Where a lost end-of-run save is noted for the next start: a per-user file, since the
+    // data folder may be the very thing that could not be written.
+    static QString unsavedNotesFile();
+
 signals:
     void currentChanged(int row);
 
 private:
     void readFile();
     void setAside(const QString &reason);
-    void writeFile();
-    QList<SiteRecord> writeThroughAuthority(const class SiteChanges &changes);
+    bool writeFile(QString *error);
+    std::optional<QList<SiteRecord>> writeThroughAuthority(const class SiteChanges &changes,
+                                                           QString *error);
+    void readUnsavedNote();
+    void tell(const QString &message);
     // Shows these records, keeping the cursor on the record it was on where that is still there.
     void adopt(const QList<SiteRecord> &records);
 
@@ -83,6 +100,9 @@ private:
     FileStamp m_seen;
     // An unreadable file that could not be moved aside must never be overwritten.
     bool m_writeBlocked = false;
+    QStringList m_messages;
+    // The messages given during this run, so a second read of the same file says nothing new.
+    QStringList m_told;
 };
 
 extern ParentSiteList *dmMain;

@@ -30,4 +30,6 @@ public:
     static QString decodeText(QByteArrayView bytes);
     // The first MaxChars characters; a character outside the BMP is never split.
     static QString limit(const QString &text);
+    // Whether the file can hold the text whole (limit would not cut it).
+    static bool fits(const QString &text) { return limit(text) == text; }
 };

@@ -12,6 +12,9 @@ namespace AtomicFile {
 // through that (replaceThroughSwap), so it keeps its owner and mode.
 bool write(const QString &fileName, const QByteArray &bytes, QString *error = nullptr);
 
+// The reason given when a folder stands where the file should be.
+QString folderInTheWay();
+
 // The swap file of a data file: "<file>.swap".
 QString swapFileName(const QString &fileName);
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -136,12 +137,31 @@ QVariant MachineSettings::value(const QString &name) const
 void MachineSettings::setValue(const QString &name, const QVariant &value)
 {
     m_settings->setValue(name, value);
+    m_written.insert(name, value);
+}
+
+bool MachineSettings::fileHoldsWrittenValues() const
+{
+    // Read from a copy: settings objects on the same path share what is still unwritten.
+    QTemporaryDir scratch;
+    const QString copy = scratch.filePath(QStringLiteral("written.conf"));
+    if (!scratch.isValid() || !QFile::copy(m_settings->fileName(), copy))
+        return false;
+    QSettings onDisk(copy, QSettings::IniFormat);
+    onDisk.beginGroup(QLatin1String(group));
+    for (auto it = m_written.cbegin(); it != m_written.cend(); ++it)
+        if (onDisk.value(it.key()) != it.value())
+            return false;
+    return true;
 }
 
 bool MachineSettings::sync()
 {
     m_settings->sync();
-    if (m_settings->status() != QSettings::NoError)
+    // QSettings keeps the first status it met, so a line it could not parse when it read the file
+    // still says FormatError after a write that went well: the write is judged by what the file
+    // now holds.
+    if (m_settings->status() != QSettings::NoError && !fileHoldsWrittenValues())
         return false;
     if (m_target.isEmpty())
         return true;

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 #include <memory>
 #include <optional>
 
@@ -39,9 +40,13 @@ public:
 
 private:
     explicit MachineSettings(std::unique_ptr<QSettings> settings);
+    bool fileHoldsWrittenValues() const;
+
     std::unique_ptr<QSettings> m_settings;
     // Protected installation: the settings are written to a private copy first (m_settings'
     // file), whose bytes then replace the store through its swap file, so the store keeps its
     // owner and mode whoever writes it.
     QString m_target;
+    // What this writer set, to judge its own write by.
+    QVariantMap m_written;
 };

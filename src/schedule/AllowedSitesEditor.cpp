@@ -2,41 +2,57 @@
 
 #include "parent/SiteAddress.h"
 #include "parent/ParentSiteList.h"
-#include "platform/Notices.h"
+#include "parent/SitesFile.h"
 #include "platform/Text.h"
 
 const QString AllowedSitesEditor::fieldTitle = QStringLiteral("cdsSitesTitle");
 const QString AllowedSitesEditor::fieldURL = QStringLiteral("cdsSitesURL");
 
-bool AllowedSitesEditor::add(const QString &title, const QString &address)
+AllowedSitesEditor::AddResult AllowedSitesEditor::add(const QString &title,
+                                                      const QString &address)
 {
     const QString t = Text::trim(title);
     const QString a = Text::trim(address);
-    if (t.isEmpty()) {
-        showMessage(QStringLiteral("Title cannot be left blank"));
-        return false;
-    }
-    if (!a.isEmpty())
-        m_list.insert(addHttpPrefix(a), t);
-    return true;
+    if (t.isEmpty())
+        return AddResult::TitleBlank;
+    if (a.isEmpty())
+        return AddResult::NoAddress;
+    const QString url = addHttpPrefix(a);
+    if (!SitesFile::fits(t))
+        return AddResult::TitleTooLong;
+    if (!SitesFile::fits(url))
+        return AddResult::AddressTooLong;
+    m_list.insert(url, t);
+    return AddResult::Added;
 }
 
-void AllowedSitesEditor::deleteCurrentSite()
+bool AllowedSitesEditor::emptiesBoxes(AddResult result)
 {
-    if (!m_list.isEmpty())
-        m_list.deleteCurrent();
+    return result == AddResult::Added || result == AddResult::NoAddress;
 }
 
-void AllowedSitesEditor::deleteCurrentSiteConfirmed()
+QString AllowedSitesEditor::message(AddResult result)
+{
+    switch (result) {
+    case AddResult::Added:
+    case AddResult::NoAddress:
+        break;
+    case AddResult::TitleBlank:
+        return QStringLiteral("Title cannot be left blank");
+    case AddResult::TitleTooLong:
+        return QStringLiteral("The title can be at most 255 characters long.");
+    case AddResult::AddressTooLong:
+        return QStringLiteral("The web address can be at most 255 characters long.");
+    }
+    return {};
+}
+
+bool AllowedSitesEditor::deleteCurrentSite()
 {
     if (m_list.isEmpty())
-        return;
-    if (Notices::instance().ask(QStringLiteral("Delete record?"), QString(),
-                                Notices::Buttons::OkCancel) != Notices::Answer::Ok)
-        return;
-    // The question may have taken long enough for the list to change under it.
-    if (!m_list.isEmpty())
-        m_list.deleteCurrent();
+        return false;
+    m_list.deleteCurrent();
+    return true;
 }
 
 bool AllowedSitesEditor::sortBy(const QString &fieldName)

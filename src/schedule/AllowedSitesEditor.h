@@ -5,8 +5,8 @@
 class ParentSiteList;
 
 // What the settings window's Allowed Sites tab does to the parent's site list: add with the
-// title check and the address normalisation, the two deletions, and sorting by a column with
-// the column titles that show it.
+// title check and the address normalisation, deletion, and sorting by a column with the column
+// titles that show it. It changes the list only; the window saves it and tells the parent.
 class AllowedSitesEditor {
 public:
     static const QString fieldTitle; // "cdsSitesTitle"
@@ -16,15 +16,19 @@ public:
         : m_list(list)
     {}
 
-    // btnAddClick with the two boxes' texts. False when the title is blank (the parent has been
-    // told and the boxes keep their text); true when the boxes are to be emptied, whether or not
-    // an address was given to add.
-    bool add(const QString &title, const QString &address);
-    // deleteCurrentSite: deletes the current site, without asking.
-    void deleteCurrentSite();
-    // Ctrl+Delete in the grid: asks once, deletes the current site only on OK; on an empty list
-    // nothing is asked.
-    void deleteCurrentSiteConfirmed();
+    enum class AddResult { Added, NoAddress, TitleBlank, TitleTooLong, AddressTooLong };
+
+    // btnAddClick with the two boxes' texts: Added, or NoAddress when only a title was given
+    // (nothing added, and the boxes are emptied all the same); otherwise nothing is added and
+    // the boxes keep their text. A text the file would have to cut is refused, since a cut
+    // address would cover other sites than the one meant.
+    AddResult add(const QString &title, const QString &address);
+    // Whether the boxes are emptied after that result.
+    static bool emptiesBoxes(AddResult result);
+    // What the parent is told (nothing for Added and NoAddress).
+    static QString message(AddResult result);
+    // deleteCurrentSite: deletes the current site, without asking; false on an empty list.
+    bool deleteCurrentSite();
 
     // sortByColumn: orders the list by the clicked column's field; false for another field.
     bool sortBy(const QString &fieldName);

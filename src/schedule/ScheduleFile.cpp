@@ -33,6 +33,8 @@ QByteArray applyChanges(const QString &fileName, const QList<Change> &changes, c
         return Failure(QStringLiteral("Unable to create save file.(") + fileName +
                        QStringLiteral(")"));
     };
+    if (QFileInfo(fileName).isDir())
+        throw Failure(openError(fileName, AtomicFile::folderInTheWay()));
     FileLock lock(fileName);
     if (!lock.isLocked()) {
         if (!QFileInfo::exists(fileName))

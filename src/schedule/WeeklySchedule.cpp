@@ -2,6 +2,8 @@
 
 #include "parent/ParentAccess.h"
 #include "platform/Authority.h"
+#include "platform/AtomicFile.h"
+#include "platform/DamagedFile.h"
 #include "platform/Failure.h"
 
 #include <QByteArray>
@@ -13,15 +15,6 @@ namespace {
 QString openError(const QString &fileName, const QString &reason)
 {
     return QStringLiteral("Cannot open file \"") + fileName + QStringLiteral("\". ") + reason;
-}
-
-// Keeps an unreadable file out of the way of the next save, so it is never overwritten.
-bool moveAside(const QString &fileName)
-{
-    const QString bad = fileName + QStringLiteral(".bad");
-    if (QFileInfo::exists(bad) && !QFileInfo(bad).isDir())
-        QFile::remove(bad);
-    return QFile::rename(fileName, bad);
 }
 
 } // namespace
@@ -37,9 +30,10 @@ void WeeklySchedule::load(const QString &fileName)
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly)) {
         QString message = openError(fileName, f.errorString());
-        if (moveAside(fileName))
-            message +=
-                QStringLiteral(" It was moved aside as \"") + fileName + QStringLiteral(".bad\".");
+        // Kept out of the way of the next save, so it is never overwritten.
+        const QString kept = DamagedFile::keepAside(fileName);
+        if (!kept.isEmpty())
+            message += QStringLiteral(" It was moved aside as \"") + kept + QStringLiteral("\".");
         throw Failure(message);
     }
     const QByteArray bytes = f.read(FileSize);
@@ -110,6 +104,8 @@ void WeeklySchedule::reloadIfChanged(const QString &fileName)
 
 void WeeklySchedule::save(const QString &fileName)
 {
+    if (QFileInfo(fileName).isDir())
+        throw Failure(openError(fileName, AtomicFile::folderInTheWay()));
     const auto changes = this->changes();
     if (Authority::isNeeded()) {
         const ParentAccess *access = ParentAccess::main();

@@ -1,5 +1,6 @@
 // The parent's command-line tool, run as a process on a temporary working folder and password
 // store; what it writes is then read back through the browser's own stores and rules.
+#include "SmallDisk.h"
 #include "TestFolder.h"
 
 #include "filter/ParentListIndex.h"
@@ -163,17 +164,118 @@ private slots:
         QVERIFY(QFileInfo(file.absolutePath()).permissions().testFlag(QFileDevice::ReadOther));
     }
 
+    void passwordStoreNotWritable_data()
+    {
+        QTest::addColumn<bool>("asAnotherUser");
+        QTest::newRow("as the user who runs the tests") << false;
+        QTest::newRow("as an account that is not root") << true;
+    }
     void passwordStoreNotWritable()
     {
+        QFETCH(bool, asAnotherUser);
+        if (asAnotherUser && geteuid() != 0)
+            QSKIP("only root can run the tool as another account");
         // A file where the store's folder would be: no account, root included, can create it.
         folder->write(QStringLiteral("blocked"), "x");
         qputenv("XDG_CONFIG_DIRS", folder->file(QStringLiteral("blocked/etc")).toLocal8Bit());
+        if (asAnotherUser)
+            QFile::setPermissions(folder->path(), QFile::permissions(folder->path()) |
+                                                      QFileDevice::ReadOther |
+                                                      QFileDevice::ExeOther);
         const auto before = snapshot(folder->path());
-        const Result r = runAdmin({QStringLiteral("password")}, "pw\npw\nq\na\n");
+        const Result r = runAdmin({QStringLiteral("password")}, "pw\npw\nq\na\n", [asAnotherUser] {
+            if (asAnotherUser && (setgid(65534) != 0 || setuid(65534) != 0))
+                _exit(99);
+        });
         QCOMPARE(r.code, 3);
-        QVERIFY2(r.err.contains(QLatin1String("run it with sudo")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QLatin1String("cannot write the password store")), qPrintable(r.err));
+        // Sent to sudo only when it is not root already.
+        const bool root = geteuid() == 0 && !asAnotherUser;
+        QVERIFY2(r.err.contains(QLatin1String("run it with sudo")) != root, qPrintable(r.err));
         QVERIFY(r.out.isEmpty());
         QCOMPARE(snapshot(folder->path()), before);
+    }
+
+    void savesAreJudgedByTheirOwnWrite_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("setUp");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("said");     // on stdout when it succeeds, stderr otherwise
+        QTest::addColumn<QString>("notSaid");  // on stderr
+        QTest::newRow("password into a store with a line it cannot parse")
+            << QStringList{QStringLiteral("password")} << QByteArray("pw\npw\nq\na\n")
+            << QStringLiteral("odd store line") << 0 << QStringLiteral("The parent password is set")
+            << QStringLiteral("Failed to save");
+        QTest::newRow("sites add on a full disk")
+            << QStringList{QStringLiteral("sites"), QStringLiteral("add"),
+                           QStringLiteral("www.kids.example")}
+            << QByteArray() << QStringLiteral("full disk") << 4
+            << QStringLiteral("Could not save the allowed sites to Sites.cds: No space left on "
+                              "device")
+            << QStringLiteral("Unknown error");
+        QTest::newRow("sites remove on a full disk")
+            << QStringList{QStringLiteral("sites"), QStringLiteral("remove"),
+                           QStringLiteral("www.kept.example")}
+            << QByteArray() << QStringLiteral("full disk") << 4
+            << QStringLiteral("Could not save the allowed sites to Sites.cds: No space left on "
+                              "device")
+            << QStringLiteral("Unknown error");
+        QTest::newRow("schedule change on a full disk")
+            << QStringList{QStringLiteral("schedule"), QStringLiteral("disallow"),
+                           QStringLiteral("mon"), QStringLiteral("7")}
+            << QByteArray() << QStringLiteral("full disk") << 4
+            << QStringLiteral("Cannot open file \"schedule.dat\". No space left on device")
+            << QStringLiteral("Unknown error");
+    }
+    void savesAreJudgedByTheirOwnWrite()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, input);
+        QFETCH(QString, setUp);
+        QFETCH(int, code);
+        QFETCH(QString, said);
+        QFETCH(QString, notSaid);
+        std::unique_ptr<SmallDisk> disk;
+        QString dir = folder->path();
+        if (setUp == QLatin1String("odd store line")) {
+            TestSupport::storePassword(QStringLiteral("old"));
+            QFile conf(folder->settingsFile());
+            QVERIFY(conf.open(QIODevice::Append));
+            conf.write("a line \" no ini reader can parse\n");
+        } else if (setUp == QLatin1String("full disk")) {
+            dir = folder->file(QStringLiteral("small"));
+            disk = std::make_unique<SmallDisk>(dir, 64);
+            if (!disk->ok())
+                QSKIP("a full disk needs a tmpfs of its own, which only root can mount");
+            const QByteArray sites = SitesFile::write(
+                {{QStringLiteral("http://www.kept.example"), QStringLiteral("Kept")}});
+            QFile f(QDir(dir).filePath(QStringLiteral("Sites.cds")));
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(sites) == sites.size());
+            f.close();
+            QFile s(QDir(dir).filePath(QStringLiteral("schedule.dat")));
+            QVERIFY(s.open(QIODevice::WriteOnly) && s.write(scheduleBytes({})) == 168);
+            s.close();
+            disk->fill();
+        }
+        QMap<QString, QByteArray> before;
+        if (disk)
+            before = snapshot(dir);
+        const Result r = runAdmin(QStringList{QStringLiteral("--dir"), dir} + args, input);
+        QCOMPARE(r.code, code);
+        QVERIFY2((code == 0 ? r.out : r.err).contains(said), qPrintable(r.err + r.out));
+        QVERIFY2(!r.err.contains(notSaid), qPrintable(r.err));
+        if (code != 0) {
+            // Said once, and the files are as they were.
+            QCOMPARE(r.err.count(said), 1);
+            QCOMPARE(snapshot(dir), before);
+        }
+        if (setUp == QLatin1String("odd store line")) {
+            ParentAccess access;
+            access.load();
+            QVERIFY(access.checkPassword(QStringLiteral("pw")));
+        }
     }
 
     void passwordOnATerminalDoesNotEchoSecrets()
@@ -568,6 +670,26 @@ private slots:
         QTest::newRow("password input cut short")
             << QStringList{QStringLiteral("password")} << QByteArray("one\none\nq\n") << none
             << QStringLiteral("expected four lines on standard input");
+        const QString longHost = QStringLiteral("www.") + QString(300, QLatin1Char('a')) +
+                                 QStringLiteral(".com");
+        QTest::newRow("address longer than Sites.cds holds")
+            << QStringList{QStringLiteral("sites"), QStringLiteral("add"), longHost}
+            << QByteArray() << none
+            << QStringLiteral("the address has 315 characters, and Sites.cds holds at most 255");
+        QTest::newRow("title longer than Sites.cds holds")
+            << QStringList{QStringLiteral("sites"), QStringLiteral("add"),
+                           QStringLiteral("www.kids.example"), QString(256, QLatin1Char('t'))}
+            << QByteArray() << none
+            << QStringLiteral("the title has 256 characters, and Sites.cds holds at most 255");
+        QTest::newRow("removing a long address that add refuses")
+            << QStringList{QStringLiteral("sites"), QStringLiteral("remove"), longHost}
+            << QByteArray() << none << QStringLiteral("no entry http://www.aaa");
+        QTest::newRow("empty answer to the question")
+            << QStringList{QStringLiteral("password")} << QByteArray("pw\npw\nq\n\n") << none
+            << QStringLiteral("Please give an answer to the security question.");
+        QTest::newRow("answer of blanks")
+            << QStringList{QStringLiteral("password")} << QByteArray("pw\npw\nq\n   \n") << none
+            << QStringLiteral("Please give an answer to the security question.");
         QTest::newRow("blank password")
             << QStringList{QStringLiteral("password")} << QByteArray("  \n  \nq\na\n") << none
             << QStringLiteral("the password is empty");

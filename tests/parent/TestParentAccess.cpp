@@ -45,8 +45,10 @@ private slots:
     void firstRunWithoutStore()
     {
         ParentAccess a;
-        a.load();
-        QCOMPARE(notices->texts(), QStringList{QStringLiteral("No Password registered.")});
+        QCOMPARE(a.load(), ParentAccess::LoadResult::NoStore);
+        QCOMPARE(a.messages(ParentAccess::LoadResult::NoStore),
+                 QStringList{QStringLiteral("No Password registered.")});
+        QVERIFY(notices->texts().isEmpty()); // the window tells the parent
         QVERIFY(!a.hasPassword());
         QVERIFY(a.storedQuestion().isEmpty());
         QVERIFY(a.storedAnswer().isEmpty());
@@ -60,8 +62,7 @@ private slots:
         f.write("[Other]\nparentAccess=x\n");
         f.close();
         ParentAccess a;
-        a.load();
-        QCOMPARE(notices->texts(), QStringList{QStringLiteral("No Password registered.")});
+        QCOMPARE(a.load(), ParentAccess::LoadResult::NoStore);
         QVERIFY(!a.hasPassword());
     }
 
@@ -114,8 +115,9 @@ private slots:
         a.setStoredPassword(untouched);
         a.setStoredQuestion(untouched);
         a.setStoredAnswer(untouched);
-        a.load();
-        QCOMPARE(notices->texts(), QStringList{QStringLiteral("Exception reading Password")});
+        QCOMPARE(a.load(), ParentAccess::LoadResult::NotAString);
+        QCOMPARE(a.messages(ParentAccess::LoadResult::NotAString),
+                 QStringList{QStringLiteral("Exception reading Password")});
         const QString fields[] = {a.storedPassword(), a.storedQuestion(), a.storedAnswer()};
         const QString expected[] = {stored.storedPassword(), stored.storedQuestion(),
                                     stored.storedAnswer()};
@@ -128,8 +130,9 @@ private slots:
         folder->writeStore(
             {{QStringLiteral("parentAccess"), "@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x2a)"}});
         ParentAccess a;
-        a.load();
-        QCOMPARE(notices->texts(), QStringList{QStringLiteral("Exception reading Password")});
+        QCOMPARE(a.load(), ParentAccess::LoadResult::NotAString);
+        QCOMPARE(a.messages(ParentAccess::LoadResult::NotAString),
+                 QStringList{QStringLiteral("Exception reading Password")});
         QVERIFY(!a.hasPassword());
     }
 
@@ -145,7 +148,7 @@ private slots:
     void savedValuesLoadAndCheck()
     {
         ParentAccess a = stored;
-        QVERIFY(a.save());
+        QCOMPARE(a.save(), ParentAccess::SaveResult::Saved);
         ParentAccess b;
         b.load();
         QVERIFY(notices->shown().isEmpty());
@@ -181,7 +184,7 @@ private slots:
         {
             TraceRecorder trace;
             ParentAccess a = stored;
-            QVERIFY(a.save());
+            QCOMPARE(a.save(), ParentAccess::SaveResult::Saved);
             ParentAccess b;
             b.load();
             QVERIFY(b.passwordForAnswer(answer));
@@ -241,7 +244,7 @@ private slots:
         QVERIFY(!a.hasPassword());
         QVERIFY(a.checkPassword(QString()));
         QVERIFY(!a.checkPassword(QStringLiteral(" ")));
-        QVERIFY(a.save());
+        QCOMPARE(a.save(), ParentAccess::SaveResult::Saved);
         QVERIFY(settingsBytes().contains("DWX\\Wisplet\\parentAccess=\n"));
         ParentAccess next;
         next.load();
@@ -265,7 +268,7 @@ private slots:
         QCOMPARE(a.passwordForAnswer(QStringLiteral("Max")), std::nullopt);
         QVERIFY(settingsBytes().contains("Old Secret"));
 
-        QVERIFY(a.save());
+        QCOMPARE(a.save(), ParentAccess::SaveResult::Saved);
         const QByteArray file = settingsBytes();
         QVERIFY(!file.contains("Old Secret"));
         QVERIFY(!file.contains("Rex"));
@@ -324,7 +327,7 @@ private slots:
                     folder->file(QStringLiteral("blocker/machine")).toLocal8Bit());
         }
         ParentAccess a = stored;
-        QVERIFY(!a.save());
+        QCOMPARE(a.save(), ParentAccess::SaveResult::StoreNotWritable);
         // No message of its own: the caller tells the parent about administrative rights.
         QVERIFY(notices->shown().isEmpty());
         QCOMPARE(a.storedPassword(), stored.storedPassword());

@@ -123,6 +123,39 @@ private slots:
         QVERIFY(access.checkPassword(QStringLiteral("Secret")));
     }
 
+    void anEmptyAnswerIsRefusedWhereAPasswordIsSet_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("empty answer") << QString();
+        QTest::newRow("answer of blanks") << QStringLiteral("  \t ");
+    }
+    void anEmptyAnswerIsRefusedWhereAPasswordIsSet()
+    {
+        QFETCH(QString, answer);
+        QStringList afterRefusal;
+        ModalDriver driver;
+        driver.on(QStringLiteral("fGetPass"),
+                  fillSetUp(QStringLiteral("Secret"), QStringLiteral("Secret"), QString(), answer));
+        driver.on(QStringLiteral("fGetPass"), [&](QWidget *w) {
+            for (const char *box : {"edPassword", "edPassword2", "edHintQ", "edHintA"})
+                afterRefusal.append(text(w, box));
+            ModalDriver::setText(QStringLiteral("edHintA"), QStringLiteral("Rex"))(w);
+            ModalDriver::click(QStringLiteral("btnOK"))(w);
+        });
+        ParentAccess access;
+        QVERIFY(setUpParentPassword(access));
+        QCOMPARE(notices->texts(),
+                 QStringList{QStringLiteral("Please give an answer to the security question. "
+                                            "Without one, anyone could see the password.")});
+        // The dialog stayed open with what was typed.
+        QCOMPARE(afterRefusal, (QStringList{QStringLiteral("Secret"), QStringLiteral("Secret"),
+                                            QString(), answer}));
+        ParentAccess next;
+        next.load();
+        QCOMPARE(next.passwordForAnswer(QStringLiteral("rex")), QStringLiteral("Secret"));
+        QVERIFY(!next.passwordForAnswer(answer));
+    }
+
     void passwordsDifferingByABlankAreRefused()
     {
         ModalDriver driver;
@@ -199,7 +232,6 @@ private slots:
         QTest::newRow("as stored") << QStringLiteral("Rex") << QStringLiteral("Rex");
         QTest::newRow("small letters with blanks around")
             << QStringLiteral("Rex") << QStringLiteral(" rex ");
-        QTest::newRow("no stored answer, blanks typed") << QString() << QStringLiteral("   ");
     }
     void forgottenPasswordWithTheRightAnswer()
     {
@@ -225,6 +257,40 @@ private slots:
         QVERIFY(fGetHint->answerBox()->text().isEmpty());
         for (const QString &line : trace->lines())
             QVERIFY(!line.contains(QStringLiteral("Blue Moon")));
+    }
+
+    void aStoreWithAnEmptyAnswerSaysItWasNeverSet_data()
+    {
+        QTest::addColumn<bool>("sealed");
+        QTest::newRow("sealed under an empty answer") << true;
+        QTest::newRow("written in clear by an earlier version") << false;
+    }
+    void aStoreWithAnEmptyAnswerSaysItWasNeverSet()
+    {
+        QFETCH(bool, sealed);
+        ParentAccess access;
+        if (sealed) {
+            access.setFromPlain(QStringLiteral("Blue Moon"), QString(), QString());
+        } else {
+            access.setStoredPassword(QStringLiteral("Blue Moon"));
+            access.setStoredAnswer(QString());
+        }
+        ParentAccess::setMain(&access);
+        int asked = 0;
+        ModalDriver driver;
+        driver.on(QStringLiteral("fGetHint"), [&](QWidget *w) {
+            ++asked;
+            answerHint(QStringLiteral(" "))(w);
+        });
+        showForgottenPassword();
+        QCOMPARE(asked, 0);
+        QCOMPARE(notices->texts(), QStringList{answerNeverSetMessage()});
+        QVERIFY(!notices->texts().first().contains(QStringLiteral("Blue Moon")));
+        // Whoever asks the store with an empty answer gets nothing either.
+        QVERIFY(!access.passwordForAnswer(QString()));
+        QVERIFY(!access.passwordForAnswer(QStringLiteral("   ")));
+        // The password itself still works.
+        QVERIFY(access.checkPassword(QStringLiteral("Blue Moon")));
     }
 
     void forgottenPasswordWithAWrongAnswer()

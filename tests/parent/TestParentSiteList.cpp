@@ -1,5 +1,6 @@
 // The parent's site list: its model, indexes and shared cursor, and its file over a run.
 #include "FolderFixture.h"
+#include "FrozenFolder.h"
 #include "SitesBytes.h"
 
 #include "parent/ParentSiteModel.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <optional>
 #include <memory>
 
 namespace {
@@ -364,41 +366,52 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QVERIFY(!SitesFile::read(bytes));
+        // Two damaged files kept from earlier runs; the third is kept beside them.
         folder->write(QStringLiteral("Sites.cds.bad"), "an older damaged file");
+        folder->write(QStringLiteral("Sites.cds.1.bad"), "another older damaged file");
         folder->write(QStringLiteral("Sites.cds"), bytes);
-        const QString bad = QDir::toNativeSeparators(folder->file(QStringLiteral("Sites.cds.bad")));
+        const QString bad = QDir::toNativeSeparators(folder->file(QStringLiteral("Sites.cds.2.bad")));
+        const QString message = QStringLiteral("The allowed sites could not be read from "
+                                               "Sites.cds. The file was kept as ") +
+                                bad + QStringLiteral(" and Wisplet goes on with an empty list.");
         {
             ParentSiteList dm;
             dm.load(); // the settings window's start-up load comes after the creation
             QVERIFY(dm.isEmpty());
-            QCOMPARE(notices->shown().size(), 1);
-            QCOMPARE(notices->shown().first().kind, NoticeRecorder::Shown::Info);
-            QCOMPARE(notices->texts().first(),
-                     QStringLiteral("The allowed sites could not be read from Sites.cds. The file "
-                                    "was kept as ") +
-                         bad + QStringLiteral(" and Wisplet goes on with an empty list."));
-            QCOMPARE(folder->read(QStringLiteral("Sites.cds.bad")), bytes);
-            dm.addSite(QStringLiteral("http://new.example/"), QString());
+            QCOMPARE(dm.takeMessages(), QStringList{message});
+            QVERIFY(dm.takeMessages().isEmpty());
+            QVERIFY(notices->texts().isEmpty()); // the window tells the parent
+            QCOMPARE(folder->read(QStringLiteral("Sites.cds.2.bad")), bytes);
+            QVERIFY(dm.addSite(QStringLiteral("http://new.example/"), QString()));
         }
-        QCOMPARE(folder->read(QStringLiteral("Sites.cds.bad")), bytes);
+        QCOMPARE(folder->read(QStringLiteral("Sites.cds.bad")), QByteArray("an older damaged file"));
+        QCOMPARE(folder->read(QStringLiteral("Sites.cds.1.bad")),
+                 QByteArray("another older damaged file"));
+        QCOMPARE(folder->read(QStringLiteral("Sites.cds.2.bad")), bytes);
         const auto now = fileRecords();
         QVERIFY(now);
         QCOMPARE(now->size(), 1);
-        QCOMPARE(notices->shown().size(), 1);
     }
 
     void damagedFileThatCannotBeMovedIsNeverOverwritten()
     {
         const QByteArray damaged = olderFile().left(50);
         folder->write(QStringLiteral("Sites.cds"), damaged);
-        // A folder in the way of the .bad name stops the move, whoever runs the test.
-        QDir(folder->path()).mkpath(QStringLiteral("Sites.cds.bad/inside"));
         {
+            // A folder that takes no new names stops the move, whoever runs the test.
+            std::optional<FrozenFolder> frozen(std::in_place, folder->path());
+            if (!frozen->ok())
+                QSKIP("this file system cannot keep new names out of a folder");
             ParentSiteList dm;
-            QCOMPARE(notices->shown().size(), 1);
-            QVERIFY(notices->texts().first().contains(QStringLiteral("could not be moved aside")));
-            QVERIFY_THROWS_EXCEPTION(Failure,
-                                     dm.addSite(QStringLiteral("http://x.example/"), QString()));
+            dm.load(); // the start-up load reads the same file again
+            frozen.reset();
+            const QStringList messages = dm.takeMessages();
+            QCOMPARE(messages.size(), 1); // once, though the file was read twice
+            QVERIFY(messages.first().contains(QStringLiteral("could not be moved aside")));
+            QString error;
+            QVERIFY(!dm.addSite(QStringLiteral("http://x.example/"), QString(), &error));
+            QCOMPARE(error, QStringLiteral("The allowed sites were not saved: Sites.cds could not "
+                                           "be read and is kept as it is."));
             QCOMPARE(dm.count(), 1);
         }
         QCOMPARE(folder->read(QStringLiteral("Sites.cds")), damaged);
@@ -411,15 +424,47 @@ private slots:
         auto dm = std::make_unique<ParentSiteList>();
         dm->load();
         QVERIFY(QDir(folder->file(QStringLiteral("gone"))).removeRecursively());
-        QVERIFY_THROWS_EXCEPTION(Failure,
-                                 dm->addSite(QStringLiteral("http://x.example/"), QString()));
+        QString error;
+        QVERIFY(!dm->addSite(QStringLiteral("http://x.example/"), QString(), &error));
+        QVERIFY2(error.startsWith(QStringLiteral("Could not save the allowed sites to Sites.cds: ")),
+                 qPrintable(error));
         QCOMPARE(dm->count(), 1);
         QVERIFY(dm->changed());
-        // The end-of-run write fails the same way and says so.
+        QVERIFY(!dm->saveChanges());
+        // The end-of-run write fails the same way; nobody can be shown it then, so the next
+        // start tells it, once.
         dm.reset();
-        QCOMPARE(notices->shown().size(), 1);
-        QVERIFY(notices->texts().first().startsWith(
-            QStringLiteral("Could not save the allowed sites to Sites.cds")));
+        QVERIFY(notices->texts().isEmpty());
+        QDir(folder->path()).mkpath(QStringLiteral("gone"));
+        QDir::setCurrent(folder->file(QStringLiteral("gone")));
+        {
+            ParentSiteList next;
+            const QStringList messages = next.takeMessages();
+            QCOMPARE(messages.size(), 1);
+            QVERIFY2(messages.first().startsWith(QStringLiteral(
+                         "The changes to the allowed sites could not be saved when Wisplet was "
+                         "last closed")),
+                     qPrintable(messages.first()));
+        }
+        ParentSiteList later;
+        QVERIFY(later.takeMessages().isEmpty());
+        QDir::setCurrent(folder->path());
+    }
+
+    void anUnchangedListWhoseFileCannotBeCreatedLeavesNoNote()
+    {
+        // A missing file is written at the end as the empty list; when that fails nothing the
+        // parent made is lost, so the next start has nothing to tell.
+        QDir(folder->path()).mkpath(QStringLiteral("gone"));
+        QDir::setCurrent(folder->file(QStringLiteral("gone")));
+        {
+            ParentSiteList dm;
+            QVERIFY(QDir(folder->file(QStringLiteral("gone"))).removeRecursively());
+        }
+        QDir(folder->path()).mkpath(QStringLiteral("gone"));
+        QDir::setCurrent(folder->file(QStringLiteral("gone")));
+        ParentSiteList next;
+        QVERIFY(next.takeMessages().isEmpty());
         QDir::setCurrent(folder->path());
     }
 };

@@ -106,48 +106,62 @@ private slots:
 
     void add_data()
     {
+        using R = AllowedSitesEditor::AddResult;
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("address");
         QTest::addColumn<QList<Site>>("added");
-        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<R>("result");
+        QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("emptyBoxes");
         QTest::newRow("address without :// and a title with blanks around it")
             << "  Kids Site "
-            << "www.kids.example"
-            << QList<Site>{{QStringLiteral("http://www.kids.example"), QStringLiteral("Kids Site")}}
-            << QStringList() << true;
+            << "www.kids.example" << QList<Site>{{QStringLiteral("http://www.kids.example"), QStringLiteral("Kids Site")}}
+            << R::Added << QString() << true;
         QTest::newRow("address with another protocol")
             << "Files"
-            << "ftp://files.example/"
-            << QList<Site>{{QStringLiteral("ftp://files.example/"), QStringLiteral("Files")}}
-            << QStringList() << true;
+            << "ftp://files.example/" << QList<Site>{{QStringLiteral("ftp://files.example/"), QStringLiteral("Files")}}
+            << R::Added << QString() << true;
         QTest::newRow("address with blanks around it")
             << "Secure"
-            << "  https://a.example/x  "
-            << QList<Site>{{QStringLiteral("https://a.example/x"), QStringLiteral("Secure")}}
-            << QStringList() << true;
-        QTest::newRow("blank title")
-            << "   "
-            << "www.x.example" << QList<Site>()
-            << QStringList{QStringLiteral("Title cannot be left blank")} << false;
+            << "  https://a.example/x  " << QList<Site>{{QStringLiteral("https://a.example/x"), QStringLiteral("Secure")}}
+            << R::Added << QString() << true;
+        QTest::newRow("blank title") << "   "
+                                     << "www.x.example" << QList<Site>() << R::TitleBlank
+                                     << "Title cannot be left blank" << false;
         QTest::newRow("empty title and address")
             << ""
-            << "" << QList<Site>() << QStringList{QStringLiteral("Title cannot be left blank")}
-            << false;
+            << "" << QList<Site>() << R::TitleBlank << "Title cannot be left blank" << false;
         QTest::newRow("empty address") << "Nothing"
-                                       << "  " << QList<Site>() << QStringList() << true;
+                                       << "  " << QList<Site>() << R::NoAddress << QString()
+                                       << true;
+        // 255 characters fit; one more would be cut to cover other sites than the one meant.
+        const QString longest = QStringLiteral("http://") + QString(244, QLatin1Char('a')) +
+                                QStringLiteral(".com");
+        QTest::newRow("address of 255 characters")
+            << "Long" << longest << QList<Site>{{longest, QStringLiteral("Long")}} << R::Added << QString()
+            << true;
+        QTest::newRow("address of 256 characters once http:// is in front")
+            << "Long" << QString(longest).mid(7).prepend(QLatin1Char('a')) << QList<Site>()
+            << R::AddressTooLong << "The web address can be at most 255 characters long."
+            << false;
+        QTest::newRow("title of 256 characters")
+            << QString(256, QLatin1Char('t')) << "www.kids.example" << QList<Site>()
+            << R::TitleTooLong << "The title can be at most 255 characters long." << false;
     }
     void add()
     {
         QFETCH(QString, title);
         QFETCH(QString, address);
         QFETCH(QList<Site>, added);
-        QFETCH(QStringList, shown);
+        QFETCH(AllowedSitesEditor::AddResult, result);
+        QFETCH(QString, shown);
         QFETCH(bool, emptyBoxes);
         AllowedSitesEditor editor(*dmMain);
-        QCOMPARE(editor.add(title, address), emptyBoxes);
+        QCOMPARE(editor.add(title, address), result);
         QCOMPARE(sites(), added);
-        QCOMPARE(notices->texts(), shown);
+        QCOMPARE(AllowedSitesEditor::message(result), shown);
+        QCOMPARE(AllowedSitesEditor::emptiesBoxes(result), emptyBoxes);
+        QVERIFY(notices->texts().isEmpty()); // the window tells the parent, not the editor
     }
 
     void deleteButtonDeletesTheCurrentSiteWithoutAsking()

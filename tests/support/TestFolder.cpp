@@ -97,7 +97,7 @@ ParentAccess hashedAccess(const QString &password, const QString &question, cons
 void storePassword(const QString &password, const QString &question, const QString &answer)
 {
     ParentAccess a = hashedAccess(password, question, answer);
-    QVERIFY(a.save());
+    QCOMPARE(a.save(), ParentAccess::SaveResult::Saved);
 }
 
 } // namespace TestSupport

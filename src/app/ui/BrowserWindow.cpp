@@ -259,7 +259,8 @@ void BrowserWindow::closeEvent(QCloseEvent *event)
 
 void BrowserWindow::loadParentAccess()
 {
-    m_access.load();
+    for (const QString &message : m_access.messages(m_access.load()))
+        showMessage(message);
 }
 
 bool BrowserWindow::setUpParentPassword()

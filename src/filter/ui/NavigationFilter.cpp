@@ -7,9 +7,11 @@
 #include "filter/UrlParts.h"
 #include "filter/ui/FilteredWindow.h"
 #include "parent/ParentSiteList.h"
+#include "parent/SitesFile.h"
 #include "parent/ui/SiteTitleDialog.h"
 #include "parent/ui/UnknownPageDialog.h"
 #include "platform/Application.h"
+#include "platform/Failure.h"
 #include "platform/HandlerGuard.h"
 #include "platform/ModalResult.h"
 #include "platform/Notices.h"
@@ -240,9 +242,17 @@ bool NavigationFilter::askParentApproval(const QString &address)
         return true;
     case Approval::SiteAlways: {
         m_window.safeSites().append(site);
+        if (!SitesFile::fits(site)) {
+            // Cut, it would cover other sites than the one approved.
+            showMessage(QStringLiteral("This site's address is longer than the allowed sites can "
+                                       "keep (255 characters), so it is allowed only until "
+                                       "Wisplet is closed."));
+            return true;
+        }
         const QString title = askSiteTitle();
-        if (dmMain)
-            dmMain->addSite(site, title);
+        QString error;
+        if (dmMain && !dmMain->addSite(site, title, &error))
+            throw Failure(error);
         return true;
     }
     default:

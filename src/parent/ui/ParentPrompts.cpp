@@ -1,11 +1,11 @@
 #include "parent/ui/ParentPrompts.h"
 
 #include "parent/ParentAccess.h"
+#include "parent/PasswordChange.h"
 #include "parent/ui/SetPasswordDialog.h"
 #include "parent/ui/SecurityQuestionDialog.h"
 #include "platform/ModalResult.h"
 #include "platform/Notices.h"
-#include "platform/Text.h"
 #include "platform/ui/CenterOnScreen.h"
 #include "platform/ui/ShowModal.h"
 
@@ -20,17 +20,15 @@ bool setUpParentPassword(ParentAccess &access)
     centerOnScreen(fGetPass);
     if (showModal(fGetPass) != mrOk)
         return false;
-    access.setFromPlain(Text::trim(fGetPass->passwordBox()->text()),
-                        Text::trim(fGetPass->questionBox()->text()),
-                        Text::trim(fGetPass->answerBox()->text()));
+    const PasswordChange::Result result =
+        PasswordChange::save(access, fGetPass->passwordBox()->text(),
+                             fGetPass->passwordAgainBox()->text(), fGetPass->questionBox()->text(),
+                             fGetPass->answerBox()->text());
     // The dialog's boxes are not kept filled with the secrets once they are stored.
     fGetPass->clearFields();
-    if (!access.save()) {
-        showMessage(QStringLiteral(
-            "Could not access registry, you may need adminstrative rights on this machine."));
-        return false;
-    }
-    return true;
+    for (const QString &message : PasswordChange::messages(result))
+        showMessage(message);
+    return result == PasswordChange::Result::Saved;
 }
 
 void showForgottenPassword()
@@ -38,6 +36,10 @@ void showForgottenPassword()
     const ParentAccess *access = ParentAccess::main();
     if (!fGetHint || !access)
         return;
+    if (access->answerNeverSet()) {
+        showMessage(answerNeverSetMessage());
+        return;
+    }
     fGetHint->clearFields();
     fGetHint->questionLabel()->setText(access->storedQuestion());
     fGetHint->setAccess(access);
@@ -45,4 +47,11 @@ void showForgottenPassword()
     if (showModal(fGetHint) == mrOk && fGetHint->revealedPassword())
         showMessage(QStringLiteral(" Your password is: ") + *fGetHint->revealedPassword());
     fGetHint->clearFields();
+}
+
+QString answerNeverSetMessage()
+{
+    return QStringLiteral("No answer to the security question was ever set, so Wisplet cannot "
+                          "show the password. Set a new password with its question and answer "
+                          "(sudo wisplet-admin password).");
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class ParentAccess;
 
 // Runs the set-password dialog and stores what the parent typed; true when a password was set
@@ -9,3 +11,6 @@ bool setUpParentPassword(ParentAccess &access);
 // The forgotten-password flow on the main window's password store: the security question, and
 // on the right answer the password in a message.
 void showForgottenPassword();
+
+// What the forgotten-password flow says instead of asking, when the stored answer is empty.
+QString answerNeverSetMessage();

@@ -1,5 +1,6 @@
 #include "parent/ui/SetPasswordDialog.h"
 
+#include "parent/PasswordChange.h"
 #include "parent/ui/PromptLook.h"
 #include "platform/HandlerGuard.h"
 #include "platform/ModalResult.h"
@@ -82,9 +83,11 @@ void SetPasswordDialog::clearFields()
 
 void SetPasswordDialog::savePassword()
 {
-    if (m_passwordBox->text() != m_passwordAgainBox->text()) {
-        showMessage(QStringLiteral("The password was not re-entered exactly the same. Passwords "
-                                   "are case sensitive."));
+    const PasswordChange::Result problem = PasswordChange::check(
+        m_passwordBox->text(), m_passwordAgainBox->text(), m_answerBox->text());
+    if (problem != PasswordChange::Result::Saved) {
+        for (const QString &message : PasswordChange::messages(problem))
+            showMessage(message);
         return;
     }
     done(mrOk);

@@ -1,5 +1,6 @@
 #include "parent/ui/SiteTitleDialog.h"
 
+#include "parent/SitesFile.h"
 #include "parent/ui/PromptLook.h"
 #include "platform/HandlerGuard.h"
 #include "platform/ModalResult.h"
@@ -52,6 +53,10 @@ void SiteTitleDialog::confirmTitle()
 {
     if (Text::trim(m_titleBox->text()).isEmpty()) {
         showMessage(QStringLiteral("Title cannot be blank"));
+        return;
+    }
+    if (!SitesFile::fits(Text::trim(m_titleBox->text()))) {
+        showMessage(QStringLiteral("The title can be at most 255 characters long."));
         return;
     }
     done(mrOk);

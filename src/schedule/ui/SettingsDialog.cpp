@@ -2,15 +2,17 @@
 
 #include "parent/ParentAccess.h"
 #include "parent/ParentSiteList.h"
+#include "parent/PasswordChange.h"
 #include "parent/ui/PromptLook.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
+#include "platform/DamagedFile.h"
 #include "platform/HandlerGuard.h"
 #include "platform/ModalResult.h"
+#include "platform/Notices.h"
 #include "platform/ui/CenterOnScreen.h"
 #include "platform/ui/FillBackground.h"
 #include "platform/ui/ShowModal.h"
-#include "schedule/PasswordChange.h"
 #include "schedule/ui/PageControl.h"
 #include "schedule/ui/ScheduleGrid.h"
 #include "schedule/ui/ScheduleArt.h"
@@ -19,6 +21,7 @@
 #include "schedule/ui/TimeUpDialog.h"
 
 #include <QAbstractItemDelegate>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -154,9 +157,26 @@ SettingsDialog::~SettingsDialog()
 
 void SettingsDialog::initialise()
 {
+    // Found out before the load, which tells of a file it moves aside itself.
+    const bool scheduleKeptAside =
+        !QFileInfo::exists(scheduleFile) && DamagedFile::anyKeptAside(scheduleFile);
     HandlerGuard::run([this] { initScheduleGrid(); });
-    if (dmMain)
+    if (dmMain) {
         HandlerGuard::run([] { dmMain->load(); });
+        for (const QString &message : dmMain->takeMessages())
+            showMessage(message);
+    }
+    if (scheduleKeptAside)
+        showMessage(scheduleKeptAsideReminder());
+}
+
+QString SettingsDialog::scheduleKeptAsideReminder()
+{
+    return QStringLiteral("schedule.dat could not be read at an earlier start and was kept aside "
+                          "(") +
+           scheduleFile +
+           QStringLiteral(".bad). No schedule is in force: every hour is allowed until a "
+                          "schedule is saved in the settings window.");
 }
 
 void SettingsDialog::initScheduleGrid()
@@ -396,16 +416,56 @@ void SettingsDialog::addSite()
 {
     if (!m_sites)
         return;
-    if (m_sites->add(m_titleBox->text(), m_addressBox->text())) {
+    const AllowedSitesEditor::AddResult result = m_sites->add(m_titleBox->text(), m_addressBox->text());
+    if (const QString message = AllowedSitesEditor::message(result); !message.isEmpty())
+        showMessage(message);
+    if (AllowedSitesEditor::emptiesBoxes(result)) {
         m_titleBox->clear();
         m_addressBox->clear();
     }
+    if (result == AllowedSitesEditor::AddResult::Added)
+        saveSites();
 }
 
 void SettingsDialog::deleteCurrentSite()
 {
-    if (m_sites)
-        m_sites->deleteCurrentSite();
+    if (m_sites && m_sites->deleteCurrentSite())
+        saveSites();
+}
+
+void SettingsDialog::deleteCurrentSiteConfirmed()
+{
+    if (!m_sites || !dmMain || dmMain->isEmpty())
+        return;
+    if (Notices::instance().ask(QStringLiteral("Delete record?"), QString(),
+                                Notices::Buttons::OkCancel) != Notices::Answer::Ok)
+        return;
+    // The question may have taken long enough for the list to change under it.
+    deleteCurrentSite();
+}
+
+bool SettingsDialog::saveSites()
+{
+    QString error;
+    if (!dmMain || dmMain->saveChanges(&error))
+        return true;
+    showMessage(error);
+    return false;
+}
+
+void SettingsDialog::done(int result)
+{
+    // The parent's changes are saved while a failure can still be shown; the window then stays
+    // for another try. A second try that fails too closes it: the parent has been told, and the
+    // end of the run tries once more.
+    if (!App::terminateRequested() && dmMain && dmMain->changed() && !m_unsavedToldOnClose) {
+        if (!saveSites()) {
+            m_unsavedToldOnClose = true;
+            return;
+        }
+    }
+    m_unsavedToldOnClose = false;
+    QDialog::done(result);
 }
 
 void SettingsDialog::sortByColumn(int column)
@@ -486,7 +546,7 @@ bool SettingsDialog::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Delete && key->modifiers().testFlag(Qt::ControlModifier)) {
             if (m_sites)
-                HandlerGuard::run([this] { m_sites->deleteCurrentSiteConfirmed(); });
+                HandlerGuard::run([this] { deleteCurrentSiteConfirmed(); });
             return true;
         }
         if (key->key() == Qt::Key_Insert && key->modifiers() == Qt::NoModifier) {
@@ -504,8 +564,11 @@ void SettingsDialog::savePassword()
     ParentAccess *access = ParentAccess::main();
     if (!access)
         return;
-    PasswordChange::save(*access, m_passwordBox->text(), m_passwordAgainBox->text(), m_questionBox->text(),
-                         m_answerBox->text());
+    const PasswordChange::Result result =
+        PasswordChange::save(*access, m_passwordBox->text(), m_passwordAgainBox->text(),
+                             m_questionBox->text(), m_answerBox->text());
+    for (const QString &message : PasswordChange::messages(result))
+        showMessage(message);
 }
 
 // ---- Building the window

@@ -64,6 +64,11 @@ public:
     void showScheduleHelp();
     void addSite();
     void deleteCurrentSite();
+    // Ctrl+Delete in the grid: asks once, deletes the current site only on OK; on an empty list
+    // nothing is asked.
+    void deleteCurrentSiteConfirmed();
+    // Writes the parent's list when it changed; a failure is shown, the change stays in the list.
+    bool saveSites();
     void sortByColumn(int column);
     void savePassword();
 
@@ -117,6 +122,12 @@ public:
 
 
 
+    // Told at creation while schedule.dat is missing and a damaged one is kept aside.
+    static QString scheduleKeptAsideReminder();
+
+    // Every way of closing (Save, Cancel, Close, the close box) comes here.
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -139,6 +150,7 @@ private:
     bool m_checking = false;
     bool m_timerWasActive = false;
     bool m_syncingCurrent = false;
+    bool m_unsavedToldOnClose = false;
     QPersistentModelIndex m_insertedRow;
     QPointer<QWidget> m_insertEditor;
 
