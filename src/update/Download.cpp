@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QSslError>
+#include <QTemporaryFile>
 
 namespace {
 // The certificate problems as the moniker platform numbered them for the security problem handler.
@@ -74,9 +75,18 @@ Download::Download(Downloader *owner, const QString &url)
     , m_bindFlags(owner->bindFlags())
     , m_codePage(owner->codePage())
     , m_options(owner->options())
+    , m_spoolFileTemplate(owner->spoolFileTemplate())
+    , m_bodyLimit(owner->bodyLimit())
 {
     m_stream.setBuffer(&m_data);
     m_stream.open(QIODevice::ReadWrite);
+}
+
+std::unique_ptr<QTemporaryFile> Download::takeSpoolFile()
+{
+    if (m_spool)
+        m_sink = &m_stream;
+    return std::move(m_spool);
 }
 
 Download::~Download()
@@ -97,6 +107,15 @@ void Download::startBinding()
     if (m_cancel) {
         complete(nullptr, DownloadResult::Aborted);
         return;
+    }
+    if (!m_spoolFileTemplate.isEmpty()) {
+        m_spool = std::make_unique<QTemporaryFile>(m_spoolFileTemplate);
+        if (!m_spool->open()) {
+            m_spool.reset();
+            complete(nullptr, DownloadResult::AccessDenied);
+            return;
+        }
+        m_sink = m_spool.get();
     }
     if (!progress(DownloadStatus::FindingResource, 0, 0, m_current.host()))
         return;
@@ -228,6 +247,8 @@ void Download::sendRequest()
     m_redirecting = false;
     m_reply = HttpBinding::start(request, verb, body);
     QNetworkReply *reply = m_reply;
+    // The platform holds no more than this of the body for us: we take it as it comes.
+    reply->setReadBufferSize(1 << 20);
     connect(reply, &QNetworkReply::requestSent, this,
             [this] { progress(DownloadStatus::SendingRequest, 0, 0, QString()); });
     connect(reply, &QNetworkReply::metaDataChanged, this, &Download::response);
@@ -348,7 +369,17 @@ void Download::dataAvailable()
         if (!self || m_done)
             return;
     }
-    m_stream.write(chunk);
+    if (m_bodyLimit > 0 && m_bodyBytes + chunk.size() > m_bodyLimit) {
+        m_tooLarge = true;
+        abortBinding();
+        return;
+    }
+    if (m_sink->write(chunk) != chunk.size()) {
+        m_sinkFailed = true;
+        abortBinding();
+        return;
+    }
+    m_bodyBytes += chunk.size();
     m_bytesRead += count;
     progress(DownloadStatus::DownloadingData, m_bytesRead, m_contentLength, m_current.toString());
 }
@@ -369,17 +400,38 @@ void Download::stopBinding()
         redirectTo(target);
         return;
     }
+    // A cancel that came before the response ends the transfer as a cancel at the request does.
+    if (m_cancel && !m_responded && !m_timedOut) {
+        complete(nullptr, DownloadResult::Aborted);
+        return;
+    }
     qint32 result = resultOf(reply->error());
     if (m_timedOut)
         result = DownloadResult::TimedOut;
     else if (m_securityFailed)
         result = DownloadResult::SecurityProblem;
+    else if (m_tooLarge)
+        result = DownloadResult::TooLarge;
+    else if (m_sinkFailed)
+        result = DownloadResult::AccessDenied;
+    // Every byte is on disk before anyone reads the file; a full disk fails here.
+    if (result == DownloadResult::Ok && m_spool && !m_spool->flush())
+        result = DownloadResult::AccessDenied;
+    if (result == DownloadResult::Ok && reply->error() == QNetworkReply::NoError) {
+        // Qt fails a body cut short of its Content-Length or of its last chunk; one without
+        // either ends wherever the connection closed.
+        const bool chunked = reply->rawHeader("Transfer-Encoding").toLower().contains("chunked");
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        const bool encoded = !reply->rawHeader("Content-Encoding").isEmpty();
+        m_endProven =
+            chunked || (length.isValid() && (encoded || length.toLongLong() == m_bodyBytes));
+    }
     if (result == DownloadResult::Ok) {
         const quint32 total = m_contentLength ? m_contentLength : m_bytesRead;
         if (!progress(DownloadStatus::EndDownloadData, m_bytesRead, total, m_current.toString()))
             return;
     }
-    complete(&m_stream, result);
+    complete(m_sink, result);
 }
 
 void Download::redirectTo(const QUrl &target)
@@ -387,12 +439,12 @@ void Download::redirectTo(const QUrl &target)
     const QString scheme = target.scheme().toLower();
     if (--m_redirectsLeft < 0 || !target.isValid() ||
         (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-        complete(&m_stream, DownloadResult::RedirectFailed);
+        complete(m_sink, DownloadResult::RedirectFailed);
         return;
     }
     // Never from a checked peer to an unchecked one.
     if (m_current.scheme().toLower() == QLatin1String("https") && scheme == QLatin1String("http")) {
-        complete(&m_stream, DownloadResult::SecurityProblem);
+        complete(m_sink, DownloadResult::SecurityProblem);
         return;
     }
     m_current = target;
@@ -437,7 +489,14 @@ void Download::abortBinding()
         m_reply->abort();
         return;
     }
-    complete(&m_stream, m_timedOut ? DownloadResult::TimedOut : DownloadResult::Aborted);
+    if (m_cancel && !m_responded && !m_timedOut) {
+        complete(nullptr, DownloadResult::Aborted);
+        return;
+    }
+    complete(m_sink, m_timedOut     ? DownloadResult::TimedOut
+                     : m_tooLarge   ? DownloadResult::TooLarge
+                     : m_sinkFailed ? DownloadResult::AccessDenied
+                                    : DownloadResult::Aborted);
 }
 
 void Download::complete(QIODevice *stream, qint32 result)

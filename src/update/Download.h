@@ -8,9 +8,11 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
+#include <memory>
 
 class QAuthenticator;
 class QFile;
+class QTemporaryFile;
 
 // One fetch started by Downloader::Download, with its own copy of the component's settings.
 // It drives the platform's request step by step (start, request headers, response, data, end),
@@ -28,6 +30,15 @@ public:
     bool cancelRequested() const { return m_cancel; }
     bool timedOut() const { return m_timedOut; }
     bool inRedirect() const { return m_inRedirect; }
+    // Whether the transport proved that the body arrived whole: a Content-Length that was met,
+    // or a chunked body's last chunk. A body that only the closing of the connection ends is
+    // not proven, since the platform's HTTP does not tell a clean TLS close from a cut.
+    bool bodyEndProven() const { return m_endProven; }
+    // The body went past the component's limit.
+    bool bodyLimitReached() const { return m_tooLarge; }
+    // The temporary file that holds the body, for the completion handler to keep beyond the
+    // event; null when the body is in memory or was taken already.
+    std::unique_ptr<QTemporaryFile> takeSpoolFile();
     // The header block handed to the platform with the request.
     QByteArray requestHeaderBlock() const { return m_headerBlock; }
 
@@ -93,6 +104,11 @@ private:
 
     QByteArray m_data;
     QBuffer m_stream;
+    std::unique_ptr<QTemporaryFile> m_spool;
+    QIODevice *m_sink = &m_stream;
+    QString m_spoolFileTemplate;
+    qint64 m_bodyLimit;
+    qint64 m_bodyBytes = 0;
     QByteArray m_headerBlock;
     QByteArray m_body;
     QTimer *m_inactivity = nullptr;
@@ -110,4 +126,7 @@ private:
     bool m_securityFailed = false;
     bool m_responded = false;
     bool m_done = false;
+    bool m_endProven = false;
+    bool m_tooLarge = false;
+    bool m_sinkFailed = false;
 };

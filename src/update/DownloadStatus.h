@@ -44,4 +44,6 @@ constexpr qint32 InvalidRequest = code(0x800C000C);
 constexpr qint32 UnknownScheme = code(0x800C000D);
 constexpr qint32 SecurityProblem = code(0x800C000E);
 constexpr qint32 RedirectFailed = code(0x800C0014);
+// The body passed the component's limit: it would not fit where it was to go.
+constexpr qint32 TooLarge = OutOfMemory;
 } // namespace DownloadResult

@@ -92,8 +92,15 @@ void Downloader::start(const QString &URL)
 
 void Downloader::cancel(Download *transfer)
 {
-    if (transfer && m_transfers.contains(transfer))
-        transfer->m_cancel = true;
+    if (!transfer || !m_transfers.contains(transfer))
+        return;
+    transfer->m_cancel = true;
+    // The transfer's next step would act on the wish too, but that step may never come.
+    QPointer<Download> watch(transfer);
+    QTimer::singleShot(0, transfer, [watch] {
+        if (watch)
+            watch->abortBinding();
+    });
 }
 
 QString Downloader::statusText(DownloadStatus status)

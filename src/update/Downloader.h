@@ -62,10 +62,10 @@ public:
         qint32 RangeEnd = 0;
     };
 
-    using TOnProgressEvent = std::function<void(
-        Download *download, quint32 progress, quint32 total, DownloadStatus status,
-        const QString &statusText, const QString &elapsedTime, const QString &speed,
-        const QString &estimatedTime)>;
+    using TOnProgressEvent = std::function<void(Download *download, quint32 progress, quint32 total,
+                                                DownloadStatus status, const QString &statusText,
+                                                const QString &elapsedTime, const QString &speed,
+                                                const QString &estimatedTime)>;
     // stream is the received data, positioned at its end, valid only during the call; null when
     // the transfer ended before a body (refused, cancelled early, empty by its length).
     using TOnCompleteEvent =
@@ -132,6 +132,14 @@ public:
     void setPostData(const QByteArray &value) { m_postData = value; }
     const QString &userAgent() const { return m_userAgent; }
     void setUserAgent(const QString &value) { m_userAgent = value; }
+    // Where the body goes: empty keeps it in memory; otherwise a temporary file made from this
+    // template (QTemporaryFile's XXXXXX), so a large body never sits in memory.
+    const QString &spoolFileTemplate() const { return m_spoolFileTemplate; }
+    void setSpoolFileTemplate(const QString &value) { m_spoolFileTemplate = value; }
+    // A body longer than this many bytes ends the transfer with DownloadResult::TooLarge;
+    // 0 means no limit.
+    qint64 bodyLimit() const { return m_bodyLimit; }
+    void setBodyLimit(qint64 value) { m_bodyLimit = value; }
     const TOnProgressEvent &progressHandler() const { return m_progressHandler; }
     void setProgressHandler(const TOnProgressEvent &value) { m_progressHandler = value; }
     const TBeginningTransactionEvent &requestHandler() const { return m_requestHandler; }
@@ -139,15 +147,25 @@ public:
     const TOnResponseEvent &responseHandler() const { return m_responseHandler; }
     void setResponseHandler(const TOnResponseEvent &value) { m_responseHandler = value; }
     const TAuthenticateEvent &authenticationHandler() const { return m_authenticationHandler; }
-    void setAuthenticationHandler(const TAuthenticateEvent &value) { m_authenticationHandler = value; }
+    void setAuthenticationHandler(const TAuthenticateEvent &value)
+    {
+        m_authenticationHandler = value;
+    }
     const TOnCompleteEvent &completionHandler() const { return m_completionHandler; }
     void setCompletionHandler(const TOnCompleteEvent &value) { m_completionHandler = value; }
     const TOnDataEvent &dataHandler() const { return m_dataHandler; }
     void setDataHandler(const TOnDataEvent &value) { m_dataHandler = value; }
-    const TOnSecurityProblemEvent &securityProblemHandler() const { return m_securityProblemHandler; }
-    void setSecurityProblemHandler(const TOnSecurityProblemEvent &value) { m_securityProblemHandler = value; }
+    const TOnSecurityProblemEvent &securityProblemHandler() const
+    {
+        return m_securityProblemHandler;
+    }
+    void setSecurityProblemHandler(const TOnSecurityProblemEvent &value)
+    {
+        m_securityProblemHandler = value;
+    }
 
-    // The numbers derived from the method, the code page and the options that each transfer carries.
+    // The numbers derived from the method, the code page and the options that each transfer
+    // carries.
     quint32 bindVerb() const;
     quint32 codePage() const;
     quint32 bindFlags() const { return quint32(m_options.toInt()); }
@@ -161,7 +179,8 @@ public:
     // URL that cannot be fetched is reported through the completion handler before start returns.
     // Without Asynchronous in the options it returns only after the completion.
     void start(const QString &URL);
-    // Asks a running transfer to stop at its next step; reports nothing itself.
+    // Stops a running transfer as soon as the event loop runs again, whatever it waits for
+    // (even a server that never answers); its completion then reports Aborted.
     void cancel(Download *transfer);
 
     // Transfers started and not yet completed.
@@ -184,9 +203,12 @@ private:
     QString m_password;
     QString m_userName;
     QString m_putFileName;
-    QStringList m_additionalHeader{QStringLiteral("Content-Type: application/x-www-form-urlencoded")};
+    QStringList m_additionalHeader{
+        QStringLiteral("Content-Type: application/x-www-form-urlencoded")};
     QByteArray m_postData;
     QString m_userAgent = readSystemUserAgent();
+    QString m_spoolFileTemplate;
+    qint64 m_bodyLimit = 0;
     TOnProgressEvent m_progressHandler;
     TBeginningTransactionEvent m_requestHandler;
     TOnResponseEvent m_responseHandler;

@@ -33,7 +33,8 @@ bool copyLines(const QString &source, const QString &destination)
 
 void configure(Downloader &d)
 {
-    d.setTimeOut(0);
+    d.setTimeOut(stallTimeOutMs);
+    d.setBodyLimit(bodyLimitBytes);
     d.setCodePageOption(Downloader::TCodePageOption::Ansi);
     d.setMethod(Downloader::TBindVerbOption::Get);
     d.setOptions(Downloader::Asynchronous | Downloader::AsyncStorage | Downloader::NoWriteCache |
@@ -64,13 +65,14 @@ std::optional<QList<QByteArray>> download(QString *why)
             stream->seek(0);
             content = stream->readAll();
         }
-        const QString refusal = DownloadedList::refusal(transfer->responseCode(),
-                                                        transfer->finalUrl(), stream, content);
+        const QString refusal =
+            DownloadedList::refusal(transfer->responseCode(), transfer->finalUrl(), stream, content,
+                                    !stream || transfer->bodyEndProven());
         if (!refusal.isEmpty()) {
             *why = refusal;
             return;
         }
-        lines = ListLines::split(content);
+        lines = ListLines::split(DownloadedList::withoutByteOrderMark(std::move(content)));
     });
     downloader.start(Brand::safeListUrl());
     if (!done)
@@ -85,24 +87,25 @@ Result apply(const QString &folder, const std::optional<QList<QByteArray>> &line
     const QString list = d.filePath(listName);
     const QString backup = d.filePath(backupName);
     Result r;
-    QString copyTrouble;
-    if (!copyLines(list, backup))
-        copyTrouble = QStringLiteral(" (An error occurred copying ") + listName +
-                      QStringLiteral(" to ") + backupName + QStringLiteral(")");
-    if (lines) {
+    // Only a backup made now is brought back: an older one would replace a newer list.
+    const bool hadList = QFileInfo::exists(list);
+    if (!copyLines(list, backup)) {
+        r.message = QStringLiteral("An error occurred copying ") + listName +
+                    QStringLiteral(" to ") + backupName +
+                    QStringLiteral("; the list was left as it was");
+    } else if (lines) {
         r.ok = ListLines::writeFile(list, *lines);
         r.message = r.ok ? QStringLiteral("updated, %1 lines").arg(lines->size())
                          : QStringLiteral("Could not save the Pellwick safe site list.");
     } else {
-        const bool restored = copyLines(backup, list);
+        const bool restored = !hadList || copyLines(backup, list);
         r.message = QStringLiteral("Couldn't download safe list from DWX.: ") + downloadError +
                     (restored ? QString()
                               : QStringLiteral(" (An error occurred copying ") + backupName +
                                     QStringLiteral(" to ") + listName + QStringLiteral(")"));
     }
-    r.message += copyTrouble;
-    const QByteArray line = Clock::instance().now().toString(Qt::ISODate).toUtf8() + ' ' +
-                            r.message.toUtf8() + '\n';
+    const QByteArray line =
+        Clock::instance().now().toString(Qt::ISODate).toUtf8() + ' ' + r.message.toUtf8() + '\n';
     AtomicFile::write(d.filePath(statusName), line);
     return r;
 }

@@ -18,6 +18,12 @@ struct Result {
     QString message;
 };
 
+// A transfer that receives nothing for this long fails as timed out.
+constexpr int stallTimeOutMs = 60 * 1000;
+// A list body past this size is refused: the real list is far smaller, and a body that never
+// ends must not fill the memory or the disk.
+constexpr qint64 bodyLimitBytes = 64 * 1024 * 1024;
+
 // The download component set up as the browser's updater sets up its own.
 void configure(Downloader &downloader);
 
@@ -26,8 +32,9 @@ void configure(Downloader &downloader);
 std::optional<QList<QByteArray>> download(QString *why);
 
 // In folder: DWXSafeSites.txt is copied to DWXSafeSites.txt.bak, then replaced by lines, or,
-// without lines, rewritten from the backup. The outcome is also kept in the folder's
-// "update-status" for wisplet-admin status.
+// without lines, rewritten from the backup. When the backup cannot be made the list stays as it
+// is, since a failure could otherwise only bring back an older one. The outcome is also kept in the
+// folder's "update-status" for wisplet-admin status.
 Result apply(const QString &folder, const std::optional<QList<QByteArray>> &lines,
              const QString &downloadError);
 

@@ -6,6 +6,9 @@
 #include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
+#include <functional>
+#include <memory>
+#include <sys/socket.h>
 
 namespace {
 QByteArray certFile(const char *name)
@@ -42,7 +45,8 @@ QByteArray LoopbackServer::Request::header(const QByteArray &name) const
     return {};
 }
 
-LoopbackServer::LoopbackServer(QObject *parent) : QObject(parent)
+LoopbackServer::LoopbackServer(QObject *parent)
+    : QObject(parent)
 {
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket *s = m_server.nextPendingConnection())
@@ -109,7 +113,8 @@ void LoopbackServer::redirect(const QByteArray &path, const QString &to, int sta
 bool LoopbackServer::wasRequested(const QByteArray &host, const QByteArray &path) const
 {
     for (const Request &r : m_requests) {
-        const QByteArray p = r.path.left(r.path.indexOf('?') < 0 ? r.path.size() : r.path.indexOf('?'));
+        const QByteArray p =
+            r.path.left(r.path.indexOf('?') < 0 ? r.path.size() : r.path.indexOf('?'));
         if (r.host == host && p == path)
             return true;
     }
@@ -134,8 +139,8 @@ bool LoopbackServer::anyRequestTo(const QByteArray &host) const
 
 QByteArray LoopbackServer::html(const QByteArray &title, const QByteArray &body)
 {
-    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title
-        + "</title></head><body>" + body + "</body></html>";
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title +
+           "</title></head><body>" + body + "</body></html>";
 }
 
 LoopbackServer::Reply LoopbackServer::textReply(const QByteArray &body, int status)
@@ -219,10 +224,13 @@ void LoopbackServer::respond(QTcpSocket *socket, const Request &request)
         QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " Status\r\n";
         for (const auto &h : reply.headers)
             head += h.first + ": " + h.second + "\r\n";
+        const bool generated = reply.generatedLength >= 0 || reply.endless;
         if (reply.chunked)
             head += "Transfer-Encoding: chunked\r\n";
-        else if (!reply.omitLength && request.method != "HEAD")
-            head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+        else if (!reply.omitLength && request.method != "HEAD" && !reply.endless)
+            head += "Content-Length: " +
+                    QByteArray::number(generated ? reply.generatedLength : reply.body.size()) +
+                    "\r\n";
         if (reply.omitLength)
             head += "Connection: close\r\n";
         head += "\r\n";
@@ -244,7 +252,16 @@ void LoopbackServer::respond(QTcpSocket *socket, const Request &request)
 
 void LoopbackServer::sendBody(QTcpSocket *socket, const Reply &reply)
 {
+    if (reply.generatedLength >= 0 || reply.endless) {
+        sendGenerated(socket, reply);
+        return;
+    }
     QByteArray body = reply.body;
+    if (reply.stallAfterBytes >= 0) {
+        socket->write(body.left(reply.stallAfterBytes));
+        socket->flush();
+        return;
+    }
     const bool cut = reply.cutAfterBytes >= 0 && reply.cutAfterBytes < body.size();
     if (cut)
         body.truncate(reply.cutAfterBytes);
@@ -258,5 +275,86 @@ void LoopbackServer::sendBody(QTcpSocket *socket, const Reply &reply)
     }
     socket->flush();
     if (cut || reply.omitLength)
+        finish(socket, reply);
+}
+
+void LoopbackServer::sendGenerated(QTcpSocket *socket, const Reply &reply)
+{
+    // Tops up what the peer has not yet taken to about 1 MB, each time some of it went out.
+    auto sent = std::make_shared<qint64>(0);
+    auto *ssl = qobject_cast<QSslSocket *>(socket);
+    QPointer<QTcpSocket> guard(socket);
+    auto topUp = std::make_shared<std::function<void()>>();
+    *topUp = [this, guard, ssl, sent, reply] {
+        if (!guard || guard->state() != QAbstractSocket::ConnectedState)
+            return;
+        const qint64 cutAt = reply.cutAfterBytes >= 0 ? reply.cutAfterBytes : -1;
+        const qint64 length = reply.endless ? -1 : reply.generatedLength;
+        auto waiting = [&] {
+            return guard->bytesToWrite() + (ssl ? ssl->encryptedBytesToWrite() : 0);
+        };
+        while (waiting() < (1 << 20)) {
+            qint64 piece = 64 * 1024;
+            if (length >= 0)
+                piece = qMin(piece, length - *sent);
+            if (cutAt >= 0)
+                piece = qMin(piece, cutAt - *sent);
+            if (piece <= 0)
+                break;
+            QByteArray data;
+            data.reserve(piece + reply.generatedLine.size());
+            const qsizetype unit = reply.generatedLine.size();
+            qsizetype offset = qsizetype(*sent % unit);
+            while (data.size() < piece) {
+                const qsizetype take = qMin<qsizetype>(unit - offset, piece - data.size());
+                data.append(reply.generatedLine.constData() + offset, take);
+                offset = 0;
+            }
+            *sent += piece;
+            if (reply.chunked)
+                guard->write(QByteArray::number(piece, 16) + "\r\n" + data + "\r\n");
+            else
+                guard->write(data);
+        }
+        const bool cutNow = cutAt >= 0 && *sent >= cutAt;
+        const bool allSent = length >= 0 && *sent >= length;
+        if (cutNow) {
+            finish(guard, reply);
+        } else if (allSent) {
+            if (reply.chunked)
+                guard->write("0\r\n\r\n");
+            if (reply.omitLength)
+                finish(guard, reply);
+        }
+    };
+    if (ssl)
+        connect(ssl, &QSslSocket::encryptedBytesWritten, this, [topUp] { (*topUp)(); });
+    else
+        connect(socket, &QTcpSocket::bytesWritten, this, [topUp] { (*topUp)(); });
+    (*topUp)();
+}
+
+void LoopbackServer::finish(QTcpSocket *socket, const Reply &reply)
+{
+    auto *ssl = qobject_cast<QSslSocket *>(socket);
+    if (!reply.closeWithoutTlsClose || !ssl) {
         socket->disconnectFromHost();
+        return;
+    }
+    // Once every encrypted byte is with the system, the TCP connection is shut under TLS's
+    // feet: the peer sees the end of the stream and no closing message.
+    QPointer<QSslSocket> guard(ssl);
+    auto *timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [guard, timer] {
+        if (guard && (guard->bytesToWrite() > 0 || guard->encryptedBytesToWrite() > 0)) {
+            guard->flush();
+            return;
+        }
+        timer->deleteLater();
+        if (!guard)
+            return;
+        ::shutdown(int(guard->socketDescriptor()), SHUT_RDWR);
+        guard->abort();
+    });
+    timer->start(5);
 }

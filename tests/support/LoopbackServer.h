@@ -19,7 +19,7 @@ class LoopbackTcpServer : public QTcpServer {
     Q_OBJECT
 public:
     using QTcpServer::QTcpServer;
-    QSslConfiguration tls;  // null: plain HTTP
+    QSslConfiguration tls; // null: plain HTTP
     std::function<void(QTcpSocket *)> onTlsSocket;
 
 protected:
@@ -34,18 +34,30 @@ class LoopbackServer : public QObject {
 public:
     struct Reply {
         int status = 200;
-        QList<QPair<QByteArray, QByteArray>> headers;  // Content-Length is added unless chunked
+        QList<QPair<QByteArray, QByteArray>> headers; // Content-Length is added unless chunked
         QByteArray body;
-        int delayMs = 0;          // wait before anything is sent
-        int bodyDelayMs = 0;      // wait between the headers and the body
-        bool chunked = false;     // send the body with chunked transfer coding
-        int cutAfterBytes = -1;   // close the connection after this many body bytes
-        bool omitLength = false;  // send neither Content-Length nor chunks; close at the end
+        int delayMs = 0;         // wait before anything is sent
+        int bodyDelayMs = 0;     // wait between the headers and the body
+        bool chunked = false;    // send the body with chunked transfer coding
+        int cutAfterBytes = -1;  // close the connection after this many body bytes
+        bool omitLength = false; // send neither Content-Length nor chunks; close at the end
+        // Ends a cut or a length-less body by closing the connection without TLS's closing
+        // message, as a cut in transit does.
+        bool closeWithoutTlsClose = false;
+        // Send this many body bytes, then nothing more, keeping the connection open.
+        int stallAfterBytes = -1;
+        // A body made on the fly instead of body: generatedLength bytes (-1: none; endless:
+        // until the peer goes) of generatedLine repeated, written as the peer takes them, so a
+        // test never holds it in memory. Content-Length announces generatedLength unless
+        // chunked or omitLength.
+        qint64 generatedLength = -1;
+        bool endless = false;
+        QByteArray generatedLine;
     };
     struct Request {
         QByteArray method;
-        QByteArray path;  // with the query
-        QByteArray host;  // Host header without the port
+        QByteArray path; // with the query
+        QByteArray host; // Host header without the port
         QList<QPair<QByteArray, QByteArray>> headers;
         QByteArray body;
         QByteArray header(const QByteArray &name) const;
@@ -94,9 +106,11 @@ private:
     void onReadyRead(QTcpSocket *socket);
     void respond(QTcpSocket *socket, const Request &request);
     void sendBody(QTcpSocket *socket, const Reply &reply);
+    void sendGenerated(QTcpSocket *socket, const Reply &reply);
+    void finish(QTcpSocket *socket, const Reply &reply);
 
     LoopbackTcpServer m_server;
-    QHash<QByteArray, Reply> m_routes;  // key: host + " " + path
+    QHash<QByteArray, Reply> m_routes; // key: host + " " + path
     QList<Request> m_requests;
     QHash<QTcpSocket *, QByteArray> m_buffers;
 };

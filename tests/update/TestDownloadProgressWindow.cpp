@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 class TestDownloadProgressWindow : public QObject {
@@ -57,14 +58,16 @@ private slots:
         QCOMPARE(w.cancelButton()->geometry(), QRect(306, 127, 73, 23));
     }
 
-    void cancelRecordsTheWishAndHides()
+    void cancelRecordsTheWishHidesAndTells()
     {
         DownloadProgressWindow w;
+        QSignalSpy told(&w, &DownloadProgressWindow::cancelClicked);
         QVERIFY(!w.cancelRequested());
         w.show();
         QTest::mouseClick(w.cancelButton(), Qt::LeftButton);
         QVERIFY(w.cancelRequested());
         QVERIFY(!w.isVisible());
+        QCOMPARE(told.size(), 1);
         w.initialise();
         QVERIFY(!w.cancelRequested());
     }

@@ -4,6 +4,7 @@
 #include "update/DownloadedList.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTest>
 
 class TestDownloadedList : public QObject {
@@ -62,6 +63,16 @@ private slots:
         QTest::newRow("an address inside markup")
             << quint32(200) << https << true << QByteArray("<a href=\"http://a.example/\">\n")
             << QStringLiteral("line 1 is not a site address");
+        QTest::newRow("a byte order mark before the list")
+            << quint32(200) << https << true << QByteArray("\xEF\xBB\xBF") + list << QString();
+        QTest::newRow("the last line cut off after its port")
+            << quint32(200) << https << true
+            << QByteArray("http://a.example/\r\nhttp://video.example:31299/")
+            << QStringLiteral("the last line has no line break");
+        QTest::newRow("a byte order mark inside the list")
+            << quint32(200) << https << true
+            << QByteArray("http://a.example/\r\n\xEF\xBB\xBFhttp://b.example/\r\n")
+            << QStringLiteral("line 2 is not a site address");
         QTest::newRow("a javascript address")
             << quint32(200) << https << true << QByteArray("javascript:alert(1)\n")
             << QStringLiteral("line 1 is not a site address");
@@ -74,6 +85,48 @@ private slots:
         QFETCH(bool, hasBody);
         QFETCH(QByteArray, body);
         QTEST(DownloadedList::refusal(status, QUrl(source), hasBody, body), "refusal");
+    }
+
+    void anUnprovenEndIsRefusedBeforeTheBody()
+    {
+        const QUrl https(QStringLiteral("https://www.pellwick.com/portal/DWXSafeList.txt"));
+        QCOMPARE(DownloadedList::refusal(200, https, true, "http://a.example/\r\n", false),
+                 QStringLiteral("the end of the body is not proven"));
+        QCOMPARE(DownloadedList::refusal(404, https, true, "http://a.example/\r\n", false),
+                 QStringLiteral("server status 404"));
+    }
+
+    void checkAndSaveWritesTheListAndRemovesTheBody_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QByteArray>("file"); // empty: the old file stays
+        QTest::newRow("a list with a byte order mark")
+            << QByteArray("\xEF\xBB\xBFhttp://a.example/\nhttps://b.example/kids\n") << QString()
+            << QByteArray("http://a.example/\r\nhttps://b.example/kids\r\n");
+        QTest::newRow("a login page")
+            << QByteArray("<html>log in</html>\n") << QStringLiteral("line 1 is not a site address")
+            << QByteArray();
+    }
+
+    void checkAndSaveWritesTheListAndRemovesTheBody()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, file);
+        TestFolder folder;
+        folder.write(QStringLiteral("body"), body);
+        folder.write(QStringLiteral("list"), "http://old.example/\r\n");
+        const DownloadedList::Outcome out = DownloadedList::checkAndSave(
+            folder.file(QStringLiteral("body")), folder.file(QStringLiteral("list")));
+        QTEST(out.refusal, "refusal");
+        QCOMPARE(out.bodySize, qint64(body.size()));
+        QVERIFY(!QFile::exists(folder.file(QStringLiteral("body"))));
+        QCOMPARE(out.saved, !file.isEmpty());
+        QCOMPARE(folder.read(QStringLiteral("list")),
+                 file.isEmpty() ? QByteArray("http://old.example/\r\n") : file);
+        QCOMPARE(out.list.size(), file.isEmpty() ? 0 : 2);
+        if (!file.isEmpty())
+            QVERIFY(out.list.firstCovering(QStringLiteral("https://b.example/kids/page")) == 1);
     }
 };
 

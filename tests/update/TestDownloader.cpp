@@ -5,10 +5,12 @@
 #include "SettableClock.h"
 
 #include "platform/HttpBinding.h"
-#include "update/Downloader.h"
 #include "update/Download.h"
+#include "update/Downloader.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QPointer>
 #include <QTcpServer>
@@ -41,6 +43,9 @@ struct Completion {
     bool atEnd;
     quint32 responseCode;
     QUrl finalUrl;
+    bool endProven = false;
+    bool limitReached = false;
+    QString spoolFile; // the file that held the body; empty when it was in memory
 };
 
 // Records what a component reports, and lets a test act at a given report.
@@ -59,13 +64,24 @@ public:
         });
         download.setCompletionHandler([this](Download *sender, QIODevice *stream, qint32 result) {
             watch(sender);
-            Completion c{result, stream != nullptr,      {},
-                         false,  sender->responseCode(), sender->finalUrl()};
+            Completion c{result,
+                         stream != nullptr,
+                         {},
+                         false,
+                         sender->responseCode(),
+                         sender->finalUrl(),
+                         false,
+                         false,
+                         {}};
             if (stream) {
                 c.atEnd = stream->pos() == stream->size();
                 stream->seek(0);
                 c.data = stream->readAll();
             }
+            c.endProven = sender->bodyEndProven();
+            c.limitReached = sender->bodyLimitReached();
+            if (auto *file = qobject_cast<QFile *>(stream))
+                c.spoolFile = file->fileName();
             completions.append(c);
         });
     }
@@ -242,8 +258,8 @@ private slots:
 
         const QByteArray list = "http://a.example/\r\n"; // 19 bytes
         const QList<DownloadStatus> whole{FindingResource,   Connecting,        SendingRequest,
-                                   MimeTypeAvailable, BeginDownloadData, DownloadingData,
-                                   EndDownloadData};
+                                          MimeTypeAvailable, BeginDownloadData, DownloadingData,
+                                          EndDownloadData};
         const QStringList wholeTexts{
             QStringLiteral("127.0.0.1"),  QStringLiteral("127.0.0.1"), QString(),
             QStringLiteral("text/plain"), QStringLiteral("URL"),       QStringLiteral("URL"),
@@ -285,13 +301,13 @@ private slots:
 
         QTest::newRow("a length of 0 ends at the response")
             << LoopbackServer::textReply({}) << 0 << false << refused << QList<quint32>{0, 0, 0}
-            << QList<quint32>{0, 0, 0} << refusedTexts << DownloadResult::Ok << false << QByteArray()
-            << quint32(200) << get;
+            << QList<quint32>{0, 0, 0} << refusedTexts << DownloadResult::Ok << false
+            << QByteArray() << quint32(200) << get;
 
-        const QList<DownloadStatus> redirected{FindingResource,   Connecting,        SendingRequest,
-                                        Redirecting,       Connecting,        SendingRequest,
-                                        MimeTypeAvailable, BeginDownloadData, DownloadingData,
-                                        EndDownloadData};
+        const QList<DownloadStatus> redirected{
+            FindingResource, Connecting,     SendingRequest,    Redirecting,
+            Connecting,      SendingRequest, MimeTypeAvailable, BeginDownloadData,
+            DownloadingData, EndDownloadData};
         const QStringList redirectedTexts{
             QStringLiteral("127.0.0.1"),  QStringLiteral("127.0.0.1"), QString(),
             QStringLiteral("URL"),        QStringLiteral("127.0.0.1"), QString(),
@@ -315,8 +331,7 @@ private slots:
         QTest::newRow("a connection cut mid-body")
             << cut << 0 << false << whole.first(6) << QList<quint32>{0, 0, 0, 0, 0, 300}
             << QList<quint32>{0, 0, 0, 0, 1000, 1000} << wholeTexts.first(6)
-            << DownloadResult::Failed << true << QByteArray(300, 'x') << quint32(200)
-            << get;
+            << DownloadResult::Failed << true << QByteArray(300, 'x') << quint32(200) << get;
     }
 
     void reportsAgainstTheServer()
@@ -364,6 +379,71 @@ private slots:
         QVERIFY(download.transfers().isEmpty());
     }
 
+    // Where the body goes, how much of it is taken, and whether its end was proven.
+    void bodyEndPlaceAndLimit_data()
+    {
+        QTest::addColumn<LoopbackServer::Reply>("reply");
+        QTest::addColumn<bool>("spool");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<qint32>("result");
+        QTest::addColumn<bool>("endProven");
+        QTest::addColumn<bool>("limitReached");
+        QTest::addColumn<qint64>("size");
+
+        const QByteArray list = "http://a.example/\r\n";
+        QTest::newRow("a length that was met")
+            << LoopbackServer::textReply(list) << false << qint64(0) << DownloadResult::Ok << true
+            << false << qint64(list.size());
+        LoopbackServer::Reply r = LoopbackServer::textReply(list);
+        r.chunked = true;
+        QTest::newRow("a chunked body's last chunk")
+            << r << false << qint64(0) << DownloadResult::Ok << true << false
+            << qint64(list.size());
+        r = LoopbackServer::textReply(list);
+        r.omitLength = true;
+        QTest::newRow("only the connection's end") << r << false << qint64(0) << DownloadResult::Ok
+                                                   << false << false << qint64(list.size());
+        r = LoopbackServer::textReply({});
+        r.generatedLength = 3 * 1024 * 1024;
+        r.generatedLine = list;
+        QTest::newRow("3 MB into a file beside the list")
+            << r << true << qint64(0) << DownloadResult::Ok << true << false << r.generatedLength;
+        QTest::newRow("past the limit") << r << true << qint64(1024 * 1024)
+                                        << DownloadResult::TooLarge << false << true << qint64(-1);
+        r.generatedLength = -1;
+        r.endless = true;
+        QTest::newRow("an endless body, in memory")
+            << r << false << qint64(1024 * 1024) << DownloadResult::TooLarge << false << true
+            << qint64(-1);
+    }
+
+    void bodyEndPlaceAndLimit()
+    {
+        QFETCH(LoopbackServer::Reply, reply);
+        QFETCH(bool, spool);
+        QFETCH(qint64, limit);
+        QFETCH(qint64, size);
+        server->route("/list", reply);
+        Downloader download;
+        if (spool)
+            download.setSpoolFileTemplate(folder->file(QStringLiteral("DWXSafeSites.txt.XXXXXX")));
+        download.setBodyLimit(limit);
+        Recorder r(download);
+        download.start(server->url(QStringLiteral("/list")));
+        QVERIFY(endedOnce(r));
+        const Completion &c = r.completions.first();
+        QTEST(c.result, "result");
+        QTEST(c.endProven, "endProven");
+        QTEST(c.limitReached, "limitReached");
+        if (size >= 0)
+            QCOMPARE(qint64(c.data.size()), size);
+        else
+            QVERIFY(c.data.size() <= limit);
+        QCOMPARE(QFileInfo(c.spoolFile).absolutePath(), spool ? folder->path() : QString());
+        // The file goes with the transfer unless the handler took it.
+        QTRY_VERIFY(QDir(folder->path()).entryList(QDir::Files).isEmpty());
+    }
+
     void cancelStopsTheTransfer_data()
     {
         QTest::addColumn<LoopbackServer::Reply>("reply");
@@ -379,26 +459,43 @@ private slots:
             << LoopbackServer::textReply(list) << DownloadStatus(0) << QList<DownloadStatus>{}
             << DownloadResult::Aborted << false << QByteArray() << false;
         QTest::newRow("cancel while finding the resource")
-            << LoopbackServer::textReply(list) << FindingResource << QList<DownloadStatus>{FindingResource}
-            << DownloadResult::Aborted << false << QByteArray() << false;
+            << LoopbackServer::textReply(list) << FindingResource
+            << QList<DownloadStatus>{FindingResource} << DownloadResult::Aborted << false
+            << QByteArray() << false;
 
         LoopbackServer::Reply slow = LoopbackServer::textReply(list);
         slow.delayMs = 300;
         QTest::newRow("cancel before the response")
-            << slow << SendingRequest << QList<DownloadStatus>{FindingResource, Connecting, SendingRequest}
+            << slow << SendingRequest
+            << QList<DownloadStatus>{FindingResource, Connecting, SendingRequest}
             << DownloadResult::Aborted << false << QByteArray() << true;
+
+        // No step of the transfer comes after the cancel, and yet it ends.
+        LoopbackServer::Reply silent = LoopbackServer::textReply(list);
+        silent.delayMs = 3600 * 1000;
+        QTest::newRow("cancel while the server stays silent")
+            << silent << SendingRequest
+            << QList<DownloadStatus>{FindingResource, Connecting, SendingRequest}
+            << DownloadResult::Aborted << false << QByteArray() << true;
+        LoopbackServer::Reply stalled = LoopbackServer::textReply(list + list);
+        stalled.stallAfterBytes = 10;
+        QTest::newRow("cancel in a body that stalled")
+            << stalled << DownloadingData
+            << QList<DownloadStatus>{FindingResource,   Connecting,        SendingRequest,
+                                     MimeTypeAvailable, BeginDownloadData, DownloadingData}
+            << DownloadResult::Aborted << true << list.left(10) << true;
 
         LoopbackServer::Reply slowBody = LoopbackServer::textReply(list);
         slowBody.bodyDelayMs = 300;
         QTest::newRow("cancel when the body begins")
             << slowBody << BeginDownloadData
             << QList<DownloadStatus>{FindingResource, Connecting, SendingRequest, MimeTypeAvailable,
-                              BeginDownloadData}
+                                     BeginDownloadData}
             << DownloadResult::Aborted << true << QByteArray() << true;
         QTest::newRow("cancel at the last data report")
             << LoopbackServer::textReply(list) << DownloadingData
             << QList<DownloadStatus>{FindingResource,   Connecting,        SendingRequest,
-                              MimeTypeAvailable, BeginDownloadData, DownloadingData}
+                                     MimeTypeAvailable, BeginDownloadData, DownloadingData}
             << DownloadResult::Aborted << true << list << true;
     }
 
@@ -435,8 +532,8 @@ private slots:
 
         const QByteArray list = "http://a.example/\r\n";
         const QList<DownloadStatus> whole{FindingResource,   Connecting,        SendingRequest,
-                                   MimeTypeAvailable, BeginDownloadData, DownloadingData,
-                                   EndDownloadData};
+                                          MimeTypeAvailable, BeginDownloadData, DownloadingData,
+                                          EndDownloadData};
         LoopbackServer::Reply pause = LoopbackServer::textReply(list);
         pause.delayMs = 700;
         QTest::newRow("TimeOut 0 never ends a slow transfer")
@@ -570,12 +667,12 @@ private slots:
         server->route("/list", LoopbackServer::textReply("http://a.example/\r\n"));
         Downloader download;
         QString offered;
-        download.setRequestHandler([&](Download *, const QString &url, const QString &,
-                                              QString &headers) {
-            offered = url + QLatin1Char(' ') + headers;
-            headers = QStringLiteral("X-Instead: yes\r\n");
-            return DownloadResult::Ok;
-        });
+        download.setRequestHandler(
+            [&](Download *, const QString &url, const QString &, QString &headers) {
+                offered = url + QLatin1Char(' ') + headers;
+                headers = QStringLiteral("X-Instead: yes\r\n");
+                return DownloadResult::Ok;
+            });
         Recorder r(download);
         download.start(server->url(QStringLiteral("/list")));
         QVERIFY(endedOnce(r));
@@ -600,11 +697,11 @@ private slots:
         Downloader download;
         constexpr qint32 refusal = DownloadResult::InvalidRequest;
         if (atRequest)
-            download.setRequestHandler([](Download *, const QString &, const QString &,
-                                                 QString &) { return refusal; });
+            download.setRequestHandler(
+                [](Download *, const QString &, const QString &, QString &) { return refusal; });
         else
             download.setResponseHandler([](Download *, quint32 code, const QString &headers,
-                                     const QString &, QString &) {
+                                           const QString &, QString &) {
                 return code == 200 && headers.contains(QStringLiteral("text/plain")) ? refusal : 0;
             });
         Recorder r(download);
@@ -668,7 +765,8 @@ private slots:
             << QStringLiteral("parent") << QStringLiteral("guess") << 0 << DownloadResult::Aborted
             << quint32(401) << QByteArray();
         QTest::newRow("no credentials at all")
-            << QString() << QString() << 0 << DownloadResult::Aborted << quint32(401) << QByteArray();
+            << QString() << QString() << 0 << DownloadResult::Aborted << quint32(401)
+            << QByteArray();
         QTest::newRow("OnAuthenticate gives them")
             << QString() << QString() << 1 << DownloadResult::Ok << quint32(200)
             << QByteArray("secret list");
@@ -858,7 +956,7 @@ private slots:
         d.setCodePageOption(Downloader::TCodePageOption(codepage));
         if (listOptions)
             d.setOptions(Downloader::Asynchronous | Downloader::AsyncStorage |
-                        Downloader::NoWriteCache | Downloader::Pragma_No_Cache);
+                         Downloader::NoWriteCache | Downloader::Pragma_No_Cache);
         QTEST(d.bindVerb(), "verb");
         QTEST(d.codePage(), "page");
         QTEST(d.bindFlags(), "flags");

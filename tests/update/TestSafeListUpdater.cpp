@@ -12,10 +12,10 @@
 #include "platform/Failure.h"
 #include "platform/FileTimes.h"
 #include "platform/HttpBinding.h"
-#include "update/SafeListAge.h"
 #include "update/Download.h"
-#include "update/ui/SafeListUpdater.h"
+#include "update/SafeListAge.h"
 #include "update/ui/DownloadProgressWindow.h"
+#include "update/ui/SafeListUpdater.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,8 +43,33 @@ public:
     FilteredWindow *newPopup(bool) override { return nullptr; }
     void showPopup() override {}
     void closeWindow() override {}
-    void logEvent(const QString &text) override { log.append(text); }
+    void logEvent(const QString &text) override
+    {
+        log.append(text);
+        if (onLog)
+            onLog(text);
+    }
+    std::function<void(const QString &)> onLog;
 };
+
+// The peak resident memory of this process in kB since the last reset.
+qint64 peakMemoryKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+// Starts a new peak from the memory in use now.
+bool resetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
 
 const QString listName = QStringLiteral("DWXSafeSites.txt");
 const QString backupName = QStringLiteral("DWXSafeSites.txt.bak");
@@ -199,12 +224,12 @@ private slots:
         serveList(LoopbackServer::textReply(newList));
         bool progressShown = false;
         const auto original = updater->downloader().progressHandler();
-        updater->downloader().setProgressHandler([&](Download *s, quint32 p, quint32 m, DownloadStatus c,
-                                                 const QString &t, const QString &e,
-                                                 const QString &sp, const QString &est) {
-            original(s, p, m, c, t, e, sp, est);
-            progressShown = progressShown || fDownloadProgress->isVisible();
-        });
+        updater->downloader().setProgressHandler(
+            [&](Download *s, quint32 p, quint32 m, DownloadStatus c, const QString &t,
+                const QString &e, const QString &sp, const QString &est) {
+                original(s, p, m, c, t, e, sp, est);
+                progressShown = progressShown || fDownloadProgress->isVisible();
+            });
         notices->answerNext(Notices::Answer::Yes);
         updater->checkSafeListUpdate();
         QVERIFY(window->updateInProgress());
@@ -228,8 +253,10 @@ private slots:
 
         QVERIFY(progressShown);
         QVERIFY(!fDownloadProgress->isVisible());
-        QCOMPARE(fDownloadProgress->statusLabel()->text(), QStringLiteral("Ending data download..."));
-        QCOMPARE(fDownloadProgress->progressLabel()->text(), QStringLiteral("0 KB loaded  Time Left "));
+        QCOMPARE(fDownloadProgress->statusLabel()->text(),
+                 QStringLiteral("Ending data download..."));
+        QCOMPARE(fDownloadProgress->progressLabel()->text(),
+                 QStringLiteral("0 KB loaded  Time Left "));
         QCOMPARE(fDownloadProgress->progressBar()->maximum(), int(newList.size()));
         QCOMPARE(fDownloadProgress->progressBar()->value(), int(newList.size()));
 
@@ -327,6 +354,135 @@ private slots:
             QVERIFY(plain.requests().isEmpty());
     }
 
+    // What a server may do, and what DWXSafeSites.txt holds afterwards.
+    void serverBehavioursLeaveTheRightList_data()
+    {
+        QTest::addColumn<LoopbackServer::Reply>("reply");
+        QTest::addColumn<int>("setup");   // 0 a list of yesterday, 1 no list but an old backup,
+                                          // 2 a list whose backup cannot be made
+        QTest::addColumn<int>("stallMs"); // 0: the build's own
+        QTest::addColumn<QByteArray>("listAfter"); // empty: no list file
+        QTest::addColumn<QStringList>("told");
+        QTest::addColumn<QString>("logged");
+        QTest::addColumn<int>("peakMb"); // 0: not measured
+
+        const QStringList failed{okToUpdate, couldNotDownload, unable};
+        const QString interrupted = QStringLiteral(
+            "File Download Complete with result: The download has failed (the connection was "
+            "interrupted).");
+        const QString timedOut = QStringLiteral(
+            "File Download Complete with result: The Internet connection has timed out.");
+        const QString tooLarge =
+            QStringLiteral("Downloaded list refused: more than 67108864 bytes");
+        const QByteArray pathList =
+            "http://a.example/\r\nhttp://video.example:31299/videos/kids/\r\n";
+        const int afterPort = int(pathList.indexOf("31299/") + 6);
+
+        LoopbackServer::Reply r = LoopbackServer::textReply(pathList);
+        r.omitLength = true;
+        r.cutAfterBytes = afterPort;
+        r.closeWithoutTlsClose = true;
+        QTest::newRow("cut without length, no TLS close")
+            << r << 0 << 0 << oldList << failed
+            << QStringLiteral("Downloaded list refused: the end of the body is not proven") << 0;
+        r = LoopbackServer::textReply(pathList);
+        r.omitLength = true;
+        QTest::newRow("whole without length, TLS closed: still no proof")
+            << r << 0 << 0 << oldList << failed
+            << QStringLiteral("Downloaded list refused: the end of the body is not proven") << 0;
+        r = LoopbackServer::textReply(pathList);
+        r.cutAfterBytes = int(pathList.indexOf("video.exa") + 9);
+        r.closeWithoutTlsClose = true;
+        QTest::newRow("cut inside a host name")
+            << r << 0 << 0 << oldList << failed << interrupted << 0;
+        r.chunked = true;
+        r.cutAfterBytes = afterPort;
+        QTest::newRow("chunked cut") << r << 0 << 0 << oldList << failed << interrupted << 0;
+        r = LoopbackServer::textReply("http://a.example/\r\nhttp://video.example:31299/");
+        QTest::newRow("the last line without its line break")
+            << r << 0 << 0 << oldList << failed
+            << QStringLiteral("Downloaded list refused: the last line has no line break") << 0;
+        r = LoopbackServer::textReply({});
+        r.generatedLength = 200LL * 1024 * 1024;
+        r.generatedLine = "https://kids.example/pages/0123456789\r\n";
+        QTest::newRow("200 MB of good lines")
+            << r << 0 << 0 << oldList << failed << tooLarge << 100;
+        r.generatedLength = -1;
+        r.endless = true;
+        r.chunked = true;
+        QTest::newRow("an endless body") << r << 0 << 0 << oldList << failed << tooLarge << 0;
+        r = LoopbackServer::textReply(newList + newList + newList);
+        r.stallAfterBytes = 40;
+        QTest::newRow("headers and 40 bytes, then silence")
+            << r << 0 << 300 << oldList << failed << timedOut << 0;
+        r = LoopbackServer::textReply(newList);
+        r.delayMs = 3600 * 1000;
+        QTest::newRow("no headers at all") << r << 0 << 300 << oldList << failed << timedOut << 0;
+        QTest::newRow("a list with a byte order mark")
+            << LoopbackServer::textReply("\xEF\xBB\xBF" + newList) << 0 << 0 << newFile
+            << QStringList{okToUpdate} << QStringLiteral("size of downloaded data 3") << 0;
+        r = LoopbackServer::textReply(newList);
+        r.chunked = true;
+        QTest::newRow("a whole chunked list") << r << 0 << 0 << newFile << QStringList{okToUpdate}
+                                              << QStringLiteral("size of downloaded data 3") << 0;
+        QTest::newRow("the backup cannot be made")
+            << LoopbackServer::textReply(newList) << 2 << 0 << oldList
+            << QStringList{okToUpdate,
+                           QStringLiteral("An error occurred copying DWXSafeSites.txt to "
+                                          "DWXSafeSites.txt.bak"),
+                           unable}
+            << QStringLiteral("start Download DWX SafeSite List") << 0;
+        QTest::newRow("an old backup is never brought back")
+            << LoopbackServer::textReply("busy", 503) << 1 << 0 << QByteArray() << failed
+            << QStringLiteral("Downloaded list refused: server status 503") << 0;
+    }
+
+    void serverBehavioursLeaveTheRightList()
+    {
+        QFETCH(LoopbackServer::Reply, reply);
+        QFETCH(int, setup);
+        QFETCH(int, stallMs);
+        QFETCH(QByteArray, listAfter);
+        QFETCH(int, peakMb);
+        const QByteArray staleBackup = "http://stale.example/\r\n";
+        if (setup == 1)
+            folder->write(backupName, staleBackup);
+        else
+            haveOldList();
+        if (setup == 2)
+            QVERIFY(QDir(folder->path()).mkdir(backupName));
+        if (stallMs > 0)
+            updater->downloader().setTimeOut(stallMs);
+        serveList(reply);
+        QVERIFY(!peakMb || resetPeakMemory());
+        const qint64 before = peakMemoryKb();
+
+        notices->answerNext(Notices::Answer::Yes);
+        updater->checkSafeListUpdate();
+        QVERIFY(updateEnded());
+
+        QFETCH(QString, logged);
+        QVERIFY2(window->log.contains(logged), qPrintable(window->log.join(QLatin1Char('\n'))));
+        QTEST(notices->texts(), "told");
+        QCOMPARE(QFile::exists(folder->file(listName)), !listAfter.isEmpty());
+        if (!listAfter.isEmpty())
+            QCOMPARE(folder->read(listName), listAfter);
+        const bool replaced = listAfter == newFile;
+        QCOMPARE(window->safeSites().toStringList(), replaced     ? newEntries
+                                                     : setup == 1 ? QStringList()
+                                                                  : oldEntries);
+        if (setup == 1)
+            QCOMPARE(folder->read(backupName), staleBackup);
+        QCOMPARE(requestsForTheList(), setup == 2 ? 0 : 1);
+        // Nothing of the received body is left beside the list.
+        for (const QString &name : QDir(folder->path()).entryList(QDir::Files))
+            QVERIFY2(name == listName || name == backupName, qPrintable(name));
+        if (peakMb)
+            QVERIFY2(peakMemoryKb() - before < peakMb * 1024,
+                     qPrintable(QString::number((peakMemoryKb() - before) / 1024) +
+                                QStringLiteral(" MB")));
+    }
+
     void retryFetchesAgain()
     {
         haveOldList();
@@ -349,63 +505,39 @@ private slots:
         QCOMPARE(folder->read(listName), newFile);
     }
 
-    void cancelFromTheProgressWindow()
+    void cancelStopsTheTransferAtOnce_data()
     {
+        QTest::addColumn<LoopbackServer::Reply>("reply");
+        LoopbackServer::Reply silent = LoopbackServer::textReply(newList);
+        silent.delayMs = 3600 * 1000;
+        QTest::newRow("no headers yet") << silent;
+        LoopbackServer::Reply stalled = LoopbackServer::textReply(newList);
+        stalled.stallAfterBytes = 40;
+        QTest::newRow("headers and 40 bytes, then silence") << stalled;
+    }
+
+    void cancelStopsTheTransferAtOnce()
+    {
+        QFETCH(LoopbackServer::Reply, reply);
         haveOldList();
-        LoopbackServer::Reply slowBody = LoopbackServer::textReply(newList);
-        slowBody.bodyDelayMs = 1000;
-        serveList(slowBody);
+        serveList(reply);
         notices->answerNext(Notices::Answer::Yes);
         updater->checkSafeListUpdate();
-        QTRY_VERIFY(fDownloadProgress->isVisible());
-        const qsizetype reportsBefore = window->log.filter(QStringLiteral("Progress=")).size();
+        // The window is there from the start, so Cancel is too.
+        QVERIFY(fDownloadProgress->isVisible());
+        QTRY_COMPARE(requestsForTheList(), 1);
+        if (reply.stallAfterBytes > 0)
+            QTRY_VERIFY(!window->log.filter(QStringLiteral("Progress=40 ")).isEmpty());
         QTest::mouseClick(fDownloadProgress->cancelButton(), Qt::LeftButton);
         QVERIFY(!fDownloadProgress->isVisible());
+        // No further report is needed: the transfer ends with the next turn of the event loop.
+        QTRY_VERIFY_WITH_TIMEOUT(window->log.contains(QStringLiteral(
+                                     "File Download Complete with result: Cancelled ...")),
+                                 2000);
         QVERIFY(updateEnded());
-
-        // The body's report carried the wish to the transfer, which then stopped.
-        QVERIFY(window->log.filter(QStringLiteral("Progress=")).size() > reportsBefore);
-        QVERIFY(window->log.contains(
-            QStringLiteral("File Download Complete with result: Cancelled ...")));
         QCOMPARE(notices->texts(), (QStringList{okToUpdate, couldNotDownload, unable}));
         QCOMPARE(folder->read(listName), oldList);
         QCOMPARE(window->safeSites().toStringList(), oldEntries);
-        QVERIFY(!fDownloadProgress->isVisible());
-    }
-
-    void aReportAfterCancelShowsTheWindowAndStopsTheTransfer()
-    {
-        haveOldList();
-        LoopbackServer::Reply slow = LoopbackServer::textReply(newList);
-        slow.delayMs = 1000;
-        serveList(slow);
-        notices->answerNext(Notices::Answer::Yes);
-        updater->checkSafeListUpdate();
-        QCOMPARE(updater->downloader().transfers().size(), 1);
-        Download *transfer = updater->downloader().transfers().first();
-        fDownloadProgress->cancelButton()->click();
-
-        // Equal counts do not show the window; the wish still reaches the transfer.
-        updater->handleDownloadProgress(transfer, 0, 0, DownloadStatus::Connecting, QString(), QString(), QString(),
-                                        QString());
-        QVERIFY(!fDownloadProgress->isVisible());
-        QVERIFY(transfer->cancelRequested());
-        updater->handleDownloadProgress(transfer, 12345, 50000, DownloadStatus::DownloadingData, QString(),
-                                        QStringLiteral("00:00:01"), QStringLiteral("12.34 kb/sec"),
-                                        QStringLiteral("00:00:03"));
-        QVERIFY(fDownloadProgress->isVisible());
-        QCOMPARE(fDownloadProgress->statusLabel()->text(), QStringLiteral("Downloading data..."));
-        QCOMPARE(fDownloadProgress->progressLabel()->text(),
-                 QStringLiteral("12 KB loaded  Time Left 00:00:03"));
-        QCOMPARE(window->log.last(),
-                 QStringLiteral("File Download Progress=12345 ElapsedTime=00:00:01 "
-                                "Speed=12.34 kb/sec EstimatedTime=00:00:03 --- "
-                                "Status:Downloading data..."));
-
-        QVERIFY(updateEnded());
-        QVERIFY(window->log.contains(
-            QStringLiteral("File Download Complete with result: Cancelled ...")));
-        QCOMPARE(notices->count(couldNotDownload), 1);
         QVERIFY(!fDownloadProgress->isVisible());
     }
 
@@ -417,9 +549,9 @@ private slots:
             big += "https://site" + QByteArray::number(i) + ".example/\n";
         serveList(LoopbackServer::textReply(big));
         std::unique_ptr<FileSizeLimit> limit;
-        // The disk fills up after the backup: the old list fits, the new one does not.
-        notices->onShown = [&](const NoticeRecorder::Shown &s) {
-            if (s.text == okToUpdate)
+        // The disk fills up once the body is in: the old list fits, the new one does not.
+        window->onLog = [&](const QString &line) {
+            if (line.startsWith(QStringLiteral("File Download Complete")))
                 limit = std::make_unique<FileSizeLimit>(oldList.size() + 10);
         };
         notices->answerNext(Notices::Answer::Yes);
@@ -433,28 +565,6 @@ private slots:
         QCOMPARE(QDir(folder->path()).entryList(QDir::Files), (QStringList{listName, backupName}));
         QCOMPARE(window->safeSites().size(), 20);
         QVERIFY(!window->updateInProgress());
-    }
-
-    void aFailedBackupIsToldAndTheUpdateGoesOn()
-    {
-        haveOldList();
-        serveList(LoopbackServer::textReply(newList));
-        std::unique_ptr<FileSizeLimit> limit;
-        notices->onShown = [&](const NoticeRecorder::Shown &s) {
-            if (s.text == okToUpdate)
-                limit = std::make_unique<FileSizeLimit>(10);
-            else
-                limit.reset();
-        };
-        notices->answerNext(Notices::Answer::Yes);
-        updater->checkSafeListUpdate();
-        QVERIFY(updateEnded());
-        QCOMPARE(
-            notices->texts(),
-            (QStringList{okToUpdate, QStringLiteral("An error occurred copying "
-                                                    "DWXSafeSites.txt to DWXSafeSites.txt.bak")}));
-        QVERIFY(!QFile::exists(folder->file(backupName)));
-        QCOMPARE(window->safeSites().toStringList(), newEntries);
     }
 
     void firstRunWithoutAList_data()

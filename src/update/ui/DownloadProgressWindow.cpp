@@ -80,6 +80,7 @@ void DownloadProgressWindow::cancelDownload()
 {
     m_cancelRequested = true;
     hide();
+    emit cancelClicked();
 }
 
 void DownloadProgressWindow::setProgress(quint32 position, quint32 maximum)

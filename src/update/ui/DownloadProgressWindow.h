@@ -7,8 +7,8 @@ class QProgressBar;
 class QPushButton;
 
 // The one progress window of the safe list update, shared by every browser window. Modeless;
-// its Cancel button only records the wish and hides the window, and the update acts on it at
-// its next progress report.
+// its Cancel button records the wish, hides the window and tells the running updates at once
+// (cancelClicked), so a transfer that is waiting for a silent server stops too.
 class DownloadProgressWindow : public QWidget {
     Q_OBJECT
 public:
@@ -22,12 +22,14 @@ public:
     bool cancelRequested() const { return m_cancelRequested; }
     void setCancelRequested(bool value) { m_cancelRequested = value; }
 
-
     void initialise();
     void cancelDownload();
 
     // The bar's range and position from a report's byte counts, which may exceed an int.
     void setProgress(quint32 position, quint32 maximum);
+
+signals:
+    void cancelClicked();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -10,28 +10,34 @@
 #include "platform/NetworkState.h"
 #include "platform/Notices.h"
 #include "platform/ui/CenterOnScreen.h"
+#include "update/Download.h"
 #include "update/DownloadedList.h"
 #include "update/ListLines.h"
 #include "update/SafeListAge.h"
 #include "update/SafeListRefresh.h"
-#include "update/Download.h"
 #include "update/ui/DownloadProgressWindow.h"
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QScopeGuard>
+#include <QTemporaryFile>
+#include <QThread>
+#include <memory>
 
 SafeListUpdater::SafeListUpdater(FilteredWindow &window)
     : m_window(window)
 {
     SafeListRefresh::configure(m_downloader);
-    m_downloader.setProgressHandler([this](Download *download, quint32 progress,
-                                       quint32 total, DownloadStatus status,
-                                       const QString &statusText, const QString &elapsedTime,
-                                       const QString &speed, const QString &estimatedTime) {
-        handleDownloadProgress(download, progress, total, status, statusText,
-                               elapsedTime, speed, estimatedTime);
+    // Beside the list, so the finished list is renamed into place on the same file system.
+    m_downloader.setSpoolFileTemplate(listFile() + QStringLiteral(".XXXXXX"));
+    m_downloader.setProgressHandler([this](Download *download, quint32 progress, quint32 total,
+                                           DownloadStatus status, const QString &statusText,
+                                           const QString &elapsedTime, const QString &speed,
+                                           const QString &estimatedTime) {
+        handleDownloadProgress(download, progress, total, status, statusText, elapsedTime, speed,
+                               estimatedTime);
     });
     m_downloader.setCompletionHandler([this](Download *download, QIODevice *stream, qint32 result) {
         handleDownloadComplete(download, stream, result);
@@ -87,27 +93,55 @@ void SafeListUpdater::startSafeListUpdate()
         fDownloadProgress->progressBar()->setValue(0);
         fDownloadProgress->progressBar()->setMaximum(100);
     }
+    // Without a backup of this moment a failure could only bring back an older list, dated
+    // today, so the current list stays and no download is made.
+    m_backupMade = false;
+    if (QFileInfo::exists(listFile())) {
+        if (!copyListFile(listFile(), backupFile())) {
+            showMessage(QStringLiteral(" Unable to download the dwxSafeSiteList at this time."));
+            return;
+        }
+        m_backupMade = true;
+    }
     m_window.setUpdateInProgress(true);
-    copyListFile(listFile(), backupFile());
     m_downloader.start(Brand::safeListUrl());
+    // Shown from the start, so Cancel is there even while the server has not answered yet.
+    if (fDownloadProgress && !m_downloader.transfers().isEmpty()) {
+        centerOnScreen(fDownloadProgress);
+        fDownloadProgress->show();
+        if (!m_cancelConnection)
+            m_cancelConnection =
+                QObject::connect(fDownloadProgress, &DownloadProgressWindow::cancelClicked,
+                                 &m_downloader, [this] { cancelTransfers(); });
+    }
 }
 
-void SafeListUpdater::copyListFile(const QString &source, const QString &destination)
+void SafeListUpdater::cancelTransfers()
+{
+    const QList<Download *> running = m_downloader.transfers();
+    for (Download *transfer : running)
+        m_downloader.cancel(transfer);
+}
+
+bool SafeListUpdater::copyListFile(const QString &source, const QString &destination)
 {
     if (!QFileInfo::exists(source))
-        return;
+        return true;
     // The destination is replaced in one step, never deleted first, so a failed copy leaves
     // it as it was.
     QList<QByteArray> lines;
-    if (!ListLines::readFile(source, lines) || !ListLines::writeFile(destination, lines))
-        showMessage(QStringLiteral("An error occurred copying ") + source + QStringLiteral(" to ") +
-                    destination);
+    if (ListLines::readFile(source, lines) && ListLines::writeFile(destination, lines))
+        return true;
+    showMessage(QStringLiteral("An error occurred copying ") + source + QStringLiteral(" to ") +
+                destination);
+    return false;
 }
 
 void SafeListUpdater::safeListDownloadFailed()
 {
     m_window.setUpdateInProgress(false);
-    copyListFile(backupFile(), listFile());
+    if (m_backupMade)
+        copyListFile(backupFile(), listFile());
     if (Notices::instance().ask(QStringLiteral("Couldn't download safe list from DWX."),
                                 QStringLiteral("Error"),
                                 Notices::Buttons::RetryCancel) == Notices::Answer::Retry)
@@ -120,10 +154,10 @@ void SafeListUpdater::downloadFailed()
     showMessage(QStringLiteral(" Unable to download the dwxSafeSiteList at this time."));
 }
 
-void SafeListUpdater::handleDownloadProgress(Download *download, quint32 progress,
-                                             quint32 total, DownloadStatus status,
-                                             const QString &, const QString &elapsedTime,
-                                             const QString &speed, const QString &estimatedTime)
+void SafeListUpdater::handleDownloadProgress(Download *download, quint32 progress, quint32 total,
+                                             DownloadStatus status, const QString &,
+                                             const QString &elapsedTime, const QString &speed,
+                                             const QString &estimatedTime)
 {
     const QString statusText = Downloader::statusText(status);
     if (DownloadProgressWindow *w = fDownloadProgress) {
@@ -149,31 +183,56 @@ void SafeListUpdater::handleDownloadComplete(Download *download, QIODevice *stre
     if (fDownloadProgress)
         fDownloadProgress->hide();
     if (result != 0) {
+        if (download->bodyLimitReached())
+            m_window.logEvent(QStringLiteral("Downloaded list refused: more than ") +
+                              QString::number(SafeListRefresh::bodyLimitBytes) +
+                              QStringLiteral(" bytes"));
         downloadFailed();
         return;
     }
-    QByteArray content;
-    if (stream) {
-        m_window.logEvent(QStringLiteral("size of stream ") + QString::number(stream->size()));
-        const qint64 position = stream->pos();
-        stream->seek(0);
-        content = stream->readAll();
-        stream->seek(position);
-    }
-    const QList<QByteArray> lines = ListLines::split(content);
     if (stream)
-        m_window.logEvent(QStringLiteral("size of downloaded data ") +
-                          QString::number(lines.size()));
-    const QString refusal =
-        DownloadedList::refusal(download->responseCode(), download->finalUrl(), stream, content);
+        m_window.logEvent(QStringLiteral("size of stream ") + QString::number(stream->size()));
+    // No stream: the response announced an empty body, which is whole but no list.
+    QString refusal = DownloadedList::responseRefusal(
+        download->responseCode(), download->finalUrl(), !stream || download->bodyEndProven());
+    std::unique_ptr<QTemporaryFile> body = download->takeSpoolFile();
+    if (refusal.isEmpty() && (!stream || !body))
+        refusal = QStringLiteral("empty body");
     if (!refusal.isEmpty()) {
         m_window.logEvent(QStringLiteral("Downloaded list refused: ") + refusal);
         downloadFailed();
         return;
     }
-    // The same reading as the list file's, so the list in memory is what a load would give.
-    m_window.safeSites().assign(SafeListFile::parseList(ListLines::join(lines)));
-    if (!ListLines::writeFile(listFile(), lines))
+    // Reading, checking, writing and indexing grow with the list, so they run on a thread of
+    // their own; the window goes on meanwhile and the update stays in progress.
+    body->setAutoRemove(false);
+    body->close();
+    const QString bodyFile = QFileInfo(body->fileName()).absoluteFilePath();
+    body.reset();
+    const QString target = QFileInfo(listFile()).absoluteFilePath();
+    QPointer<Downloader> context(&m_downloader);
+    QThread *worker = QThread::create([bodyFile, target, context, this] {
+        auto outcome = std::make_shared<DownloadedList::Outcome>(
+            DownloadedList::checkAndSave(bodyFile, target));
+        // Dropped when the window has gone in the meantime.
+        QMetaObject::invokeMethod(
+            context, [this, outcome] { applyCheckedList(*outcome); }, Qt::QueuedConnection);
+    });
+    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker->start();
+}
+
+void SafeListUpdater::applyCheckedList(DownloadedList::Outcome &outcome)
+{
+    if (!outcome.refusal.isEmpty()) {
+        m_window.logEvent(QStringLiteral("Downloaded list refused: ") + outcome.refusal);
+        downloadFailed();
+        return;
+    }
+    m_window.logEvent(QStringLiteral("size of downloaded data ") +
+                      QString::number(outcome.lineCount));
+    m_window.safeSites().assign(std::move(outcome.list));
+    if (!outcome.saved)
         showMessage(QStringLiteral("Could not save the Pellwick safe site list."));
     // Cleared even after a failed save: the old file is whole and may be loaded again.
     m_window.setUpdateInProgress(false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "update/DownloadedList.h"
 #include "update/Downloader.h"
 
 #include <QDateTime>
@@ -23,7 +24,9 @@ public:
     void checkSafeListUpdate();
     bool isOnline();
     void startSafeListUpdate();
-    void copyListFile(const QString &source, const QString &destination);
+    // Copies a list file as lines of text; false (and the user told) when source exists and
+    // could not be copied. Nothing to copy is no failure.
+    bool copyListFile(const QString &source, const QString &destination);
     void safeListDownloadFailed();
     void handleDownloadProgress(Download *download, quint32 progress, quint32 total,
                                 DownloadStatus status, const QString &statusText,
@@ -45,10 +48,16 @@ public:
 
 private:
     void downloadFailed();
+    void cancelTransfers();
+    void applyCheckedList(DownloadedList::Outcome &outcome);
 
     FilteredWindow &m_window;
     bool m_offlineNoticeShown = false;
     bool m_checking = false;
+    // This update made DWXSafeSites.txt.bak, so a failure may restore it: an older backup is
+    // never copied back over a newer list.
+    bool m_backupMade = false;
+    QMetaObject::Connection m_cancelConnection;
 
     Downloader m_downloader;
 };
