@@ -1,5 +1,6 @@
 #include "admin/AdminTool.h"
 
+#include "admin/AdminJson.h"
 #include "admin/ConsoleInput.h"
 #include "admin/ConsoleNotices.h"
 #include "admin/ProtectedSetup.h"
@@ -10,13 +11,13 @@
 #include "filter/SiteClassifier.h"
 #include "parent/ParentAccess.h"
 #include "parent/PasswordChange.h"
-#include "parent/SiteAddress.h"
-#include "parent/ParentSiteModel.h"
-#include "parent/SitesFile.h"
 #include "parent/ParentSiteList.h"
+#include "parent/ParentSiteModel.h"
+#include "parent/SiteAddress.h"
+#include "parent/SitesFile.h"
+#include "platform/Authority.h"
 #include "platform/Brand.h"
 #include "platform/Failure.h"
-#include "platform/Authority.h"
 #include "platform/Installation.h"
 #include "platform/MachineSettings.h"
 #include "platform/Text.h"
@@ -177,7 +178,8 @@ AdminTool::AdminTool(ConsoleInput &input, QTextStream &out, QTextStream &err)
 
 QString AdminTool::usage()
 {
-    return QString::fromUtf8(R"(Usage: wisplet-admin [--dir FOLDER] COMMAND [ARGUMENTS]
+    return QString::fromUtf8(R"(Usage: wisplet-admin [--dir FOLDER] [--json] COMMAND [ARGUMENTS]
+       wisplet-admin --version | --help
 
 Sets up Wisplet, the children's web browser, on the same files and store as the
 browser itself. The data files (Sites.cds, schedule.dat, DWXSafeSites.txt) are
@@ -185,38 +187,46 @@ those in FOLDER, by default the current folder; Wisplet started from the desktop
 menu keeps them in ~/.local/share/DWX/Wisplet.
 
 Commands:
-  password                    set the parent password and the security question
-                              and answer, kept in %1,
-                              which only an administrator may write: use sudo.
-                              Without a terminal, reads four lines: password,
-                              password again, question, answer
-  sites list                  the parent's list of allowed sites: address, tab,
-                              title
-  sites add URL [TITLE]       add a site ("http://" is put in front of an
-                              address without "://")
-  sites remove URL            remove every entry with that address
-  schedule show               the weekly schedule, a row for each day and a
-                              column for each hour: . allowed, X not allowed
-  schedule allow DAY HOURS    allow surfing in those hours
-  schedule disallow DAY HOURS lock those hours
-                              DAY: mon, tue, wed, thu, fri, sat, sun, all, a
-                              range (mon-fri) or a list (sat,sun)
-                              HOURS: hours of the clock 0 to 23, ends included:
-                              7, 20-23 (20:00 to 23:59) or a list (0-6,20-23)
-  check URL                   whether the browser shows URL without asking, and
-                              why; a Google address is first given safe search
-  check -                     the same for each address on standard input, one
-                              a line: one verdict a line, in the same words
-  status                      the installation, the store, whether a password
-                              is registered, the data files and the last safe
-                              list update
-  update-safe-list [--all]    fetch the maker's safe site list now, with backup
-                              and restore as the browser does; --all: for every
-                              account of the protected installation (root; the
-                              daily timer runs this)
-  setup NAME                  protected installation, as root: make the data
-                              folder of the child's account NAME, and ask for
-                              the password when none is registered
+  password
+      set the parent password and the security question and answer, kept in
+      %1, which only an administrator may write: use sudo.
+      Without a terminal, reads four lines: password, password again,
+      question, answer
+  sites list
+      the parent's list of allowed sites: address, tab, title
+  sites add URL [TITLE]
+      add a site ("http://" is put in front of an address without "://")
+  sites remove URL
+      remove every entry with that address
+  schedule show
+      the weekly schedule, a row for each day and a column for each hour:
+      . allowed, X not allowed, + allowed until the next save
+  schedule allow DAY HOURS
+      allow surfing in those hours, and show the schedule
+  schedule disallow DAY HOURS
+      lock those hours, and show the schedule
+      DAY: mon, tue, wed, thu, fri, sat, sun, all, a range (mon-fri) or a
+      list (sat,sun)
+      HOURS: hours of the clock 0 to 23, ends included: 7, 20-23 (20:00 to
+      23:59) or a list (0-6,20-23)
+  check URL
+      whether the browser shows URL without asking, and why; a Google address
+      is first given safe search
+  check -
+      the same for each address on standard input, one a line: one verdict a
+      line, in the same words
+  status
+      the installation, the store, whether a password is registered, the data
+      files and the last safe list update
+  update-safe-list [--all]
+      fetch the maker's safe site list now, with backup and restore as the
+      browser does; --all: for every account of the protected installation
+      (root; the daily timer runs this)
+  setup NAME
+      protected installation, as root: make the data folder of the child's
+      account NAME, and ask for the password when none is registered
+  help
+      this help
 
 The installed package is the protected installation: the store and each child's
 data folder (/var/lib/wisplet/NAME) belong to root, and run as the child, the
@@ -224,11 +234,19 @@ changing commands ask for the parent password (on the terminal, or as the first
 line of standard input) and go through wisplet-authority.
 
 Options:
-  --dir FOLDER                the folder of the data files (not in the protected
-                              installation)
-  --user NAME                 protected installation, as root: work on the data
-                              folder of the child's account NAME
-  -h, --help                  this help
+  --dir FOLDER
+      the folder of the data files (not in the protected installation)
+  --user NAME
+      protected installation, as root: work on the data folder of the child's
+      account NAME
+  --json
+      the result as JSON on one line (the shapes: man wisplet-admin)
+  --version
+      the version
+  -h, --help
+      this help
+
+Results go to standard output, messages and errors to standard error.
 
 Exit status: 0 done (check: covered; check -: every address covered), 1 check:
 not covered, 2 bad input (nothing was changed), 3 the password store is not
@@ -236,6 +254,21 @@ writable, 4 a data file could not be written, 5 the parent password was wrong
 (nothing was changed).
 )")
         .arg(MachineSettings::filePath());
+}
+
+QString AdminTool::version()
+{
+    return QStringLiteral(WISPLET_VERSION);
+}
+
+int AdminTool::printJson(const QJsonObject &result)
+{
+    QJsonObject object = m_jsonAlso;
+    for (auto it = result.begin(); it != result.end(); ++it)
+        object.insert(it.key(), it.value());
+    m_out << AdminJson::line(object);
+    m_out.flush();
+    return Done;
 }
 
 QList<int> AdminTool::parseDays(const QString &text, QString *error)
@@ -262,6 +295,7 @@ int AdminTool::run(const QStringList &arguments)
     QStringList words;
     QString dir;
     QString user;
+    bool showVersion = false;
     bool options = true;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &a = arguments.at(i);
@@ -289,12 +323,22 @@ int AdminTool::run(const QStringList &arguments)
         } else if (options && a == QLatin1String("--all")) {
             // update-safe-list's own option
             words.append(a);
+        } else if (options && a == QLatin1String("--json")) {
+            m_json = true;
+        } else if (options && a == QLatin1String("--version")) {
+            showVersion = true;
         } else if (options && a.startsWith(QLatin1Char('-')) && a.size() > 1) {
             m_err << "wisplet-admin: unknown option " << a << "\n\n" << usage();
             return BadInput;
         } else {
             words.append(a);
         }
+    }
+    if (showVersion) {
+        if (m_json)
+            return printJson(AdminJson::version(version()));
+        m_out << "wisplet-admin " << version() << Qt::endl;
+        return Done;
     }
     if (words.isEmpty()) {
         m_err << usage();
@@ -357,8 +401,8 @@ int AdminTool::password(const QStringList &args)
     if (Installation::isProtected() && !Authority::isNeeded()) {
         QString error;
         if (!ProtectedSetup::prepareStore(&error))
-            throw Refusal{StoreNotWritable, QStringLiteral("cannot prepare the password store: ") +
-                                                error};
+            throw Refusal{StoreNotWritable,
+                          QStringLiteral("cannot prepare the password store: ") + error};
     }
     return setPassword(Authority::isNeeded());
 }
@@ -416,6 +460,8 @@ int AdminTool::setPassword(bool throughTheAuthority)
                            QStringLiteral(" No password was set."));
         throughAuthority(QStringLiteral("set-password"),
                          {current, Text::trim(first), Text::trim(question), Text::trim(answer)});
+        if (m_json)
+            return printJson(AdminJson::passwordSet(store));
         m_out << "The parent password is set." << Qt::endl;
         return Done;
     }
@@ -439,6 +485,8 @@ int AdminTool::setPassword(bool throughTheAuthority)
     // as the child, reads it.
     if (!Installation::isProtected())
         keepReadableByAll(store);
+    if (m_json)
+        return printJson(AdminJson::passwordSet(store));
     m_out << "The parent password is set (" << store << ")." << Qt::endl;
     return Done;
 }
@@ -459,6 +507,12 @@ int AdminTool::sitesList()
 {
     ParentSiteModel table;
     table.setRecords(readSitesFile());
+    if (m_json) {
+        QList<SiteRecord> inOrder;
+        for (int row = 0; row < table.rowCount(); ++row)
+            inOrder.append(table.at(row));
+        return printJson(AdminJson::sites(inOrder));
+    }
     for (int row = 0; row < table.rowCount(); ++row)
         m_out << table.at(row).url << '\t' << table.at(row).title << '\n';
     m_out.flush();
@@ -495,6 +549,9 @@ int AdminTool::sitesAdd(const QString &address, const QString &title)
     readSitesFile();
     if (Authority::isNeeded()) {
         throughAuthority(QStringLiteral("add-site"), {parentPassword(), url, Text::trim(title)});
+        if (m_json)
+            return printJson(
+                AdminJson::added(SitesFile::limit(url), SitesFile::limit(Text::trim(title))));
         m_out << "Added " << SitesFile::limit(url);
         if (!Text::trim(title).isEmpty())
             m_out << " (" << SitesFile::limit(Text::trim(title)) << ")";
@@ -506,6 +563,8 @@ int AdminTool::sitesAdd(const QString &address, const QString &title)
     QString error;
     if (!store.addSite(url, name, &error))
         throw Failure(error);
+    if (m_json)
+        return printJson(AdminJson::added(store.currentURL(), store.currentTitle()));
     m_out << "Added " << store.currentURL();
     if (!store.currentTitle().isEmpty())
         m_out << " (" << store.currentTitle() << ")";
@@ -531,6 +590,8 @@ int AdminTool::sitesRemove(const QString &address)
             if (matches(r.url))
                 fields << QStringLiteral("-") << r.url << r.title;
         throughAuthority(QStringLiteral("save-sites"), fields);
+        if (m_json)
+            return printJson(AdminJson::removed(url, matching));
         m_out << "Removed " << url << "." << Qt::endl;
         return Done;
     }
@@ -544,6 +605,8 @@ int AdminTool::sitesRemove(const QString &address)
     QString error;
     if (!store.saveChanges(&error))
         throw Failure(error);
+    if (m_json)
+        return printJson(AdminJson::removed(url, matching));
     m_out << "Removed " << url << "." << Qt::endl;
     return Done;
 }
@@ -568,6 +631,8 @@ int AdminTool::schedule(const QStringList &args)
 int AdminTool::scheduleShow()
 {
     const WeeklySchedule matrix = readSchedule();
+    if (m_json)
+        return printJson(AdminJson::schedule(matrix));
     m_out << "    ";
     for (int hour = 0; hour < 24; ++hour)
         m_out << QString::number(hour).rightJustified(3);
@@ -616,7 +681,8 @@ int AdminTool::scheduleSet(const QString &days, const QString &hours, bool allow
 int AdminTool::check(const QStringList &args)
 {
     if (args.size() != 1 || Text::trim(args.at(0)).isEmpty())
-        throw badInput(QStringLiteral("use check URL, or check - for addresses on standard input."));
+        throw badInput(
+            QStringLiteral("use check URL, or check - for addresses on standard input."));
     ParentSiteModel parentList;
     parentList.setRecords(readSitesFile());
     const ParentListIndex parentIndex(parentList);
@@ -632,8 +698,20 @@ int AdminTool::check(const QStringList &args)
     // The browser's own classification, over the lists read once for every address.
     const SiteClassifier classifier(Brand::homeUrl(), &parentIndex, safeList);
 
-    auto verdict = [&](const QString &address) {
-        const SiteClassifier::Coverage c = classifier.classify(address);
+    // The verdict on one address, judged with safe search as the browser judges it.
+    const bool safeListFound = result != SafeListFile::Result::Missing;
+    auto verdict = [&](const QString &address, bool tellSafeSearch) {
+        const QString safe = forceSafeSearch(address);
+        const SiteClassifier::Coverage c = classifier.classify(safe);
+        if (m_json) {
+            const QString title = c.source == SiteClassifier::Source::ParentList
+                                      ? parentList.at(int(c.position)).title
+                                      : QString();
+            m_out << AdminJson::line(AdminJson::check({address, safe, c, title, safeListFound}));
+            return c.covered();
+        }
+        if (tellSafeSearch && safe != address)
+            m_out << "Safe search: " << safe << '\n';
         switch (c.source) {
         case SiteClassifier::Source::HomePage:
             m_out << "Covered: home page " << c.entry;
@@ -646,23 +724,20 @@ int AdminTool::check(const QStringList &args)
             break;
         }
         case SiteClassifier::Source::SafeList:
-            m_out << "Covered: safe list entry " << c.entry << " (line " << c.position + 1
-                  << " of " << SafeListFile::fileName() << ")";
+            m_out << "Covered: safe list entry " << c.entry << " (line " << c.position + 1 << " of "
+                  << SafeListFile::fileName() << ")";
             break;
         case SiteClassifier::Source::None:
             m_out << "Not covered: the browser would ask for the parent password.";
             break;
         }
+        m_out << '\n';
         return c.covered();
     };
 
     if (args.at(0) != QLatin1String("-")) {
-        const QString address = args.at(0);
-        const QString safe = forceSafeSearch(address);
-        if (safe != address)
-            m_out << "Safe search: " << safe << '\n';
-        const bool covered = verdict(safe);
-        m_out << Qt::endl;
+        const bool covered = verdict(args.at(0), true);
+        m_out.flush();
         return covered ? Covered : NotCovered;
     }
 
@@ -672,12 +747,14 @@ int AdminTool::check(const QStringList &args)
     bool all = true;
     while (const std::optional<QString> line = m_input.readLine(QString(), false)) {
         if (Text::trim(*line).isEmpty()) {
-            m_out << "Not an address: the line is blank.";
+            if (m_json)
+                m_out << AdminJson::line(AdminJson::check({*line, *line, {}, {}, safeListFound}));
+            else
+                m_out << "Not an address: the line is blank.\n";
             all = false;
         } else {
-            all = verdict(forceSafeSearch(*line)) && all;
+            all = verdict(*line, false) && all;
         }
-        m_out << '\n';
         if (terminal)
             m_out.flush();
     }
@@ -757,17 +834,25 @@ int AdminTool::setup(const QStringList &args)
                        QStringLiteral(" to set up (a child's own login, not root)."));
     QString error;
     if (!ProtectedSetup::prepareStore(&error))
-        throw Refusal{StoreNotWritable, QStringLiteral("cannot prepare the password store: ") +
-                                            error};
+        throw Refusal{StoreNotWritable,
+                      QStringLiteral("cannot prepare the password store: ") + error};
     if (!ProtectedSetup::prepareFolder(login, &error))
         throw Refusal{WriteFailed, QStringLiteral("cannot prepare the data folder: ") + error};
-    m_out << "Wisplet is set up for " << login << " in " << Installation::dataFolder(login) << "."
-          << Qt::endl;
     ParentAccess access;
     access.load();
-    if (access.hasPassword())
+    // With --json the one object says what was set up and, after a password was set, that too.
+    m_jsonAlso = AdminJson::setUp(login, Installation::dataFolder(login));
+    if (access.hasPassword()) {
+        if (m_json)
+            return printJson(AdminJson::passwordSet(MachineSettings::filePath()));
+        m_out << "Wisplet is set up for " << login << " in " << Installation::dataFolder(login)
+              << "." << Qt::endl;
         return Done;
-    m_out << "No parent password is registered yet; set it now." << Qt::endl;
+    }
+    if (!m_json)
+        m_out << "Wisplet is set up for " << login << " in " << Installation::dataFolder(login)
+              << "." << Qt::endl;
+    m_err << "No parent password is registered yet; set it now." << Qt::endl;
     return setPassword(false);
 }
 
@@ -803,16 +888,22 @@ int AdminTool::updateSafeList(const QStringList &args)
     QString why;
     const auto lines = SafeListRefresh::download(&why);
     int code = Done;
+    QList<AdminJson::Update> updates;
     for (const QString &folder : folders) {
         const SafeListRefresh::Result r = SafeListRefresh::apply(folder, lines, why);
         if (Installation::isProtected())
             for (const QString &name : SafeListRefresh::writtenFiles())
                 if (QFileInfo::exists(QDir(folder).filePath(name)))
                     ProtectedSetup::adopt(QDir(folder).filePath(name));
-        (r.ok ? m_out : m_err) << folder << ": " << r.message << Qt::endl;
+        updates.append({folder, r.ok, r.message});
+        if (!r.ok || !m_json)
+            (r.ok ? m_out : m_err) << folder << ": " << r.message << Qt::endl;
         if (!r.ok)
             code = WriteFailed;
     }
+    // Every folder's outcome, the failed ones too, which are also told on standard error.
+    if (m_json)
+        printJson(AdminJson::updates(updates));
     return code;
 }
 
@@ -820,9 +911,6 @@ int AdminTool::status(const QStringList &args)
 {
     if (!args.isEmpty())
         throw badInput(QStringLiteral("status takes no arguments."));
-    m_out << "Installation: " << (Installation::isProtected() ? "protected" : "unprotected")
-          << "\n";
-    m_out << "Password store: " << MachineSettings::filePath() << "\n";
     bool registered = false;
     if (Authority::isNeeded()) {
         registered = Authority::call(QStringLiteral("question")).ok();
@@ -831,7 +919,6 @@ int AdminTool::status(const QStringList &args)
             access.load();
             registered = access.hasPassword();
     }
-    m_out << "Parent password: " << (registered ? "registered" : "none") << "\n";
     QStringList folders;
     if (Installation::isProtected() && m_folder.isEmpty()) {
         const QDir root(Installation::dataRoot());
@@ -840,14 +927,26 @@ int AdminTool::status(const QStringList &args)
     } else {
         folders.append(QDir::currentPath());
     }
+    AdminJson::Status status{
+        Installation::isProtected(), MachineSettings::filePath(), registered, {}};
     for (const QString &folder : folders) {
-        m_out << "Data folder: " << folder << "\n";
+        AdminJson::Status::Folder f{folder, {}, SafeListRefresh::lastResult(folder)};
         const QDir d(folder);
         for (const char *name : {"Sites.cds", "schedule.dat", "DWXSafeSites.txt"})
-            m_out << "  " << name << ": "
-                  << (QFileInfo::exists(d.filePath(QLatin1String(name))) ? "present" : "missing")
-                  << "\n";
-        m_out << "  last safe list update: " << SafeListRefresh::lastResult(folder) << "\n";
+            f.files.append(
+                {QLatin1String(name), QFileInfo::exists(d.filePath(QLatin1String(name)))});
+        status.folders.append(f);
+    }
+    if (m_json)
+        return printJson(AdminJson::status(status));
+    m_out << "Installation: " << (status.isProtected ? "protected" : "unprotected") << "\n";
+    m_out << "Password store: " << status.store << "\n";
+    m_out << "Parent password: " << (status.passwordSet ? "registered" : "none") << "\n";
+    for (const AdminJson::Status::Folder &f : status.folders) {
+        m_out << "Data folder: " << f.path << "\n";
+        for (const auto &[name, present] : f.files)
+            m_out << "  " << name << ": " << (present ? "present" : "missing") << "\n";
+        m_out << "  last safe list update: " << f.lastSafeListUpdate << "\n";
     }
     m_out.flush();
     return Done;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,8 @@ public:
     int run(const QStringList &arguments);
 
     static QString usage();
+    // The project's version, as CMake has it.
+    static QString version();
 
     // DAY: mon..sun (or the full name), all, a range mon-fri or a list sat,sun; ISO day numbers.
     static QList<int> parseDays(const QString &text, QString *error);
@@ -61,9 +64,16 @@ private:
     int scheduleShow();
     int scheduleSet(const QString &days, const QString &hours, bool allow);
 
+    // With --json, writes the result's object (with m_jsonAlso's keys) on one line and returns
+    // Done.
+    int printJson(const QJsonObject &result);
+
     ConsoleInput &m_input;
     QTextStream &m_out;
     QTextStream &m_err;
     // Protected installation: the data folder the command works in, once entered.
     QString m_folder;
+    bool m_json = false;
+    // What a command that goes on to another (setup, then password) has to say as well.
+    QJsonObject m_jsonAlso;
 };

@@ -7,8 +7,8 @@
 #include "filter/SafeSites.h"
 #include "filter/SiteClassifier.h"
 #include "parent/ParentAccess.h"
-#include "parent/SitesFile.h"
 #include "parent/ParentSiteList.h"
+#include "parent/SitesFile.h"
 #include "platform/Brand.h"
 #include "schedule/ScheduleEnforcement.h"
 #include "schedule/WeeklySchedule.h"
@@ -16,6 +16,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTest>
 #include <fcntl.h>
@@ -101,6 +104,49 @@ SiteClassifier::Coverage classifyInBrowser(const QString &address)
     return SiteClassifier(Brand::homeUrl(), &ParentListIndex::of(store), none).classify(address);
 }
 
+// The week as --json shows it: every hour allowed but the given (day, clock hour, value).
+QJsonObject weekJson(std::initializer_list<std::tuple<int, int, const char *>> cells)
+{
+    const char *const names[] = {"monday", "tuesday",  "wednesday", "thursday",
+                                 "friday", "saturday", "sunday"};
+    QJsonArray days;
+    for (int day = 1; day <= 7; ++day) {
+        QJsonArray hours;
+        for (int hour = 0; hour < 24; ++hour) {
+            QString value = QStringLiteral("allowed");
+            for (const auto &[d, h, v] : cells)
+                if (d == day && h == hour)
+                    value = QString::fromLatin1(v);
+            hours.append(value);
+        }
+        days.append(QJsonObject{{QStringLiteral("day"), day},
+                                {QStringLiteral("name"), QString::fromLatin1(names[day - 1])},
+                                {QStringLiteral("hours"), hours}});
+    }
+    return {{QStringLiteral("days"), days}};
+}
+
+QJsonObject checkJson(const QString &address, const QString &checked, const char *source,
+                      const QJsonValue &entry, const QJsonValue &title, const QJsonValue &line,
+                      bool safeListFound = true)
+{
+    return {{QStringLiteral("address"), address},
+            {QStringLiteral("checked"), checked},
+            {QStringLiteral("safeSearch"), checked != address},
+            {QStringLiteral("covered"), QLatin1String(source) != QLatin1String("none")},
+            {QStringLiteral("source"), QString::fromLatin1(source)},
+            {QStringLiteral("entry"), entry},
+            {QStringLiteral("title"), title},
+            {QStringLiteral("line"), line},
+            {QStringLiteral("safeListFound"), safeListFound}};
+}
+
+QJsonObject record(const char *url, const char *title)
+{
+    return {{QStringLiteral("url"), QString::fromLatin1(url)},
+            {QStringLiteral("title"), QString::fromLatin1(title)}};
+}
+
 } // namespace
 
 class TestAdminTool : public QObject {
@@ -117,10 +163,10 @@ private slots:
         const Result r = runAdmin({QStringLiteral("--help")});
         QCOMPARE(r.code, 0);
         QVERIFY(r.out.startsWith(QLatin1String("Usage: wisplet-admin")));
-        for (const char *command : {"password", "sites list", "sites add URL [TITLE]",
-                                    "sites remove URL", "schedule show", "schedule allow DAY HOURS",
-                                    "schedule disallow DAY HOURS", "check URL", "check -",
-                                    "--dir FOLDER"})
+        for (const char *command :
+             {"password", "sites list", "sites add URL [TITLE]", "sites remove URL",
+              "schedule show", "schedule allow DAY HOURS", "schedule disallow DAY HOURS",
+              "check URL", "check -", "--dir FOLDER"})
             QVERIFY2(r.out.contains(QLatin1String(command)), command);
         QVERIFY(r.out.contains(folder->settingsFile()));
         QVERIFY(r.err.isEmpty());
@@ -543,9 +589,9 @@ private slots:
 
     void checkManyFromStandardInput()
     {
-        folder->write(
-            QStringLiteral("Sites.cds"),
-            SitesFile::write({{QStringLiteral("http://www.both.example"), QStringLiteral("Both")}}));
+        folder->write(QStringLiteral("Sites.cds"),
+                      SitesFile::write(
+                          {{QStringLiteral("http://www.both.example"), QStringLiteral("Both")}}));
         folder->write(QStringLiteral("DWXSafeSites.txt"),
                       "about:blank\r\nhttp://www.safe.example\r\n");
         const auto before = snapshot(folder->path());
@@ -553,7 +599,8 @@ private slots:
                                  "http://www.safe.example/b\r\n"
                                  "\n"
                                  "http://www.elsewhere.example/\n" +
-                                 Brand::homeUrl().toUtf8() + "\nhttp://www.google.com/search?q=cats";
+                                 Brand::homeUrl().toUtf8() +
+                                 "\nhttp://www.google.com/search?q=cats";
         const Result r = runAdmin({QStringLiteral("check"), QStringLiteral("-")}, input);
         QCOMPARE(r.out,
                  QStringLiteral("Covered: parent's list entry http://www.both.example (Both)\n"
@@ -578,6 +625,230 @@ private slots:
         const Result none = runAdmin({QStringLiteral("check"), QStringLiteral("-")});
         QCOMPARE(none.code, 0);
         QCOMPARE(none.out, QString());
+    }
+
+    void jsonOutput_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<bool>("files"); // the folder holds the three data files
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QJsonObject>("expected"); // "@store": the test's password store
+        QTest::addColumn<QString>("message");      // expected on standard error; "" for none
+        const QJsonValue null(QJsonValue::Null);
+        const QString j = QStringLiteral("--json");
+        const QString none;
+
+        QTest::newRow("version")
+            << QStringList{j, QStringLiteral("--version")} << QByteArray() << false << 0
+            << QJsonObject{{QStringLiteral("program"), QStringLiteral("wisplet-admin")},
+                           {QStringLiteral("version"), QStringLiteral(WISPLET_VERSION)}}
+            << none;
+        QTest::newRow("password") << QStringList{j, QStringLiteral("password")}
+                                  << QByteArray("pw\npw\nq\na\n") << false << 0
+                                  << QJsonObject{{QStringLiteral("passwordSet"), true},
+                                                 {QStringLiteral("store"),
+                                                  QStringLiteral("@store")}}
+                                  << none;
+        QTest::newRow("sites list in the browser's order")
+            << QStringList{j, QStringLiteral("sites"), QStringLiteral("list")} << QByteArray()
+            << true << 0
+            << QJsonObject{{QStringLiteral("sites"),
+                            QJsonArray{record("https://art.example/kids/", ""),
+                                       record("http://www.zoo.example", "Again"),
+                                       record("http://www.zoo.example", "Zoo")}}}
+            << none;
+        QTest::newRow("sites list without a list")
+            << QStringList{j, QStringLiteral("sites"), QStringLiteral("list")} << QByteArray()
+            << false << 0 << QJsonObject{{QStringLiteral("sites"), QJsonArray()}} << none;
+        QTest::newRow("sites add, the address completed and the title trimmed")
+            << QStringList{j, QStringLiteral("sites"), QStringLiteral("add"),
+                           QStringLiteral(" www.new.example "), QStringLiteral("  New  ")}
+            << QByteArray() << true << 0
+            << QJsonObject{{QStringLiteral("added"), record("http://www.new.example", "New")}}
+            << none;
+        QTest::newRow("sites remove counts every entry, --json after the command")
+            << QStringList{QStringLiteral("sites"), QStringLiteral("remove"),
+                           QStringLiteral("www.zoo.example"), j}
+            << QByteArray() << true << 0
+            << QJsonObject{{QStringLiteral("removed"),
+                            QJsonObject{
+                                {QStringLiteral("url"), QStringLiteral("http://www.zoo.example")},
+                                {QStringLiteral("entries"), 2}}}}
+            << none;
+        QTest::newRow("schedule show")
+            << QStringList{j, QStringLiteral("schedule"), QStringLiteral("show")} << QByteArray()
+            << true << 0
+            << weekJson({{1, 0, "disallowed"},
+                         {2, 5, "unknown"},
+                         {3, 12, "temporary"},
+                         {7, 23, "disallowed"}})
+            << none;
+        // Saved as the browser saves: a temporary allowance becomes a lock again.
+        QTest::newRow("schedule disallow shows the new week")
+            << QStringList{j, QStringLiteral("schedule"), QStringLiteral("disallow"),
+                           QStringLiteral("sat"), QStringLiteral("9-10")}
+            << QByteArray() << true << 0
+            << weekJson({{1, 0, "disallowed"},
+                         {2, 5, "unknown"},
+                         {3, 12, "disallowed"},
+                         {6, 9, "disallowed"},
+                         {6, 10, "disallowed"},
+                         {7, 23, "disallowed"}})
+            << none;
+        QTest::newRow("check: the home page")
+            << QStringList{j, QStringLiteral("check"), Brand::homeUrl()} << QByteArray() << true
+            << 0
+            << checkJson(Brand::homeUrl(), Brand::homeUrl(), "homePage", Brand::homeUrl(), null,
+                         null)
+            << none;
+        QTest::newRow("check: the parent's first entry, with its title")
+            << QStringList{j, QStringLiteral("check"), QStringLiteral("http://www.zoo.example/a")}
+            << QByteArray() << true << 0
+            << checkJson(QStringLiteral("http://www.zoo.example/a"),
+                         QStringLiteral("http://www.zoo.example/a"), "parentList",
+                         QStringLiteral("http://www.zoo.example"), QStringLiteral("Again"), null)
+            << none;
+        QTest::newRow("check: the parent's entry without a title")
+            << QStringList{j, QStringLiteral("check"),
+                           QStringLiteral("https://art.example/kids/paint")}
+            << QByteArray() << true << 0
+            << checkJson(QStringLiteral("https://art.example/kids/paint"),
+                         QStringLiteral("https://art.example/kids/paint"), "parentList",
+                         QStringLiteral("https://art.example/kids/"), QString(), null)
+            << none;
+        QTest::newRow("check: a safe list entry and its line")
+            << QStringList{j, QStringLiteral("check"), QStringLiteral("http://www.safe.example/b")}
+            << QByteArray() << true << 0
+            << checkJson(QStringLiteral("http://www.safe.example/b"),
+                         QStringLiteral("http://www.safe.example/b"), "safeList",
+                         QStringLiteral("http://www.safe.example"), null, 3)
+            << none;
+        QTest::newRow("check: a Google search is given safe search, and not covered")
+            << QStringList{j, QStringLiteral("check"),
+                           QStringLiteral("http://www.google.com/search?q=cats")}
+            << QByteArray() << true << 1
+            << checkJson(QStringLiteral("http://www.google.com/search?q=cats"),
+                         QStringLiteral("http://www.google.com/search?q=cats&safe=vss"), "none",
+                         null, null, null)
+            << none;
+        QTest::newRow("status")
+            << QStringList{j, QStringLiteral("status")} << QByteArray() << true << 0
+            << QJsonObject{{QStringLiteral("installation"), QStringLiteral("unprotected")},
+                           {QStringLiteral("store"), QStringLiteral("@store")},
+                           {QStringLiteral("passwordSet"), false},
+                           {QStringLiteral("folders"),
+                            QJsonArray{QJsonObject{
+                                {QStringLiteral("path"), QStringLiteral("@folder")},
+                                {QStringLiteral("files"),
+                                 QJsonObject{{QStringLiteral("Sites.cds"), true},
+                                             {QStringLiteral("schedule.dat"), true},
+                                             {QStringLiteral("DWXSafeSites.txt"), true}}},
+                                {QStringLiteral("lastSafeListUpdate"), QStringLiteral("never")}}}}}
+            << none;
+        QTest::newRow("status of an empty folder with a password")
+            << QStringList{j, QStringLiteral("status")} << QByteArray("password") << false << 0
+            << QJsonObject{{QStringLiteral("installation"), QStringLiteral("unprotected")},
+                           {QStringLiteral("store"), QStringLiteral("@store")},
+                           {QStringLiteral("passwordSet"), true},
+                           {QStringLiteral("folders"),
+                            QJsonArray{QJsonObject{
+                                {QStringLiteral("path"), QStringLiteral("@folder")},
+                                {QStringLiteral("files"),
+                                 QJsonObject{{QStringLiteral("Sites.cds"), false},
+                                             {QStringLiteral("schedule.dat"), false},
+                                             {QStringLiteral("DWXSafeSites.txt"), false}}},
+                                {QStringLiteral("lastSafeListUpdate"), QStringLiteral("never")}}}}}
+            << none;
+        QTest::newRow("check without a safe list")
+            << QStringList{j, QStringLiteral("check"), QStringLiteral("http://www.safe.example/")}
+            << QByteArray() << false << 1
+            << checkJson(QStringLiteral("http://www.safe.example/"),
+                         QStringLiteral("http://www.safe.example/"), "none", null, null, null,
+                         false)
+            << QStringLiteral("Could not find the Pellwick safe site list.");
+    }
+
+    void jsonOutput()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, input);
+        QFETCH(bool, files);
+        QFETCH(int, code);
+        QFETCH(QJsonObject, expected);
+        QFETCH(QString, message);
+        if (files) {
+            folder->write(
+                QStringLiteral("Sites.cds"),
+                SitesFile::write(
+                    {{QStringLiteral("http://www.zoo.example"), QStringLiteral("Zoo")},
+                     {QStringLiteral("https://art.example/kids/"), QString()},
+                     {QStringLiteral("http://www.zoo.example"), QStringLiteral("Again")}}));
+            folder->write(QStringLiteral("DWXSafeSites.txt"),
+                          "about:blank\r\nhttp://www.zoo.example\r\nhttp://www.safe.example\r\n");
+            folder->write(QStringLiteral("schedule.dat"),
+                          scheduleBytes({{WeeklySchedule::offset(1, 24), slotDisallowed},
+                                         {WeeklySchedule::offset(2, 5), 7},
+                                         {WeeklySchedule::offset(3, 12), slotTempAllowed},
+                                         {WeeklySchedule::offset(7, 23), slotDisallowed}}));
+        }
+        if (expected.value(QStringLiteral("store")) == QStringLiteral("@store"))
+            expected[QStringLiteral("store")] = folder->settingsFile();
+        if (expected.contains(QStringLiteral("folders"))) {
+            QJsonObject only = expected[QStringLiteral("folders")].toArray().first().toObject();
+            only[QStringLiteral("path")] = QDir(folder->path()).canonicalPath();
+            expected[QStringLiteral("folders")] = QJsonArray{only};
+        }
+        // "password" as the input of another command: a parent password is stored first.
+        if (input == "password" && args.last() != QLatin1String("password")) {
+            TestSupport::storePassword(QStringLiteral("pw"));
+            input.clear();
+        }
+
+        const Result r = runAdmin(args, input);
+        QCOMPARE(r.code, code);
+        // One object on one line, and nothing else on standard output.
+        QVERIFY2(r.out.endsWith(QLatin1Char('\n')) && r.out.count(QLatin1Char('\n')) == 1,
+                 qPrintable(r.out));
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(r.out.toUtf8(), &error);
+        QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+        QVERIFY(doc.isObject());
+        QCOMPARE(doc.object(), expected);
+        if (message.isEmpty())
+            QVERIFY2(!r.err.contains(QLatin1String("wisplet-admin:")), qPrintable(r.err));
+        else
+            QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    }
+
+    void jsonCheckManyFromStandardInput()
+    {
+        folder->write(QStringLiteral("Sites.cds"),
+                      SitesFile::write({{QStringLiteral("http://www.zoo.example"), QString()}}));
+        folder->write(QStringLiteral("DWXSafeSites.txt"), "about:blank\r\n");
+        const Result r =
+            runAdmin({QStringLiteral("--json"), QStringLiteral("check"), QStringLiteral("-")},
+                     "http://www.zoo.example/a\n\nhttp://www.google.com/search?q=cats\n");
+        QCOMPARE(r.code, 1);
+        const QJsonValue null(QJsonValue::Null);
+        // One object a line, one line for each address, in their order.
+        const QList<QJsonObject> expected{
+            checkJson(QStringLiteral("http://www.zoo.example/a"),
+                      QStringLiteral("http://www.zoo.example/a"), "parentList",
+                      QStringLiteral("http://www.zoo.example"), QString(), null),
+            checkJson(QString(), QString(), "none", null, null, null),
+            checkJson(QStringLiteral("http://www.google.com/search?q=cats"),
+                      QStringLiteral("http://www.google.com/search?q=cats&safe=vss"), "none", null,
+                      null, null)};
+        const QStringList lines = r.out.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), expected.size() + 1);
+        QVERIFY(lines.last().isEmpty());
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            QJsonParseError error;
+            const QJsonDocument doc = QJsonDocument::fromJson(lines.at(i).toUtf8(), &error);
+            QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(lines.at(i)));
+            QCOMPARE(doc.object(), expected.at(i));
+        }
     }
 
     void checkWithoutSafeList()
@@ -663,6 +934,15 @@ private slots:
             << QStringList{QStringLiteral("check"), QStringLiteral("http://www.kept.example/")}
             << QByteArray() << QStringLiteral("DWXSafeSites.txt")
             << QStringLiteral("the Pellwick safe site list.");
+        QTest::newRow("bad input with --json: nothing on standard output")
+            << QStringList{QStringLiteral("--json"), QStringLiteral("schedule"),
+                           QStringLiteral("allow"), QStringLiteral("funday"), QStringLiteral("9")}
+            << QByteArray() << none << QStringLiteral("Unknown day \"funday\"");
+        QTest::newRow("damaged site list with --json")
+            << QStringList{QStringLiteral("--json"), QStringLiteral("sites"),
+                           QStringLiteral("list")}
+            << QByteArray() << QStringLiteral("Sites.cds")
+            << QStringLiteral("Sites.cds is damaged");
         QTest::newRow("passwords differ")
             << QStringList{QStringLiteral("password")} << QByteArray("one\ntwo\nq\na\n") << none
             << QStringLiteral("The password was not re-entered exactly the same. Passwords are "
@@ -698,12 +978,14 @@ private slots:
             << QStringList{QStringLiteral("setup"), QStringLiteral("anna")} << QByteArray() << none
             << QStringLiteral("setup belongs to the protected installation");
         QTest::newRow("another account's folder outside the protected installation")
-            << QStringList{QStringLiteral("--user"), QStringLiteral("anna"), QStringLiteral("sites"),
-                           QStringLiteral("list")}
-            << QByteArray() << none << QStringLiteral("--user belongs to the protected installation");
+            << QStringList{QStringLiteral("--user"), QStringLiteral("anna"),
+                           QStringLiteral("sites"), QStringLiteral("list")}
+            << QByteArray() << none
+            << QStringLiteral("--user belongs to the protected installation");
         QTest::newRow("every account's list outside the protected installation")
             << QStringList{QStringLiteral("update-safe-list"), QStringLiteral("--all")}
-            << QByteArray() << none << QStringLiteral("--all belongs to the protected installation");
+            << QByteArray() << none
+            << QStringLiteral("--all belongs to the protected installation");
         QTest::newRow("status with an argument")
             << QStringList{QStringLiteral("status"), QStringLiteral("now")} << QByteArray() << none
             << QStringLiteral("status takes no arguments");

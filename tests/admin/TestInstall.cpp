@@ -103,6 +103,24 @@ private:
     int m_fd;
 };
 
+// The entries of a text's sections: the lines that start at the entry's indent, under a
+// heading at the left margin that is one of the sections.
+QStringList entriesOf(const QString &text, const QStringList &sections, int indent)
+{
+    QStringList found;
+    bool inSection = false;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        if (!line.isEmpty() && !line.at(0).isSpace()) {
+            inSection = sections.contains(line.trimmed());
+        } else if (inSection && line.size() > indent && line.left(indent).trimmed().isEmpty() &&
+                   !line.at(indent).isSpace()) {
+            found << line.trimmed();
+        }
+    }
+    found.sort();
+    return found;
+}
+
 QProcessEnvironment aptEnvironment()
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -181,6 +199,38 @@ private slots:
             runTool(installed(QStringLiteral("bin/wisplet-admin")), {QStringLiteral("--help")});
         QCOMPARE(r.code, 0);
         QVERIFY(r.output.startsWith(QLatin1String("Usage: wisplet-admin")));
+        const Ran version =
+            runTool(installed(QStringLiteral("bin/wisplet-admin")), {QStringLiteral("--version")});
+        QCOMPARE(version.code, 0);
+        QCOMPARE(version.output, QStringLiteral("wisplet-admin " WISPLET_VERSION "\n"));
+    }
+
+    void helpAndManualPageSayTheSame()
+    {
+        const Ran help =
+            runTool(installed(QStringLiteral("bin/wisplet-admin")), {QStringLiteral("--help")},
+                    QProcessEnvironment::systemEnvironment(), Errors::Apart);
+        QCOMPARE(help.code, 0);
+        const Ran page =
+            showManPage(installed(QStringLiteral("share/man/man8/wisplet-admin.8.gz")));
+        QCOMPARE(page.code, 0);
+        // The same commands and options, written the same way.
+        const QStringList inHelp =
+            entriesOf(help.output, {QStringLiteral("Commands:"), QStringLiteral("Options:")}, 2);
+        QVERIFY(inHelp.contains(QStringLiteral("schedule disallow DAY HOURS")));
+        QVERIFY(inHelp.contains(QStringLiteral("--json")));
+        QCOMPARE(entriesOf(page.output, {QStringLiteral("COMMANDS"), QStringLiteral("OPTIONS")}, 7),
+                 inHelp);
+        // The same exit codes.
+        QStringList helpCodes;
+        const QString exitStatus =
+            help.output.mid(help.output.indexOf(QLatin1String("Exit status:")));
+        QRegularExpressionMatchIterator codes =
+            QRegularExpression(QStringLiteral("(?:^|[:,]\\s+)(\\d+) ")).globalMatch(exitStatus);
+        while (codes.hasNext())
+            helpCodes << codes.next().captured(1);
+        QVERIFY(helpCodes.size() >= 5);
+        QCOMPARE(entriesOf(page.output, {QStringLiteral("EXIT STATUS")}, 7), helpCodes);
     }
 
     void desktopEntryNamesTheLauncher()
@@ -338,14 +388,16 @@ private slots:
         QTest::addColumn<QStringList>("words"); // after the program's name; "@" is a temp folder
         QTest::addColumn<QString>("offered");   // one a line, sorted
         QTest::newRow("every command")
-            << QStringList{QString()} << QStringLiteral("check\nhelp\npassword\nschedule\nsites");
+            << QStringList{QString()}
+            << QStringLiteral(
+                   "check\nhelp\npassword\nschedule\nsetup\nsites\nstatus\nupdate-safe-list");
         QTest::newRow("a command from its start")
             << QStringList{QStringLiteral("sch")} << QStringLiteral("schedule");
         QTest::newRow("options") << QStringList{QStringLiteral("--")}
-                                 << QStringLiteral("--dir\n--help");
+                                 << QStringLiteral("--dir\n--help\n--json\n--user\n--version");
         QTest::newRow("a command after an option and its folder")
-            << QStringList{QStringLiteral("-h"), QStringLiteral("--dir"), QStringLiteral("/tmp"),
-                           QStringLiteral("si")}
+            << QStringList{QStringLiteral("--json"), QStringLiteral("--dir"),
+                           QStringLiteral("/tmp"), QStringLiteral("si")}
             << QStringLiteral("sites");
         QTest::newRow("the folder after --dir")
             << QStringList{QStringLiteral("--dir"), QStringLiteral("@/a")}
@@ -358,6 +410,15 @@ private slots:
             << QStringList{QStringLiteral("schedule"), QStringLiteral("disallow"),
                            QStringLiteral("m")}
             << QStringLiteral("mon\nmon-fri");
+        QTest::newRow("an account after --user")
+            << QStringList{QStringLiteral("--user"), QStringLiteral("roo")}
+            << QStringLiteral("root");
+        QTest::newRow("a command after --user and its account")
+            << QStringList{QStringLiteral("--user"), QStringLiteral("root"), QStringLiteral("st")}
+            << QStringLiteral("status");
+        QTest::newRow("the option of update-safe-list")
+            << QStringList{QStringLiteral("update-safe-list"), QString()}
+            << QStringLiteral("--all");
         QTest::newRow("nothing after a whole command")
             << QStringList{QStringLiteral("sites"), QStringLiteral("list"), QString()} << QString();
     }
@@ -480,9 +541,10 @@ private slots:
             {QStringLiteral("sc")});
         QCOMPARE(offered.output.trimmed(), QStringLiteral("schedule"));
         const QString tool = root + QStringLiteral("/usr/bin/wisplet-admin");
-        const Ran help = runTool(tool, {QStringLiteral("--help")});
-        QCOMPARE(help.code, 0);
-        QVERIFY(help.output.startsWith(QLatin1String("Usage: wisplet-admin")));
+        const Ran version = runTool(onMachine ? QStringLiteral("wisplet-admin") : tool,
+                                    {QStringLiteral("--version")});
+        QCOMPARE(version.code, 0);
+        QCOMPARE(version.output, QStringLiteral("wisplet-admin " WISPLET_VERSION "\n"));
         if (!onMachine)
             return;
 
