@@ -151,6 +151,7 @@ QString packageState()
 }
 
 const QString machineStore = QStringLiteral("/etc/xdg/DWX/Wisplet.conf");
+const QString protectedData = QStringLiteral("/var/lib/wisplet");
 
 QString desktopValue(const QString &entry, const QString &key)
 {
@@ -499,6 +500,9 @@ private slots:
                 QSKIP("A wisplet package is installed on this machine; the test leaves it alone.");
             if (QFileInfo::exists(machineStore))
                 QSKIP("This machine has a Wisplet password store; the test leaves it alone.");
+            if (QFileInfo::exists(protectedData))
+                QSKIP("This machine has Wisplet's protected data folders; the test leaves them "
+                      "alone.");
         } else {
             root = scratch.path();
             const Ran r = runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb, root});
@@ -515,7 +519,9 @@ private slots:
                 if (!packageState().isEmpty())
                     apt({QStringLiteral("purge"), QStringLiteral("wisplet")});
                 QFile::remove(machineStore);
+                QFile::remove(machineStore + QStringLiteral(".swap"));
                 QDir().rmdir(QFileInfo(machineStore).absolutePath());
+                QDir(protectedData).removeRecursively();
             }
         } purge{onMachine};
         if (onMachine) {
@@ -553,10 +559,20 @@ private slots:
                                      Errors::Merged, "pw\npw\nq\na\n");
         QVERIFY2(password.code == 0, qPrintable(password.output));
         QVERIFY(QFileInfo::exists(machineStore));
+        // What a protected installation leaves beside it: the store's swap file and a child's
+        // data folder.
+        QFile swap(machineStore + QStringLiteral(".swap"));
+        QVERIFY(swap.open(QIODevice::WriteOnly));
+        swap.close();
+        QVERIFY(QDir().mkpath(protectedData + QStringLiteral("/child")));
+        QFile sites(protectedData + QStringLiteral("/child/Sites.cds"));
+        QVERIFY(sites.open(QIODevice::WriteOnly));
+        sites.close();
         Ran r = apt({QStringLiteral("remove"), QStringLiteral("wisplet")});
         QVERIFY2(r.code == 0, qPrintable(r.output));
         QVERIFY(!QFileInfo::exists(tool));
         QVERIFY(QFileInfo::exists(machineStore));
+        QVERIFY(QFileInfo::exists(protectedData + QStringLiteral("/child/Sites.cds")));
         QCOMPARE(packageState(), QStringLiteral("rc"));
 
         r = apt({QStringLiteral("purge"), QStringLiteral("wisplet")});
@@ -572,7 +588,7 @@ private slots:
                 left << path;
         }
         for (const char *folder :
-             {"/usr/share/doc/wisplet", "/usr/libexec/wisplet", "/etc/xdg/DWX"})
+             {"/usr/share/doc/wisplet", "/usr/libexec/wisplet", "/etc/xdg/DWX", "/var/lib/wisplet"})
             if (QFileInfo::exists(QLatin1String(folder)))
                 left << QLatin1String(folder);
         QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
