@@ -256,7 +256,10 @@ bool ParentSiteList::writeFile(QString *error)
                                    "read and is kept as it is."));
     // Only this run's own changes go to the file as it is now, so what wisplet-admin or
     // another program wrote meanwhile is kept.
-    const SiteChanges changes = SiteChanges::between(m_base, m_table->records());
+    // A file that is gone (its folder removed, a folder put in its place) takes the whole list:
+    // applied to nothing, this run's changes alone would lose every record it did not touch.
+    const SiteChanges changes = SiteChanges::between(
+        QFileInfo(m_path).isFile() ? m_base : QList<SiteRecord>(), m_table->records());
     QString why;
     const auto written = Authority::isNeeded() ? writeThroughAuthority(changes, &why)
                                                : changes.applyToFile(m_path, &why);

@@ -37,6 +37,10 @@ std::optional<QList<SiteRecord>> SiteChanges::readFile(const QString &path, QStr
 {
     if (!QFileInfo::exists(path))
         return QList<SiteRecord>();
+    if (QFileInfo(path).isDir()) {
+        *error = AtomicFile::folderInTheWay();
+        return std::nullopt;
+    }
     QFile f(path);
     if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) {
         *error = f.errorString();

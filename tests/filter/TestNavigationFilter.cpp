@@ -559,17 +559,34 @@ private slots:
         QCOMPARE(server->requestCount("/search?q=dogs&safe=vss", "www.google.localhost"), 1);
     }
 
-    void missingSafeListIsReportedAtEveryUnknownAddress()
+    void anUnreadableSafeListIsReportedOncePerWindow_data()
     {
+        QTest::addColumn<bool>("folderInItsPlace");
+        QTest::newRow("missing") << false;
+        QTest::newRow("a folder in its place") << true;
+    }
+    void anUnreadableSafeListIsReportedOncePerWindow()
+    {
+        QFETCH(bool, folderInItsPlace);
         QFile::remove(folder->file(SafeListFile::fileName()));
+        if (folderInItsPlace)
+            QVERIFY(QDir(folder->path()).mkdir(SafeListFile::fileName()));
+        SiteList none;
+        const QString message =
+            SafeListFile::message(SafeListFile::read(SafeListFile::fileName(), none));
         startProgram();
-        QCOMPARE(notices->count(QStringLiteral("Could not find the Pellwick safe site list.")), 1);
-        ignoreNext();
-        fMain->webView()->load(allowed("/page"));
-        QTRY_VERIFY_WITH_TIMEOUT(cancelled(allowed("/page")), kLoad);
-        QCOMPARE(notices->count(QStringLiteral("Could not find the Pellwick safe site list.")), 2);
+        QCOMPARE(notices->count(message), 1);
+        // The empty list is read again before each unknown address; the parent heard it once.
+        for (const char *path : {"/page", "/other"}) {
+            ignoreNext();
+            fMain->webView()->load(allowed(path));
+            QTRY_VERIFY_WITH_TIMEOUT(cancelled(allowed(path)), kLoad);
+        }
+        QCOMPARE(notices->count(message), 1);
 
         // Once the file is there, the next classification loads it.
+        if (folderInItsPlace)
+            QVERIFY(QDir(folder->path()).rmdir(SafeListFile::fileName()));
         folder->write(SafeListFile::fileName(), "about:blank\r\nhttp://allowed.localhost\r\n");
         fMain->webView()->load(allowed("/page"));
         waitForLoad(fMain, allowed("/page"));

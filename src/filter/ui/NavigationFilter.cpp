@@ -166,7 +166,7 @@ void NavigationFilter::finishLoadingSafeList()
         return;
     SafeListLoader::Outcome read = m_loader.take();
     if (read.result != SafeListFile::Result::Loaded)
-        showMessage(SafeListFile::message(read.result));
+        tellSafeListProblem(read.result);
     else if (m_window.safeSites().generation() == m_loadingGeneration)
         m_window.safeSites().assign(std::move(read.list));
 }
@@ -180,7 +180,17 @@ void NavigationFilter::loadSafeList()
     if (result == SafeListFile::Result::Loaded)
         m_window.safeSites().assign(std::move(list));
     else
-        showMessage(SafeListFile::message(result));
+        tellSafeListProblem(result);
+}
+
+void NavigationFilter::tellSafeListProblem(SafeListFile::Result result)
+{
+    // An empty list is read again before every navigation that needs it; the parent hears of
+    // the same problem once in this window.
+    if (m_toldSafeList == result)
+        return;
+    m_toldSafeList = result;
+    showMessage(SafeListFile::message(result));
 }
 
 void NavigationFilter::makeSafeListReady()

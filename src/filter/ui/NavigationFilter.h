@@ -1,9 +1,11 @@
 #pragma once
 
+#include "filter/SafeListFile.h"
 #include "filter/SafeListLoader.h"
 #include "filter/SiteClassifier.h"
 
 #include <QString>
+#include <optional>
 
 class FilteredWindow;
 struct NavigationRequest;
@@ -47,6 +49,7 @@ public:
     bool isAsking() const { return m_asking > 0; }
 
 private:
+    void tellSafeListProblem(SafeListFile::Result result);
     // Takes the control away from a page that may not be shown.
     void leavePage();
     // Waits for a read begun by startLoadingSafeList and puts its list in place, unless the
@@ -59,4 +62,6 @@ private:
     int m_asking = 0;
     SafeListLoader m_loader;
     quint64 m_loadingGeneration = 0;
+    // The safe list's last problem told in this window.
+    std::optional<SafeListFile::Result> m_toldSafeList;
 };

@@ -458,11 +458,10 @@ void SettingsDialog::done(int result)
     // The parent's changes are saved while a failure can still be shown; the window then stays
     // for another try. A second try that fails too closes it: the parent has been told, and the
     // end of the run tries once more.
-    if (!App::terminateRequested() && dmMain && dmMain->changed() && !m_unsavedToldOnClose) {
-        if (!saveSites()) {
-            m_unsavedToldOnClose = true;
-            return;
-        }
+    if (!App::terminateRequested() && dmMain && dmMain->changed() && !saveSites() &&
+        !m_unsavedToldOnClose) {
+        m_unsavedToldOnClose = true;
+        return;
     }
     m_unsavedToldOnClose = false;
     QDialog::done(result);
