@@ -58,6 +58,11 @@ QJsonObject added(const QString &url, const QString &title)
     return {{QStringLiteral("added"), record(url, title)}};
 }
 
+QJsonObject alreadyListed(const QString &url, const QString &title)
+{
+    return {{QStringLiteral("alreadyListed"), record(url, title)}};
+}
+
 QJsonObject removed(const QString &url, qsizetype entries)
 {
     return {{QStringLiteral("removed"),

@@ -21,6 +21,8 @@ QJsonObject passwordSet(const QString &store);
 // The records in the browser's order.
 QJsonObject sites(const QList<SiteRecord> &records);
 QJsonObject added(const QString &url, const QString &title);
+// sites add of an address the list holds already: the entry there.
+QJsonObject alreadyListed(const QString &url, const QString &title);
 QJsonObject removed(const QString &url, qsizetype entries);
 QJsonObject schedule(const WeeklySchedule &matrix);
 

@@ -4,6 +4,7 @@
 #include "admin/ConsoleInput.h"
 #include "admin/ConsoleNotices.h"
 #include "admin/ProtectedSetup.h"
+#include "app/AddressTarget.h"
 #include "filter/ParentListIndex.h"
 #include "filter/SafeListFile.h"
 #include "filter/SafeSearch.h"
@@ -27,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -68,9 +70,11 @@ int hourNumber(const QString &word)
     return ok && h >= 0 && h <= 23 ? h : -1;
 }
 
-// Items separated by commas, each one value or a range "a-b" with a <= b.
+// Items separated by commas, each one value or a range "a-b" with a <= b. With pastEnd, a
+// range "a-b" with a > b runs past the last value (23) into the next day: a..23, then b as
+// 24 + b and the values before it.
 QList<int> parseList(const QString &text, int (*number)(const QString &), const QString &what,
-                     QString *error)
+                     QString *error, bool pastEnd = false)
 {
     QList<int> result;
     const QStringList items = text.split(QLatin1Char(','));
@@ -78,11 +82,11 @@ QList<int> parseList(const QString &text, int (*number)(const QString &), const 
         const QStringList ends = item.split(QLatin1Char('-'));
         const int first = ends.size() <= 2 ? number(ends.first()) : -1;
         const int last = ends.size() == 2 ? number(ends.last()) : first;
-        if (first < 0 || last < 0 || (ends.size() == 2 && first > last)) {
+        if (first < 0 || last < 0 || (ends.size() == 2 && first > last && !pastEnd)) {
             *error = what + QStringLiteral(" \"") + item + QStringLiteral("\"");
             return {};
         }
-        for (int v = first; v <= last; ++v)
+        for (int v = first; v <= (last < first ? 24 + last : last); ++v)
             if (!result.contains(v))
                 result.append(v);
     }
@@ -93,6 +97,26 @@ QList<int> parseList(const QString &text, int (*number)(const QString &), const 
 int slotOfHour(int hour)
 {
     return hour == 0 ? 24 : hour;
+}
+
+// The day and slot of an hour of parseHours counted from a day: 24 and later are the next
+// day's hours (Sunday's next day is Monday).
+QPair<int, int> cellOf(int day, int hour)
+{
+    return {(day - 1 + hour / 24) % 7 + 1, slotOfHour(hour % 24)};
+}
+
+// Text as the browser would judge it, in the engine's form: taken as the address box takes it
+// ("www." text gets "http://", words are a search), except an address with a scheme of its own
+// and no "://" (about:blank), which the box would search for but a page can open.
+QString judgedForm(const QString &text)
+{
+    const QString trimmed = Text::trim(text);
+    const QUrl url(trimmed, QUrl::StrictMode);
+    if (url.isValid() && !url.scheme().isEmpty() && !trimmed.contains(QStringLiteral("://")) &&
+        Text::lowerAscii(trimmed.left(4)) != QLatin1String("www."))
+        return engineForm(trimmed);
+    return engineForm(AddressTarget::forText(text, QString()));
 }
 
 // Whether a file could be written where the path points, without creating anything.
@@ -195,7 +219,10 @@ Commands:
   sites list
       the parent's list of allowed sites: address, tab, title
   sites add URL [TITLE]
-      add a site ("http://" is put in front of an address without "://")
+      add a site ("http://" is put in front of an address without "://"), in
+      the form the browser compares (blanks and other letters escaped); an
+      address already on the list is not added again, one that names no site
+      is refused
   sites remove URL
       remove every entry with that address
   schedule show
@@ -208,10 +235,13 @@ Commands:
       DAY: mon, tue, wed, thu, fri, sat, sun, all, a range (mon-fri) or a
       list (sat,sun)
       HOURS: hours of the clock 0 to 23, ends included: 7, 20-23 (20:00 to
-      23:59) or a list (0-6,20-23)
+      23:59) or a list (0-6,20-23); a range past midnight ends the next day:
+      20-6 is 20:00 to 06:59 of the next morning
   check URL
-      whether the browser shows URL without asking, and why; a Google address
-      is first given safe search
+      whether the browser shows URL without asking, and why: URL is taken as
+      the address box takes it (www. text gets http://, words are a search; an
+      address such as about:blank stays as it is) and judged in the browser's
+      form, shown first; a Google address is given safe search
   check -
       the same for each address on standard input, one a line: one verdict a
       line, in the same words
@@ -280,7 +310,7 @@ QList<int> AdminTool::parseDays(const QString &text, QString *error)
 
 QList<int> AdminTool::parseHours(const QString &text, QString *error)
 {
-    return parseList(text, hourNumber, QStringLiteral("Hours must be 0 to 23, not"), error);
+    return parseList(text, hourNumber, QStringLiteral("Hours must be 0 to 23, not"), error, true);
 }
 
 int AdminTool::run(const QStringList &arguments)
@@ -521,10 +551,11 @@ int AdminTool::sitesList()
 
 namespace {
 
-// The address as sites add stores it, and as sites remove looks for it.
+// The address as sites add stores it, and as sites remove looks for it: in the form the
+// browser compares it in.
 QString storedAddress(const QString &typed)
 {
-    return addHttpPrefix(Text::trim(typed));
+    return engineForm(addHttpPrefix(Text::trim(typed)));
 }
 
 } // namespace
@@ -546,7 +577,19 @@ int AdminTool::sitesAdd(const QString &address, const QString &title)
                                       "%2; nothing was added.")
                            .arg(name.size())
                            .arg(SitesFile::MaxChars));
-    readSitesFile();
+    if (!namesASite(url))
+        throw badInput(url + QStringLiteral(" names no site, so it could allow no page; nothing "
+                                            "was added."));
+    for (const SiteRecord &r : readSitesFile())
+        if (storedAddress(r.url) == url) {
+            if (m_json)
+                return printJson(AdminJson::alreadyListed(r.url, r.title));
+            m_out << url << " is already on the parent's list";
+            if (!r.title.isEmpty())
+                m_out << " (" << r.title << ")";
+            m_out << "; nothing was added." << Qt::endl;
+            return Done;
+        }
     if (Authority::isNeeded()) {
         throughAuthority(QStringLiteral("add-site"), {parentPassword(), url, Text::trim(title)});
         if (m_json)
@@ -578,7 +621,10 @@ int AdminTool::sitesRemove(const QString &address)
     const QList<SiteRecord> records = readSitesFile();
     // An entry cut to the file's length by an earlier version goes with the text it came from.
     const QString cut = SitesFile::limit(url);
-    const auto matches = [&](const QString &entry) { return entry == url || entry == cut; };
+    // Entries kept as typed, before they were kept in the browser's form, go too.
+    const auto matches = [&](const QString &entry) {
+        return entry == url || entry == cut || storedAddress(entry) == url;
+    };
     const auto matching = std::count_if(records.begin(), records.end(),
                                         [&](const SiteRecord &r) { return matches(r.url); });
     if (matching == 0)
@@ -665,15 +711,19 @@ int AdminTool::scheduleSet(const QString &days, const QString &hours, bool allow
     if (Authority::isNeeded()) {
         QStringList fields{parentPassword()};
         for (int day : dayList)
-            for (int hour : hourList)
-                fields << QString::number(WeeklySchedule::offset(day, slotOfHour(hour)))
+            for (int hour : hourList) {
+                const auto [cellDay, slot] = cellOf(day, hour);
+                fields << QString::number(WeeklySchedule::offset(cellDay, slot))
                        << QString::number(value);
+            }
         throughAuthority(QStringLiteral("save-schedule"), fields);
         return scheduleShow();
     }
     for (int day : dayList)
-        for (int hour : hourList)
-            matrix.setSlot(day, slotOfHour(hour), value);
+        for (int hour : hourList) {
+            const auto [cellDay, slot] = cellOf(day, hour);
+            matrix.setSlot(cellDay, slot, value);
+        }
     matrix.save(scheduleFile);
     return scheduleShow();
 }
@@ -736,7 +786,10 @@ int AdminTool::check(const QStringList &args)
     };
 
     if (args.at(0) != QLatin1String("-")) {
-        const bool covered = verdict(args.at(0), true);
+        const QString address = judgedForm(args.at(0));
+        if (!m_json)
+            m_out << "Checked: " << address << '\n';
+        const bool covered = verdict(address, true);
         m_out.flush();
         return covered ? Covered : NotCovered;
     }
@@ -753,7 +806,7 @@ int AdminTool::check(const QStringList &args)
                 m_out << "Not an address: the line is blank.\n";
             all = false;
         } else {
-            all = verdict(*line, false) && all;
+            all = verdict(judgedForm(*line), false) && all;
         }
         if (terminal)
             m_out.flush();

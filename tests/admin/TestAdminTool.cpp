@@ -393,26 +393,27 @@ private slots:
         Result r = runAdmin({QStringLiteral("sites"), QStringLiteral("add"),
                              QStringLiteral("  www.zoo.example  "), QStringLiteral("  Zoo  ")});
         QCOMPARE(r.code, 0);
-        QCOMPARE(r.out, QStringLiteral("Added http://www.zoo.example (Zoo).\n"));
+        QCOMPARE(r.out, QStringLiteral("Added http://www.zoo.example/ (Zoo).\n"));
         r = runAdmin({QStringLiteral("--dir"), folder->path(), QStringLiteral("sites"),
                       QStringLiteral("add"), QStringLiteral("https://art.example/kids/")});
         QCOMPARE(r.code, 0);
+        // The same site again, as it is typed in another way, is there already.
         r = runAdmin({QStringLiteral("sites"), QStringLiteral("add"),
-                      QStringLiteral("www.zoo.example"), QStringLiteral("Again")});
+                      QStringLiteral("HTTP://WWW.Zoo.Example"), QStringLiteral("Again")});
         QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, QStringLiteral("http://www.zoo.example/ is already on the parent's list "
+                                       "(Zoo); nothing was added.\n"));
 
         // Title order, as the browser sees the list; an empty title first.
         r = runAdmin({QStringLiteral("sites"), QStringLiteral("list")});
         QCOMPARE(r.code, 0);
         QCOMPARE(r.out, QStringLiteral("https://art.example/kids/\t\n"
-                                       "http://www.zoo.example\tAgain\n"
-                                       "http://www.zoo.example\tZoo\n"));
+                                       "http://www.zoo.example/\tZoo\n"));
 
-        // Every entry of the address goes.
         r = runAdmin(
             {QStringLiteral("sites"), QStringLiteral("remove"), QStringLiteral("www.zoo.example")});
         QCOMPARE(r.code, 0);
-        QCOMPARE(r.out, QStringLiteral("Removed http://www.zoo.example.\n"));
+        QCOMPARE(r.out, QStringLiteral("Removed http://www.zoo.example/.\n"));
         r = runAdmin({QStringLiteral("sites"), QStringLiteral("list")});
         QCOMPARE(r.out, QStringLiteral("https://art.example/kids/\t\n"));
     }
@@ -425,10 +426,71 @@ private slots:
         QCOMPARE(r.code, 0);
         const auto c = classifyInBrowser(QStringLiteral("http://www.zoo.example/lions.html"));
         QCOMPARE(c.source, SiteClassifier::Source::ParentList);
-        QCOMPARE(c.entry, QStringLiteral("http://www.zoo.example"));
+        QCOMPARE(c.entry, QStringLiteral("http://www.zoo.example/"));
         ParentSiteList store;
         QCOMPARE(store.count(), 1);
         QCOMPARE(store.title(0), QStringLiteral("Zoo"));
+    }
+
+    // What the parent types is kept in the form the engine reports its addresses in, so the
+    // entry covers the pages it names.
+    void siteIsAddedInTheBrowsersForm_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("page"); // as the engine reports it
+        QTest::newRow("blank in the path")
+            << QStringLiteral("http://h.example/kids games/")
+            << QStringLiteral("http://h.example/kids%20games/")
+            << QStringLiteral("http://h.example/kids%20games/lions.html");
+        QTest::newRow("letters beyond ASCII in the path")
+            << QStringLiteral("www.h.example/über") << QStringLiteral("http://www.h.example/%C3%BCber")
+            << QStringLiteral("http://www.h.example/%C3%BCber/seite.html");
+        QTest::newRow("host in capitals and other letters")
+            << QStringLiteral("https://Bücher.Example/Kids")
+            << QStringLiteral("https://xn--bcher-kva.example/Kids")
+            << QStringLiteral("https://xn--bcher-kva.example/Kids/");
+        QTest::newRow("backslash before the path")
+            << QStringLiteral("http://h.example\\games") << QStringLiteral("http://h.example/games")
+            << QStringLiteral("http://h.example/games/1");
+        QTest::newRow("tab typed into the path")
+            << QStringLiteral("http://h.example/ga\tmes") << QStringLiteral("http://h.example/games")
+            << QStringLiteral("http://h.example/games");
+    }
+
+    void siteIsAddedInTheBrowsersForm()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, page);
+        const Result r = runAdmin({QStringLiteral("sites"), QStringLiteral("add"), typed});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, QStringLiteral("Added ") + stored + QStringLiteral(".\n"));
+        ParentSiteList store;
+        QCOMPARE(store.count(), 1);
+        QCOMPARE(store.url(0), stored);
+        const auto c = classifyInBrowser(page);
+        QCOMPARE(c.source, SiteClassifier::Source::ParentList);
+        QCOMPARE(c.entry, stored);
+    }
+
+    void entriesStoredAsTypedAreTheSameSite()
+    {
+        // Written as typed by an earlier version or the settings window.
+        folder->write(QStringLiteral("Sites.cds"),
+                      SitesFile::write({{QStringLiteral("http://h.example/kids games/"),
+                                         QStringLiteral("Games")}}));
+        Result r = runAdmin({QStringLiteral("sites"), QStringLiteral("add"),
+                             QStringLiteral("h.example/kids%20games/")});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, QStringLiteral("http://h.example/kids%20games/ is already on the "
+                                       "parent's list (Games); nothing was added.\n"));
+        r = runAdmin({QStringLiteral("sites"), QStringLiteral("remove"),
+                      QStringLiteral("http://h.example/kids games/")});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, QStringLiteral("Removed http://h.example/kids%20games/.\n"));
+        ParentSiteList store;
+        QCOMPARE(store.count(), 0);
     }
 
     void listOfMissingFileWritesNothing()
@@ -479,6 +541,18 @@ private slots:
             << QStringList{QStringLiteral("disallow"), QStringLiteral("sat,sun"),
                            QStringLiteral("0,6-7")}
             << QList<int>{143, 125, 126, 167, 149, 150};
+        QTest::newRow("a range past midnight ends the next morning")
+            << QStringList{QStringLiteral("disallow"), QStringLiteral("mon"), QStringLiteral("20-6")}
+            << QList<int>{WeeklySchedule::offset(1, 20), WeeklySchedule::offset(1, 21),
+                          WeeklySchedule::offset(1, 22), WeeklySchedule::offset(1, 23),
+                          WeeklySchedule::offset(2, 24), WeeklySchedule::offset(2, 1),
+                          WeeklySchedule::offset(2, 2),  WeeklySchedule::offset(2, 3),
+                          WeeklySchedule::offset(2, 4),  WeeklySchedule::offset(2, 5),
+                          WeeklySchedule::offset(2, 6)};
+        QTest::newRow("Sunday night runs into Monday")
+            << QStringList{QStringLiteral("disallow"), QStringLiteral("sun"), QStringLiteral("22-1")}
+            << QList<int>{WeeklySchedule::offset(7, 22), WeeklySchedule::offset(7, 23),
+                          WeeklySchedule::offset(1, 24), WeeklySchedule::offset(1, 1)};
         QTest::newRow("allow lifts a lock")
             << QStringList{QStringLiteral("allow"), QStringLiteral("all"), QStringLiteral("9")}
             << QList<int>{WeeklySchedule::offset(2, 10)};
@@ -544,46 +618,75 @@ private slots:
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("checked"); // the form judged
         QTest::addColumn<QString>("output");
-        QTest::newRow("home page")
-            << Brand::homeUrl() << 0 << QStringLiteral("Covered: home page ") + Brand::homeUrl();
-        QTest::newRow("home page in other letters needs an entry")
-            << Brand::homeUrl().toUpper() << 1
-            << QStringLiteral("Not covered: the browser would ask for the parent password.");
+        const QString notCovered =
+            QStringLiteral("Not covered: the browser would ask for the parent password.");
+        QTest::newRow("home page") << Brand::homeUrl() << 0 << Brand::homeUrl()
+                                   << QStringLiteral("Covered: home page ") + Brand::homeUrl();
+        QTest::newRow("home page with its host in capitals")
+            << Brand::homeUrl().toUpper() << 0 << Brand::homeUrl()
+            << QStringLiteral("Covered: home page ") + Brand::homeUrl();
         QTest::newRow("parent's entry, asked before the safe list")
             << QStringLiteral("http://www.both.example/page.html") << 0
+            << QStringLiteral("http://www.both.example/page.html")
             << QStringLiteral("Covered: parent's list entry http://www.both.example (Both)");
         QTest::newRow("parent's entry without a title")
             << QStringLiteral("https://art.example/kids/paint") << 0
+            << QStringLiteral("https://art.example/kids/paint")
             << QStringLiteral("Covered: parent's list entry https://art.example/kids/");
         QTest::newRow("safe list entry")
             << QStringLiteral("http://www.safe.example/a") << 0
+            << QStringLiteral("http://www.safe.example/a")
             << QStringLiteral("Covered: safe list entry http://www.safe.example (line 3 of "
                               "DWXSafeSites.txt)");
+        QTest::newRow("www. text, as the address box takes it")
+            << QStringLiteral("www.safe.example") << 0 << QStringLiteral("http://www.safe.example/")
+            << QStringLiteral("Covered: safe list entry http://www.safe.example (line 3 of "
+                              "DWXSafeSites.txt)");
+        QTest::newRow("an entry kept with a blank never matches the engine's escaped form")
+            << QStringLiteral("https://art.example/kids games/") << 1
+            << QStringLiteral("https://art.example/kids%20games/") << notCovered;
+        QTest::newRow("letters beyond ASCII are escaped")
+            << QStringLiteral("www.safe.example/über") << 0
+            << QStringLiteral("http://www.safe.example/%C3%BCber")
+            << QStringLiteral("Covered: safe list entry http://www.safe.example (line 3 of "
+                              "DWXSafeSites.txt)");
+        QTest::newRow("an address with a scheme of its own stays as it is")
+            << QStringLiteral("about:blank") << 0 << QStringLiteral("about:blank")
+            << QStringLiteral("Covered: safe list entry about:blank (line 1 of DWXSafeSites.txt)");
+        QTest::newRow("words are a search, as in the address box")
+            << QStringLiteral("lions and tigers") << 1
+            << QStringLiteral("https://www.google.com/search?&safe=vss&q=lions%20and%20tigers")
+            << notCovered;
         QTest::newRow("not covered")
             << QStringLiteral("http://www.elsewhere.example/") << 1
-            << QStringLiteral("Not covered: the browser would ask for the parent password.");
+            << QStringLiteral("http://www.elsewhere.example/") << notCovered;
         QTest::newRow("google search gets safe search first")
             << QStringLiteral("http://www.google.com/search?q=cats") << 1
-            << QStringLiteral("Safe search: http://www.google.com/search?q=cats&safe=vss\n"
-                              "Not covered: the browser would ask for the parent password.");
+            << QStringLiteral("http://www.google.com/search?q=cats")
+            << QStringLiteral("Safe search: http://www.google.com/search?q=cats&safe=vss\n") +
+                   notCovered;
     }
 
     void check()
     {
         QFETCH(QString, address);
         QFETCH(int, code);
+        QFETCH(QString, checked);
         QFETCH(QString, output);
         folder->write(
             QStringLiteral("Sites.cds"),
             SitesFile::write({{QStringLiteral("http://www.both.example"), QStringLiteral("Both")},
-                              {QStringLiteral("https://art.example/kids/"), QString()}}));
+                              {QStringLiteral("https://art.example/kids/"), QString()},
+                              {QStringLiteral("https://art.example/kids games/"), QString()}}));
         folder->write(QStringLiteral("DWXSafeSites.txt"),
                       "about:blank\r\nhttp://www.both.example\r\nhttp://www.safe.example\r\n");
         const auto before = snapshot(folder->path());
         const Result r = runAdmin({QStringLiteral("check"), address});
         QCOMPARE(r.code, code);
-        QCOMPARE(r.out, output + QLatin1Char('\n'));
+        QCOMPARE(r.out, QStringLiteral("Checked: ") + checked + QLatin1Char('\n') + output +
+                            QLatin1Char('\n'));
         QCOMPARE(snapshot(folder->path()), before);
     }
 
@@ -665,7 +768,13 @@ private slots:
             << QStringList{j, QStringLiteral("sites"), QStringLiteral("add"),
                            QStringLiteral(" www.new.example "), QStringLiteral("  New  ")}
             << QByteArray() << true << 0
-            << QJsonObject{{QStringLiteral("added"), record("http://www.new.example", "New")}}
+            << QJsonObject{{QStringLiteral("added"), record("http://www.new.example/", "New")}}
+            << none;
+        QTest::newRow("sites add of an address on the list already")
+            << QStringList{j, QStringLiteral("sites"), QStringLiteral("add"),
+                           QStringLiteral("WWW.ZOO.EXAMPLE"), QStringLiteral("Third")}
+            << QByteArray() << true << 0
+            << QJsonObject{{QStringLiteral("alreadyListed"), record("http://www.zoo.example", "Zoo")}}
             << none;
         QTest::newRow("sites remove counts every entry, --json after the command")
             << QStringList{QStringLiteral("sites"), QStringLiteral("remove"),
@@ -673,7 +782,7 @@ private slots:
             << QByteArray() << true << 0
             << QJsonObject{{QStringLiteral("removed"),
                             QJsonObject{
-                                {QStringLiteral("url"), QStringLiteral("http://www.zoo.example")},
+                                {QStringLiteral("url"), QStringLiteral("http://www.zoo.example/")},
                                 {QStringLiteral("entries"), 2}}}}
             << none;
         QTest::newRow("schedule show")
@@ -887,10 +996,10 @@ private slots:
             << QStringList{QStringLiteral("schedule"), QStringLiteral("disallow"),
                            QStringLiteral("mon"), QStringLiteral("20-24")}
             << QByteArray() << none << QStringLiteral("Hours must be 0 to 23, not \"20-24\"");
-        QTest::newRow("hours backwards")
+        QTest::newRow("hours without an end")
             << QStringList{QStringLiteral("schedule"), QStringLiteral("disallow"),
-                           QStringLiteral("mon"), QStringLiteral("23-20")}
-            << QByteArray() << none << QStringLiteral("Hours must be 0 to 23, not \"23-20\"");
+                           QStringLiteral("mon"), QStringLiteral("20-")}
+            << QByteArray() << none << QStringLiteral("Hours must be 0 to 23, not \"20-\"");
         QTest::newRow("hours missing")
             << QStringList{QStringLiteral("schedule"), QStringLiteral("allow"),
                            QStringLiteral("mon")}
@@ -901,6 +1010,17 @@ private slots:
         QTest::newRow("empty address")
             << QStringList{QStringLiteral("sites"), QStringLiteral("add"), QStringLiteral("  ")}
             << QByteArray() << none << QStringLiteral("the address is empty");
+        QTest::newRow("an address without a host")
+            << QStringList{QStringLiteral("sites"), QStringLiteral("add"), QStringLiteral("http://")}
+            << QByteArray() << none << QStringLiteral("http:// names no site");
+        QTest::newRow("a script instead of an address")
+            << QStringList{QStringLiteral("sites"), QStringLiteral("add"),
+                           QStringLiteral("javascript:alert(1)")}
+            << QByteArray() << none << QStringLiteral("names no site");
+        QTest::newRow("blanks inside the host")
+            << QStringList{QStringLiteral("sites"), QStringLiteral("add"),
+                           QStringLiteral("www.cats and dogs.example")}
+            << QByteArray() << none << QStringLiteral("names no site");
         QTest::newRow("removing an address not on the list")
             << QStringList{QStringLiteral("sites"), QStringLiteral("remove"),
                            QStringLiteral("www.absent.example")}
