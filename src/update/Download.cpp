@@ -58,25 +58,7 @@ QString headerText(const QList<QNetworkReply::RawHeaderPair> &headers)
 Download::Download(Downloader *owner, const QString &url)
     : m_owner(owner)
     , m_url(url)
-    , m_timeOut(owner->timeOut())
-    , m_postData(owner->postData())
-    , m_putFileName(owner->putFileName())
-    , m_headerLines(owner->additionalHeader())
-    , m_password(owner->password())
-    , m_userName(owner->userName())
-    , m_customVerb(owner->customVerb())
-    , m_extraInfo(owner->extraInfo())
-    , m_securityDescriptor(owner->security().Descriptor)
-    , m_userAgent(owner->userAgent())
-    , m_rangeBegin(owner->range().RangeBegin)
-    , m_rangeEnd(owner->range().RangeEnd)
-    , m_inheritHandle(owner->security().InheritHandle)
-    , m_bindVerb(owner->bindVerb())
-    , m_bindFlags(owner->bindFlags())
-    , m_codePage(owner->codePage())
-    , m_options(owner->options())
-    , m_spoolFileTemplate(owner->spoolFileTemplate())
-    , m_bodyLimit(owner->bodyLimit())
+    , m_settings(owner->settings())
 {
     m_stream.setBuffer(&m_data);
     m_stream.open(QIODevice::ReadWrite);
@@ -97,7 +79,7 @@ Download::~Download()
 
 quint32 Download::withRange(quint32 value) const
 {
-    return value + quint32(m_rangeBegin);
+    return value + quint32(m_settings.rangeBegin);
 }
 
 void Download::startBinding()
@@ -108,8 +90,8 @@ void Download::startBinding()
         complete(nullptr, DownloadResult::Aborted);
         return;
     }
-    if (!m_spoolFileTemplate.isEmpty()) {
-        m_spool = std::make_unique<QTemporaryFile>(m_spoolFileTemplate);
+    if (!m_settings.spoolFileTemplate.isEmpty()) {
+        m_spool = std::make_unique<QTemporaryFile>(m_settings.spoolFileTemplate);
         if (!m_spool->open()) {
             m_spool.reset();
             complete(nullptr, DownloadResult::AccessDenied);
@@ -131,20 +113,20 @@ void Download::beginningTransaction()
         return;
     }
     QByteArray block;
-    if (!m_userAgent.isEmpty())
-        block += "User-agent: " + m_userAgent.toUtf8() + "\r\n";
-    if (m_rangeBegin != 0 || m_rangeEnd != 0) {
-        block += "Range: bytes=" + QByteArray::number(m_rangeBegin) + '-';
-        if (m_rangeEnd != 0)
-            block += QByteArray::number(m_rangeEnd);
+    if (!m_settings.userAgent.isEmpty())
+        block += "User-agent: " + m_settings.userAgent.toUtf8() + "\r\n";
+    if (m_settings.rangeBegin != 0 || m_settings.rangeEnd != 0) {
+        block += "Range: bytes=" + QByteArray::number(m_settings.rangeBegin) + '-';
+        if (m_settings.rangeEnd != 0)
+            block += QByteArray::number(m_settings.rangeEnd);
         block += "\r\n";
     }
     // An empty first line stands for "no extra headers", whatever follows it.
-    if (!m_headerLines.isEmpty() && !m_headerLines.first().isEmpty())
-        block += m_headerLines.join(QStringLiteral("\r\n")).toUtf8();
+    if (!m_settings.headerLines.isEmpty() && !m_settings.headerLines.first().isEmpty())
+        block += m_settings.headerLines.join(QStringLiteral("\r\n")).toUtf8();
 
-    if (m_owner && m_owner->requestHandler()) {
-        const auto handler = m_owner->requestHandler();
+    if (m_owner && m_owner->hooks().request) {
+        const auto handler = m_owner->hooks().request;
         QString additional = QString::fromUtf8(block);
         qint32 answer = DownloadResult::Ok;
         QPointer<Download> self(this);
@@ -160,17 +142,17 @@ void Download::beginningTransaction()
     }
     m_headerBlock = block;
 
-    if (m_bindVerb == quint32(Downloader::TBindVerbOption::Put)) {
-        QFile f(m_putFileName);
+    if (m_settings.method == DownloadSettings::Method::Put) {
+        QFile f(m_settings.putFileName);
         if (!f.open(QIODevice::ReadOnly)) {
             complete(nullptr, DownloadResult::AccessDenied);
             return;
         }
         m_body = f.readAll();
-    } else if (m_bindVerb == quint32(Downloader::TBindVerbOption::Post)) {
-        m_body = m_postData;
+    } else if (m_settings.method == DownloadSettings::Method::Post) {
+        m_body = m_settings.postData;
     }
-    if (m_bindVerb == quint32(Downloader::TBindVerbOption::Custom) && m_customVerb.isEmpty()) {
+    if (m_settings.method == DownloadSettings::Method::Custom && m_settings.customVerb.isEmpty()) {
         complete(nullptr, DownloadResult::InvalidArgument);
         return;
     }
@@ -182,8 +164,8 @@ void Download::beginningTransaction()
         abortBinding();
     });
     m_timedOut = false;
-    if (m_timeOut > 0) {
-        m_inactivity->setInterval(m_timeOut);
+    if (m_settings.timeOutMs > 0) {
+        m_inactivity->setInterval(m_settings.timeOutMs);
         m_inactivity->start();
     }
     connect(&HttpBinding::manager(), &QNetworkAccessManager::authenticationRequired, this,
@@ -200,16 +182,10 @@ void Download::sendRequest()
     // Redirects are followed here, so every hop is reported and checked.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
-    if (m_options.testFlag(Downloader::NoWriteCache))
+    if (m_settings.noCache) {
         request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    if (m_options.testFlag(Downloader::OfflineOperation))
-        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                             QNetworkRequest::AlwaysCache);
-    else if (m_options.testFlag(Downloader::Pragma_No_Cache) ||
-             m_options.testFlag(Downloader::Resynchronize))
         request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                              QNetworkRequest::AlwaysNetwork);
-    if (m_options.testFlag(Downloader::Pragma_No_Cache)) {
         // Caches and proxies on the way must not answer from a stored copy either.
         request.setRawHeader("Pragma", "no-cache");
         request.setRawHeader("Cache-Control", "no-cache");
@@ -225,19 +201,19 @@ void Download::sendRequest()
     QByteArray body;
     // A redirect is always followed with GET, whatever the first request was.
     if (!m_inRedirect) {
-        switch (Downloader::TBindVerbOption(m_bindVerb)) {
-        case Downloader::TBindVerbOption::Get:
+        switch (m_settings.method) {
+        case DownloadSettings::Method::Get:
             break;
-        case Downloader::TBindVerbOption::Post:
+        case DownloadSettings::Method::Post:
             verb = "POST";
             body = m_body;
             break;
-        case Downloader::TBindVerbOption::Put:
+        case DownloadSettings::Method::Put:
             verb = "PUT";
             body = m_body;
             break;
-        case Downloader::TBindVerbOption::Custom:
-            verb = m_customVerb.toUtf8();
+        case DownloadSettings::Method::Custom:
+            verb = m_settings.customVerb;
             body = m_body;
             break;
         }
@@ -264,10 +240,10 @@ void Download::authenticate(QNetworkReply *, QAuthenticator *authenticator)
     if (m_askedForCredentials)
         return;
     m_askedForCredentials = true;
-    QString user = m_userName;
-    QString password = m_password;
-    if (m_owner && m_owner->authenticationHandler()) {
-        const auto handler = m_owner->authenticationHandler();
+    QString user = m_settings.userName;
+    QString password = m_settings.password;
+    if (m_owner && m_owner->hooks().authentication) {
+        const auto handler = m_owner->hooks().authentication;
         qint32 answer = DownloadResult::Aborted;
         QPointer<Download> self(this);
         HandlerGuard::run([&] { answer = handler(this, user, password); });
@@ -283,9 +259,9 @@ void Download::authenticate(QNetworkReply *, QAuthenticator *authenticator)
 void Download::securityProblem(const QList<QSslError> &errors)
 {
     m_securityFailed = true;
-    if (errors.isEmpty() || !m_owner || !m_owner->securityProblemHandler())
+    if (errors.isEmpty() || !m_owner || !m_owner->hooks().securityProblem)
         return;
-    const auto handler = m_owner->securityProblemHandler();
+    const auto handler = m_owner->hooks().securityProblem;
     // The answer cannot waive the check: a peer that fails it never supplies data.
     HandlerGuard::run([&] { handler(this, problemCode(errors.first())); });
 }
@@ -312,8 +288,8 @@ void Download::response()
         complete(nullptr, DownloadResult::Aborted);
         return;
     }
-    if (m_owner && m_owner->responseHandler()) {
-        const auto handler = m_owner->responseHandler();
+    if (m_owner && m_owner->hooks().response) {
+        const auto handler = m_owner->hooks().response;
         const QString responseHeaders = headerText(m_reply->rawHeaderPairs());
         QString requestHeaders;
         const QNetworkRequest request = m_reply->request();
@@ -356,20 +332,20 @@ void Download::dataAvailable()
         abortBinding();
         return;
     }
-    if (m_timeOut > 0)
+    if (m_settings.timeOutMs > 0)
         m_inactivity->start();
     QByteArray chunk = m_reply->readAll();
     if (chunk.isEmpty())
         return;
     const quint32 count = quint32(chunk.size());
-    if (m_owner && m_owner->dataHandler()) {
-        const auto handler = m_owner->dataHandler();
+    if (m_owner && m_owner->hooks().data) {
+        const auto handler = m_owner->hooks().data;
         QPointer<Download> self(this);
         HandlerGuard::run([&] { handler(this, chunk); });
         if (!self || m_done)
             return;
     }
-    if (m_bodyLimit > 0 && m_bodyBytes + chunk.size() > m_bodyLimit) {
+    if (m_settings.bodyLimit > 0 && m_bodyBytes + chunk.size() > m_settings.bodyLimit) {
         m_tooLarge = true;
         abortBinding();
         return;

@@ -14,7 +14,7 @@ class QAuthenticator;
 class QFile;
 class QTemporaryFile;
 
-// One fetch started by Downloader::Download, with its own copy of the component's settings.
+// One fetch started by Downloader::start, with its own copy of the component's settings.
 // It drives the platform's request step by step (start, request headers, response, data, end),
 // raises the component's events and reports completion exactly once.
 class Download : public QObject {
@@ -42,15 +42,8 @@ public:
     // The header block handed to the platform with the request.
     QByteArray requestHeaderBlock() const { return m_headerBlock; }
 
-    // Copies of the component's settings.
-    qint32 timeOut() const { return m_timeOut; }
-    quint32 bindVerb() const { return m_bindVerb; }
-    quint32 bindFlags() const { return m_bindFlags; }
-    quint32 codePage() const { return m_codePage; }
-    quint32 bindInfoFlags() const { return 0; }
-    QString extraInfo() const { return m_extraInfo; }
-    QString securityDescriptor() const { return m_securityDescriptor; }
-    bool inheritHandle() const { return m_inheritHandle; }
+    // The component's settings as they were when this transfer started.
+    const DownloadSettings &settings() const { return m_settings; }
 
 signals:
     // The completion has been reported.
@@ -83,31 +76,12 @@ private:
     QString m_url;
     QUrl m_current;
 
-    // Copies of the settings.
-    qint32 m_timeOut;
-    QByteArray m_postData;
-    QString m_putFileName;
-    QStringList m_headerLines;
-    QString m_password;
-    QString m_userName;
-    QString m_customVerb;
-    QString m_extraInfo;
-    QString m_securityDescriptor;
-    QString m_userAgent;
-    qint32 m_rangeBegin;
-    qint32 m_rangeEnd;
-    bool m_inheritHandle;
-    quint32 m_bindVerb;
-    quint32 m_bindFlags;
-    quint32 m_codePage;
-    Downloader::TBindInfoOptions m_options;
+    const DownloadSettings m_settings;
 
     QByteArray m_data;
     QBuffer m_stream;
     std::unique_ptr<QTemporaryFile> m_spool;
     QIODevice *m_sink = &m_stream;
-    QString m_spoolFileTemplate;
-    qint64 m_bodyLimit;
     qint64 m_bodyBytes = 0;
     QByteArray m_headerBlock;
     QByteArray m_body;

@@ -23,47 +23,10 @@ Downloader::~Downloader()
     }
 }
 
-Downloader::TBindInfoOptions Downloader::defaultOptions()
+void Downloader::start(const QString &address)
 {
-    return TBindInfoOptions(Asynchronous | AsyncStorage | GetNewestVersion | NoWriteCache |
-                            PullData);
-}
-
-QString Downloader::readSystemUserAgent()
-{
-    return {};
-}
-
-quint32 Downloader::bindVerb() const
-{
-    return quint32(m_method);
-}
-
-quint32 Downloader::codePage() const
-{
-    switch (m_codePageOption) {
-    case TCodePageOption::Ansi:
-        return 0;
-    case TCodePageOption::OEM:
-        return 1;
-    case TCodePageOption::Mac:
-        return 2;
-    case TCodePageOption::ThreadsAnsi:
-        return 3;
-    case TCodePageOption::Symbol:
-        return 42;
-    case TCodePageOption::UTF7:
-        return 65000;
-    case TCodePageOption::UTF8:
-        return 65001;
-    }
-    return 0;
-}
-
-void Downloader::start(const QString &URL)
-{
-    auto *transfer = new Download(this, URL);
-    const QUrl url(URL, QUrl::StrictMode);
+    auto *transfer = new Download(this, address);
+    const QUrl url(address, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
     if (!url.isValid() || url.isRelative() || (web && url.host().isEmpty())) {
@@ -80,7 +43,7 @@ void Downloader::start(const QString &URL)
     m_transfers.append(transfer);
     QPointer<Download> watch(transfer);
     QTimer::singleShot(0, transfer, &Download::startBinding);
-    if (m_options.testFlag(Asynchronous))
+    if (!m_settings.waitForEnd)
         return;
     QEventLoop loop;
     connect(transfer, &QObject::destroyed, &loop, &QEventLoop::quit);

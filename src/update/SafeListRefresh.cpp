@@ -33,17 +33,14 @@ bool copyLines(const QString &source, const QString &destination)
 
 void configure(Downloader &d)
 {
-    d.setTimeOut(stallTimeOutMs);
-    d.setBodyLimit(bodyLimitBytes);
-    d.setCodePageOption(Downloader::TCodePageOption::Ansi);
-    d.setMethod(Downloader::TBindVerbOption::Get);
-    d.setOptions(Downloader::Asynchronous | Downloader::AsyncStorage | Downloader::NoWriteCache |
-                 Downloader::Pragma_No_Cache);
-    d.setUrlEncode({});
-    d.setSecurity({});
-    d.setRange({});
-    d.setAdditionalHeader({QStringLiteral("Content-Type: application/x-www-form-urlencoded")});
-    d.setUserAgent(QStringLiteral("Mozilla/4.0 (compatible; MSIE 6.0; Win32)"));
+    DownloadSettings s;
+    s.method = DownloadSettings::Method::Get;
+    s.headerLines = {QStringLiteral("Content-Type: application/x-www-form-urlencoded")};
+    s.userAgent = QStringLiteral("Mozilla/4.0 (compatible; MSIE 6.0; Win32)");
+    s.noCache = true;
+    s.timeOutMs = stallTimeOutMs;
+    s.bodyLimit = bodyLimitBytes;
+    d.setSettings(s);
 }
 
 std::optional<QList<QByteArray>> download(QString *why)

@@ -26,6 +26,23 @@ using Headers = QList<QPair<QByteArray, QByteArray>>;
 
 namespace {
 
+// Changes some of a component's settings.
+template <typename Change> void change(Downloader &d, Change apply)
+{
+    DownloadSettings s = d.settings();
+    apply(s);
+    d.setSettings(s);
+}
+
+// Sets one of a component's hooks.
+template <typename Hook, typename Function>
+void setHook(Downloader &d, Hook DownloadHooks::*member, Function f)
+{
+    DownloadHooks h = d.hooks();
+    h.*member = f;
+    d.setHooks(h);
+}
+
 struct Report {
     quint32 value;
     quint32 max;
@@ -347,8 +364,10 @@ private slots:
         }
         Downloader download;
         if (post) {
-            download.setMethod(Downloader::TBindVerbOption::Post);
-            download.setPostData("a=1");
+            change(download, [](DownloadSettings &s) {
+                s.method = DownloadSettings::Method::Post;
+                s.postData = "a=1";
+            });
         }
         Recorder r(download);
         download.start(url);
@@ -426,8 +445,10 @@ private slots:
         server->route("/list", reply);
         Downloader download;
         if (spool)
-            download.setSpoolFileTemplate(folder->file(QStringLiteral("DWXSafeSites.txt.XXXXXX")));
-        download.setBodyLimit(limit);
+            change(download, [&](DownloadSettings &s) {
+                s.spoolFileTemplate = folder->file(QStringLiteral("DWXSafeSites.txt.XXXXXX"));
+            });
+        change(download, [&](DownloadSettings &s) { s.bodyLimit = limit; });
         Recorder r(download);
         download.start(server->url(QStringLiteral("/list")));
         QVERIFY(endedOnce(r));
@@ -559,7 +580,7 @@ private slots:
         QFETCH(LoopbackServer::Reply, reply);
         server->route("/list", reply);
         Downloader download;
-        download.setTimeOut(timeOut);
+        change(download, [&](DownloadSettings &s) { s.timeOutMs = timeOut; });
         Recorder r(download);
         download.start(server->url(QStringLiteral("/list")));
         QVERIFY(endedOnce(r));
@@ -595,7 +616,10 @@ private slots:
         QFETCH(int, end);
         server->route("/list", LoopbackServer::textReply("http://a.example/\r\n"));
         Downloader download;
-        download.setRange({begin, end});
+        change(download, [&](DownloadSettings &s) {
+            s.rangeBegin = begin;
+            s.rangeEnd = end;
+        });
         Recorder r(download);
         download.start(server->url(QStringLiteral("/list")));
         QVERIFY(endedOnce(r));
@@ -647,10 +671,11 @@ private slots:
         QFETCH(Headers, seen);
         server->route("/list", LoopbackServer::textReply("http://a.example/\r\n"));
         Downloader download;
-        download.setUserAgent(userAgent);
-        download.setAdditionalHeader(lines);
-        if (noCache)
-            download.setOptions(download.options() | Downloader::Pragma_No_Cache);
+        change(download, [&](DownloadSettings &s) {
+            s.userAgent = userAgent;
+            s.headerLines = lines;
+            s.noCache = noCache;
+        });
         QByteArray sentBlock;
         Recorder r(download);
         r.onReport = [&](Download *t, const Report &) { sentBlock = t->requestHeaderBlock(); };
@@ -667,12 +692,12 @@ private slots:
         server->route("/list", LoopbackServer::textReply("http://a.example/\r\n"));
         Downloader download;
         QString offered;
-        download.setRequestHandler(
-            [&](Download *, const QString &url, const QString &, QString &headers) {
-                offered = url + QLatin1Char(' ') + headers;
-                headers = QStringLiteral("X-Instead: yes\r\n");
-                return DownloadResult::Ok;
-            });
+        setHook(download, &DownloadHooks::request,
+                [&](Download *, const QString &url, const QString &, QString &headers) {
+                    offered = url + QLatin1Char(' ') + headers;
+                    headers = QStringLiteral("X-Instead: yes\r\n");
+                    return DownloadResult::Ok;
+                });
         Recorder r(download);
         download.start(server->url(QStringLiteral("/list")));
         QVERIFY(endedOnce(r));
@@ -697,13 +722,16 @@ private slots:
         Downloader download;
         constexpr qint32 refusal = DownloadResult::InvalidRequest;
         if (atRequest)
-            download.setRequestHandler(
+            setHook(
+                download, &DownloadHooks::request,
                 [](Download *, const QString &, const QString &, QString &) { return refusal; });
         else
-            download.setResponseHandler([](Download *, quint32 code, const QString &headers,
-                                           const QString &, QString &) {
-                return code == 200 && headers.contains(QStringLiteral("text/plain")) ? refusal : 0;
-            });
+            setHook(
+                download, &DownloadHooks::response,
+                [](Download *, quint32 code, const QString &headers, const QString &, QString &) {
+                    return code == 200 && headers.contains(QStringLiteral("text/plain")) ? refusal
+                                                                                         : 0;
+                });
         Recorder r(download);
         download.start(server->url(QStringLiteral("/list")));
         QVERIFY(endedOnce(r));
@@ -716,7 +744,8 @@ private slots:
     {
         server->route("/list", LoopbackServer::textReply("http://a.example/\r\n"));
         Downloader download;
-        download.setDataHandler([](Download *, QByteArray &buffer) { buffer = buffer.toUpper(); });
+        setHook(download, &DownloadHooks::data,
+                [](Download *, QByteArray &buffer) { buffer = buffer.toUpper(); });
         Recorder r(download);
         download.start(server->url(QStringLiteral("/list")));
         QVERIFY(endedOnce(r));
@@ -733,7 +762,7 @@ private slots:
         bool advanced = false;
         // Data arrive at once on loopback; the clock moves one second between the first data
         // and the report on them.
-        download.setDataHandler([&](Download *, QByteArray &) {
+        setHook(download, &DownloadHooks::data, [&](Download *, QByteArray &) {
             if (!advanced)
                 clock.advanceMSecs(1000);
             advanced = true;
@@ -782,14 +811,17 @@ private slots:
         QFETCH(int, handler);
         AuthServer auth("parent", "s3cret");
         Downloader download;
-        download.setUserName(username);
-        download.setPassword(password);
+        change(download, [&](DownloadSettings &s) {
+            s.userName = username;
+            s.password = password;
+        });
         if (handler)
-            download.setAuthenticationHandler([handler](Download *, QString &user, QString &pass) {
-                user = QStringLiteral("parent");
-                pass = QStringLiteral("s3cret");
-                return handler == 1 ? DownloadResult::Ok : DownloadResult::Aborted;
-            });
+            setHook(download, &DownloadHooks::authentication,
+                    [handler](Download *, QString &user, QString &pass) {
+                        user = QStringLiteral("parent");
+                        pass = QStringLiteral("s3cret");
+                        return handler == 1 ? DownloadResult::Ok : DownloadResult::Aborted;
+                    });
         Recorder r(download);
         download.start(auth.url());
         QVERIFY(endedOnce(r));
@@ -872,7 +904,7 @@ private slots:
         Downloader download;
         quint32 problem = 0;
         // Answering Ok would waive the check on the moniker platform; here it cannot.
-        download.setSecurityProblemHandler([&](Download *, quint32 p) {
+        setHook(download, &DownloadHooks::securityProblem, [&](Download *, quint32 p) {
             problem = p;
             return DownloadResult::Ok;
         });
@@ -892,7 +924,7 @@ private slots:
     {
         server->route("/list", LoopbackServer::textReply("http://a.example/\r\n"));
         Downloader download;
-        download.setOptions(Downloader::NoWriteCache);
+        change(download, [](DownloadSettings &s) { s.waitForEnd = true; });
         Recorder r(download);
         download.start(server->url(QStringLiteral("/list")));
         QCOMPARE(r.completions.size(), 1);
@@ -916,51 +948,53 @@ private slots:
         QCOMPARE(r.reports.size(), 3);
     }
 
-    void settingsGiveTheirNumbers_data()
+    // Each method sends its verb and its body, read where the settings say.
+    void methodsSendTheirVerbAndBody_data()
     {
         QTest::addColumn<int>("method");
-        QTest::addColumn<int>("codepage");
-        QTest::addColumn<bool>("listOptions");
-        QTest::addColumn<quint32>("verb");
-        QTest::addColumn<quint32>("page");
-        QTest::addColumn<quint32>("flags");
+        QTest::addColumn<QByteArray>("customVerb");
+        QTest::addColumn<QByteArray>("putFile"); // written to a file for a Put
+        QTest::addColumn<qint32>("result");
+        QTest::addColumn<QByteArray>("request"); // verb, path and body as the server saw them
 
-        using V = Downloader::TBindVerbOption;
-        using C = Downloader::TCodePageOption;
-        QTest::newRow("defaults") << int(V::Get) << int(C::Ansi) << false << quint32(0)
-                                  << quint32(0) << quint32(0xB3);
-        QTest::newRow("the list's options")
-            << int(V::Get) << int(C::Ansi) << true << quint32(0) << quint32(0) << quint32(0x2023);
-        QTest::newRow("post in OEM")
-            << int(V::Post) << int(C::OEM) << false << quint32(1) << quint32(1) << quint32(0xB3);
-        QTest::newRow("put on a Mac")
-            << int(V::Put) << int(C::Mac) << false << quint32(2) << quint32(2) << quint32(0xB3);
-        QTest::newRow("custom, thread's code page")
-            << int(V::Custom) << int(C::ThreadsAnsi) << false << quint32(3) << quint32(3)
-            << quint32(0xB3);
-        QTest::newRow("symbol") << int(V::Get) << int(C::Symbol) << false << quint32(0)
-                                << quint32(42) << quint32(0xB3);
-        QTest::newRow("UTF-7") << int(V::Get) << int(C::UTF7) << false << quint32(0)
-                               << quint32(65000) << quint32(0xB3);
-        QTest::newRow("UTF-8") << int(V::Get) << int(C::UTF8) << false << quint32(0)
-                               << quint32(65001) << quint32(0xB3);
+        using M = DownloadSettings::Method;
+        QTest::newRow("get") << int(M::Get) << QByteArray() << QByteArray() << DownloadResult::Ok
+                             << QByteArray("GET /list ");
+        QTest::newRow("post") << int(M::Post) << QByteArray() << QByteArray() << DownloadResult::Ok
+                              << QByteArray("POST /list a=1");
+        QTest::newRow("put a file's content")
+            << int(M::Put) << QByteArray() << QByteArray("from the file") << DownloadResult::Ok
+            << QByteArray("PUT /list from the file");
+        QTest::newRow("put without its file") << int(M::Put) << QByteArray() << QByteArray()
+                                              << DownloadResult::AccessDenied << QByteArray();
+        QTest::newRow("a custom verb") << int(M::Custom) << QByteArray("PATCH") << QByteArray()
+                                       << DownloadResult::Ok << QByteArray("PATCH /list ");
+        QTest::newRow("custom without a verb") << int(M::Custom) << QByteArray() << QByteArray()
+                                               << DownloadResult::InvalidArgument << QByteArray();
     }
 
-    void settingsGiveTheirNumbers()
+    void methodsSendTheirVerbAndBody()
     {
         QFETCH(int, method);
-        QFETCH(int, codepage);
-        QFETCH(bool, listOptions);
-        Downloader d;
-        d.setMethod(Downloader::TBindVerbOption(method));
-        d.setCodePageOption(Downloader::TCodePageOption(codepage));
-        if (listOptions)
-            d.setOptions(Downloader::Asynchronous | Downloader::AsyncStorage |
-                         Downloader::NoWriteCache | Downloader::Pragma_No_Cache);
-        QTEST(d.bindVerb(), "verb");
-        QTEST(d.codePage(), "page");
-        QTEST(d.bindFlags(), "flags");
-        QCOMPARE(quint32(Downloader::Reserved_3), quint32(0x800000));
+        QFETCH(QByteArray, customVerb);
+        QFETCH(QByteArray, putFile);
+        server->route("/list", LoopbackServer::textReply("http://a.example/\r\n"));
+        if (!putFile.isEmpty())
+            folder->write(QStringLiteral("body"), putFile);
+        Downloader download;
+        change(download, [&](DownloadSettings &s) {
+            s.method = DownloadSettings::Method(method);
+            s.customVerb = customVerb;
+            s.postData = "a=1";
+            s.putFileName = folder->file(QStringLiteral("body"));
+        });
+        Recorder r(download);
+        download.start(server->url(QStringLiteral("/list")));
+        QVERIFY(endedOnce(r));
+        QTEST(r.completions.first().result, "result");
+        QFETCH(QByteArray, request);
+        QCOMPARE(requestLines(*server),
+                 request.isEmpty() ? QList<QByteArray>{} : QList<QByteArray>{request});
     }
 
     void statusText_data()

@@ -250,6 +250,8 @@ private slots:
                  QByteArray("Mozilla/4.0 (compatible; MSIE 6.0; Win32)"));
         QCOMPARE(request.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
         QCOMPARE(request.header("Pragma"), QByteArray("no-cache"));
+        // A silent server is given up after a minute.
+        QCOMPARE(updater->downloader().settings().timeOutMs, 60 * 1000);
 
         QVERIFY(progressShown);
         QVERIFY(!fDownloadProgress->isVisible());
@@ -451,8 +453,12 @@ private slots:
             haveOldList();
         if (setup == 2)
             QVERIFY(QDir(folder->path()).mkdir(backupName));
-        if (stallMs > 0)
-            updater->downloader().setTimeOut(stallMs);
+        if (stallMs > 0) {
+            // The seam for the stall limit: the component's settings, not the environment.
+            DownloadSettings settings = updater->downloader().settings();
+            settings.timeOutMs = stallMs;
+            updater->downloader().setSettings(settings);
+        }
         serveList(reply);
         QVERIFY(!peakMb || resetPeakMemory());
         const qint64 before = peakMemoryKb();

@@ -31,7 +31,9 @@ SafeListUpdater::SafeListUpdater(FilteredWindow &window)
 {
     SafeListRefresh::configure(m_downloader);
     // Beside the list, so the finished list is renamed into place on the same file system.
-    m_downloader.setSpoolFileTemplate(listFile() + QStringLiteral(".XXXXXX"));
+    DownloadSettings settings = m_downloader.settings();
+    settings.spoolFileTemplate = listFile() + QStringLiteral(".XXXXXX");
+    m_downloader.setSettings(settings);
     m_downloader.setProgressHandler([this](Download *download, quint32 progress, quint32 total,
                                            DownloadStatus status, const QString &statusText,
                                            const QString &elapsedTime, const QString &speed,
