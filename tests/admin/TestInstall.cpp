@@ -360,6 +360,51 @@ private slots:
         QCOMPARE(cwd, QDir(QDir(home).canonicalPath()).filePath(expected));
     }
 
+    void browserStartsTheEngineWithTheSafeSearchLock()
+    {
+        TestFolder folder;
+        TestSupport::storePassword(QStringLiteral("secret"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // Flags of someone else's: kept, but a connection-level rule that would undo the lock
+        // is dropped.
+        env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
+                   QStringLiteral("--disable-gpu --host-rules=\"MAP * 127.0.0.1\""));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(folder.path());
+        p.setChildProcessModifier([] { setpgid(0, 0); });
+        p.start(installed(QStringLiteral("bin/wisplet")), {});
+        QVERIFY(p.waitForStarted());
+        // The engine's helper processes get the browser's environment as it stands when the
+        // engine starts them.
+        const QByteArray parentLine = "\nPPid:\t" + QByteArray::number(p.processId()) + '\n';
+        QByteArray flags;
+        for (int i = 0; i < 3000 && flags.isEmpty() && p.state() == QProcess::Running; ++i) {
+            const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+            for (const QString &pid : pids) {
+                QFile status(QStringLiteral("/proc/") + pid + QStringLiteral("/status"));
+                if (!status.open(QIODevice::ReadOnly) || !status.readAll().contains(parentLine))
+                    continue;
+                QFile variables(QStringLiteral("/proc/") + pid + QStringLiteral("/environ"));
+                if (!variables.open(QIODevice::ReadOnly))
+                    continue;
+                for (const QByteArray &entry : variables.readAll().split('\0'))
+                    if (entry.startsWith("QTWEBENGINE_CHROMIUM_FLAGS="))
+                        flags = entry.mid(27);
+            }
+            if (flags.isEmpty())
+                QTest::qWait(10);
+        }
+        ::kill(-pid_t(p.processId()), SIGKILL);
+        p.waitForFinished();
+        QVERIFY2(!flags.isEmpty(), "no helper process of the engine was seen");
+        QVERIFY2(flags.contains("--host-resolver-rules=MAP google.* forcesafesearch.google.com,"
+                                "MAP www.google.* forcesafesearch.google.com"),
+                 flags.constData());
+        QVERIFY2(flags.contains("--disable-gpu"), flags.constData());
+        QVERIFY2(!flags.contains("--host-rules"), flags.constData());
+    }
+
     void manualPages_data()
     {
         QTest::addColumn<QString>("page");
