@@ -41,7 +41,14 @@ function(wisplet_test name)
   if(NOT W_TIMEOUT)
     set(W_TIMEOUT 300)
   endif()
+  set(asan detect_leaks=0)
+  if("engine" IN_LIST W_LABELS)
+    # The engine library (not built with the sanitizers) frees some of its own objects through
+    # a base of another size; every frame of those reports lies inside it. ASan cannot suppress
+    # one library's reports of this kind, so the check is off for the engine's tests only.
+    string(APPEND asan ":new_delete_type_mismatch=0")
+  endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${W_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu --disable-background-networking --disable-component-update --disable-sync --no-first-run;ASAN_OPTIONS=detect_leaks=0"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu --disable-background-networking --disable-component-update --disable-sync --no-first-run;ASAN_OPTIONS=${asan}"
     LABELS "${W_LABELS}")
 endfunction()

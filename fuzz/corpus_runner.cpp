@@ -7,6 +7,9 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
+// Defined by a target that needs set-up before its first input; libFuzzer calls it once with
+// the program's arguments, and so does this runner.
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int *argc, char ***argv);
 
 int main(int argc, char **argv)
 {
@@ -14,6 +17,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: %s CORPUS_DIR\n", argv[0]);
         return 2;
     }
+    if (LLVMFuzzerInitialize)
+        LLVMFuzzerInitialize(&argc, &argv);
     int files = 0;
     for (const auto &entry : std::filesystem::directory_iterator(argv[1])) {
         if (!entry.is_regular_file())

@@ -29,11 +29,15 @@ void WeeklySchedule::load(const QString &fileName)
     }
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly)) {
-        QString message = openError(fileName, f.errorString());
+        QString message = openError(fileName, info.isDir() ? AtomicFile::folderInTheWay()
+                                                           : f.errorString());
         // Kept out of the way of the next save, so it is never overwritten.
         const QString kept = DamagedFile::keepAside(fileName);
-        if (!kept.isEmpty())
+        if (!kept.isEmpty()) {
+            if (!message.endsWith(QLatin1Char('.')))
+                message += QLatin1Char('.');
             message += QStringLiteral(" It was moved aside as \"") + kept + QStringLiteral("\".");
+        }
         throw Failure(message);
     }
     const QByteArray bytes = f.read(FileSize);

@@ -1,9 +1,12 @@
 // The pieces every writer of a data file uses: the lock beside the file, the replacement
 // through a swap file that keeps the file's owner and mode, and the authority's wire format.
+#include "../update/FileSizeLimit.h"
+#include "SmallDisk.h"
 #include "TestFolder.h"
 
 #include "platform/AtomicFile.h"
 #include "platform/AuthorityProtocol.h"
+#include "platform/DamagedFile.h"
 #include "platform/FileLock.h"
 
 #include <QCoreApplication>
@@ -34,6 +37,83 @@ class TestDataFileWrites : public QObject {
 private slots:
     void init() { folder = std::make_unique<TestFolder>(); }
     void cleanup() { folder.reset(); }
+
+    void aFailedWriteSaysWhyAndLeavesTheOldFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a folder in the way") << "folder" << AtomicFile::folderInTheWay();
+        QTest::newRow("full disk") << "full disk" << "No space left on device";
+        QTest::newRow("file size limit") << "size limit" << "File too large";
+    }
+    void aFailedWriteSaysWhyAndLeavesTheOldFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QByteArray bytes(20000, 'n');
+        QString dir = folder->path();
+        std::unique_ptr<SmallDisk> disk;
+        std::unique_ptr<FileSizeLimit> limit;
+        const QString name = QStringLiteral("data.bin");
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir(dir).mkpath(name + QStringLiteral("/inside")));
+        } else if (kind == QLatin1String("full disk")) {
+            dir = folder->file(QStringLiteral("small"));
+            disk = std::make_unique<SmallDisk>(dir, 64);
+            if (!disk->ok())
+                QSKIP("a full disk needs a tmpfs of its own, which only root can mount");
+            QFile old(QDir(dir).filePath(name));
+            QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+            old.close();
+            disk->fill();
+        } else {
+            QFile old(QDir(dir).filePath(name));
+            QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+            old.close();
+            limit = std::make_unique<FileSizeLimit>(4096);
+        }
+        QString error;
+        QVERIFY(!AtomicFile::write(QDir(dir).filePath(name), bytes, &error));
+        limit.reset();
+        QCOMPARE(error, reason);
+        if (kind != QLatin1String("folder")) {
+            QFile old(QDir(dir).filePath(name));
+            QVERIFY(old.open(QIODevice::ReadOnly));
+            QCOMPARE(old.readAll(), QByteArray("old"));
+        }
+        // No half-written temporary file is left beside it.
+        const QStringList left = QDir(dir).entryList(QDir::Files | QDir::Hidden);
+        for (const QString &f : left)
+            QVERIFY2(f == name || f == QLatin1String("filler"), qPrintable(f));
+    }
+
+    void damagedFilesAreKeptBesideEachOther()
+    {
+        const QString file = folder->file(QStringLiteral("Sites.cds"));
+        QVERIFY(!DamagedFile::anyKeptAside(file));
+        QStringList kept;
+        for (int i = 0; i < 3; ++i) {
+            folder->write(QStringLiteral("Sites.cds"), QByteArray::number(i));
+            kept << QFileInfo(DamagedFile::keepAside(file)).fileName();
+        }
+        QCOMPARE(kept, (QStringList{QStringLiteral("Sites.cds.bad"), QStringLiteral("Sites.cds.1.bad"),
+                                    QStringLiteral("Sites.cds.2.bad")}));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(folder->read(kept.at(i)), QByteArray::number(i));
+        QVERIFY(DamagedFile::anyKeptAside(file));
+        // Only the numbered ones left: still kept aside.
+        QVERIFY(QFile::remove(folder->file(QStringLiteral("Sites.cds.bad"))));
+        QVERIFY(DamagedFile::anyKeptAside(file));
+        // A name that merely looks alike is not one of them.
+        QVERIFY(QFile::remove(folder->file(QStringLiteral("Sites.cds.1.bad"))));
+        QVERIFY(QFile::remove(folder->file(QStringLiteral("Sites.cds.2.bad"))));
+        folder->write(QStringLiteral("Sites.cds.old.bad"), "x");
+        QVERIFY(!DamagedFile::anyKeptAside(file));
+        // A file that is not there cannot be moved, and says why.
+        QString error;
+        QVERIFY(DamagedFile::keepAside(folder->file(QStringLiteral("absent")), &error).isEmpty());
+        QVERIFY(!error.isEmpty());
+    }
 
     void swapReplacementKeepsModeAndKeepsTheOldBytesInTheSwap()
     {

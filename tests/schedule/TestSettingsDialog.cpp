@@ -753,12 +753,46 @@ private slots:
     {
         QVERIFY(QDir(folder->path()).mkpath(QStringLiteral("schedule.dat/inside")));
         makeSettings();
-        QCOMPARE(notices->errors().size(), 1);
-        QVERIFY(notices->errors().first().startsWith(
-            QStringLiteral("Cannot open file \"schedule.dat\". ")));
-        QVERIFY(QFileInfo(folder->file(QStringLiteral("schedule.dat.bad"))).isDir());
+        QCOMPARE(notices->errors(),
+                 QStringList{QStringLiteral("Cannot open file \"schedule.dat\". A folder of that "
+                                            "name is in the way. It was moved aside as "
+                                            "\"schedule.dat.bad\".")});
+        QVERIFY(QFileInfo(folder->file(QStringLiteral("schedule.dat.bad/inside"))).isDir());
         QVERIFY(nonZeroCells().isEmpty());
         QVERIFY(fSettings->scheduleTimer()->isActive());
+        // The first start tells of the move only.
+        QCOMPARE(notices->count(SettingsDialog::scheduleKeptAsideReminder()), 0);
+
+        // Later starts, while no new schedule.dat exists, remind the parent once each.
+        for (int start = 1; start <= 2; ++start) {
+            delete fSettings;
+            fSettings = nullptr;
+            makeSettings();
+            QCOMPARE(notices->count(SettingsDialog::scheduleKeptAsideReminder()), start);
+            QCOMPARE(notices->errors().size(), 1);
+        }
+        fSettings->reloadSchedule(); // Cancel and Close reload too; they remind of nothing
+        QCOMPARE(notices->count(SettingsDialog::scheduleKeptAsideReminder()), 2);
+
+        // A second damaged file is kept beside the first.
+        QVERIFY(QDir(folder->path()).mkpath(QStringLiteral("schedule.dat/second")));
+        delete fSettings;
+        fSettings = nullptr;
+        makeSettings();
+        QCOMPARE(notices->errors().size(), 2);
+        QVERIFY2(notices->errors().last().endsWith(
+                     QStringLiteral("It was moved aside as \"schedule.dat.1.bad\".")),
+                 qPrintable(notices->errors().last()));
+        QVERIFY(QFileInfo(folder->file(QStringLiteral("schedule.dat.bad/inside"))).isDir());
+        QVERIFY(QFileInfo(folder->file(QStringLiteral("schedule.dat.1.bad/second"))).isDir());
+
+        // Once a schedule is saved there is one in force again: no more reminders.
+        fSettings->saveSchedule();
+        QVERIFY(QFileInfo(folder->file(QStringLiteral("schedule.dat"))).isFile());
+        delete fSettings;
+        fSettings = nullptr;
+        makeSettings();
+        QCOMPARE(notices->count(SettingsDialog::scheduleKeptAsideReminder()), 2);
     }
 
     // Rendered offscreen: header colours by band, the day names' colour, the cell borders and
