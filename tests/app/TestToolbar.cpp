@@ -281,6 +281,62 @@ private slots:
         QCOMPARE(navigations, QStringList());
     }
 
+    // Enter pressed in the "Unknown Web Page" window or the approval dialog closes it; its
+    // release then reaches the address box below, which must not search again.
+    void keyReleaseAfterAnotherWindowDoesNothing_data()
+    {
+        QTest::addColumn<bool>("approve"); // approved with Enter in the password box, else ignored
+        QTest::addColumn<int>("fetched");  // requests the server gets for the page
+        QTest::newRow("Enter ignores the page") << false << 0;
+        QTest::newRow("Enter approves the page") << true << 1;
+    }
+
+    void keyReleaseAfterAnotherWindowDoesNothing()
+    {
+        QFETCH(bool, approve);
+        QFETCH(int, fetched);
+        server->page("/new", LoopbackServer::html("New"), "unknown.localhost");
+        startProgram();
+        // Enter goes down in a window and the window closes; the release comes later.
+        auto pressEnter = [](QWidget *window) {
+            QWidget *w = window->focusWidget() ? window->focusWidget() : window;
+            QTest::keyPress(w, Qt::Key_Return);
+        };
+        ModalDriver driver;
+        if (approve) {
+            driver.on(QStringLiteral("fParentPass"), ModalDriver::click(QStringLiteral("btnApprove")));
+            driver.on(QStringLiteral("fApproveDlg"), [](QWidget *dialog) {
+                ModalDriver::check(QStringLiteral("rbItem"))(dialog);
+                ModalDriver::setText(QStringLiteral("edPassword"), QStringLiteral("secret"))(dialog);
+                QTest::keyPress(ModalDriver::control(dialog, QStringLiteral("edPassword")),
+                                Qt::Key_Return);
+            });
+        } else {
+            driver.on(QStringLiteral("fParentPass"), pressEnter);
+        }
+        const QString address = server->url(QStringLiteral("/new"),
+                                            QStringLiteral("unknown.localhost"));
+        edURL()->setText(address);
+        edURL()->setFocus();
+        QTest::keyClick(edURL(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(driver.pending(), 0, 10000);
+        QTRY_COMPARE(QApplication::activeModalWidget(), nullptr);
+        if (approve)
+            QTRY_COMPARE_WITH_TIMEOUT(fMain->webView()->currentAddress(), address, 10000);
+        // The release, where the focus goes back to.
+        QTest::keyRelease(edURL(), Qt::Key_Return);
+        QTest::qWait(1500);
+        QCOMPARE(driver.unexpected(), QStringList());
+        QCOMPARE(driver.handled().count(QStringLiteral("fParentPass")), 1);
+        QCOMPARE(server->requestCount("/new", "unknown.localhost"), fetched);
+        // The box's own Enter still searches.
+        if (!approve)
+            driver.on(QStringLiteral("fParentPass"), ModalDriver::click(QStringLiteral("btnCancel")));
+        navigations.clear();
+        QTest::keyClick(edURL(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(navigations.contains(address), 10000);
+    }
+
     void typingOverThePromptReplacesIt()
     {
         startProgram();

@@ -14,6 +14,7 @@
 #include "schedule/ui/ScheduleHelpDialog.h"
 #include "schedule/ui/SettingsDialog.h"
 #include "schedule/ui/TimeUpDialog.h"
+#include "platform/ui/KeyReleaseGuard.h"
 #include "platform/ui/WebView.h"
 #include "update/ui/DownloadProgressWindow.h"
 
@@ -42,6 +43,7 @@ namespace Startup {
 void createWindows()
 {
     installSafeSearch();
+    KeyReleaseGuard::install();
     // The icon of every window and of the program in the task bar.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/wisplet/wisplet.svg")));
     // fMain first: its creation reads only the password store; everything that needs the other
