@@ -17,6 +17,12 @@ if(WISPLET_SANITIZE)
   target_compile_options(wisplet_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
   target_link_options(wisplet_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(NOT WISPLET_SANITIZE AND NOT WISPLET_FUZZ)
+  # Debian's hardening of optimised builds: the C library checks buffer sizes it can see (the
+  # sanitizer builds check more, and are left as they are).
+  target_compile_options(wisplet_options INTERFACE
+    $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2>)
+endif()
 
 # wisplet_folder_libs(<folder> LOGIC_SOURCES ... [UI_SOURCES ...] LOGIC_LIBS ... [UI_LIBS ...])
 # Builds wisplet_<folder> from the folder's logic sources and wisplet_<folder>_ui from those of ui/.
