@@ -65,11 +65,11 @@ AttemptLimiter::Result AttemptLimiter::attempt(const std::function<bool()> &chec
     State state;
     if (!read(&state, error))
         return Result::CannotRecord;
-    const qint64 due = state.last + waitAfter(state.failures);
+    const qint64 due = state.last + waitAfter(state.failures) * 1000;
     const qint64 now = m_seams.now();
     // A clock set back must not make the wait longer than the longest.
     if (due > now)
-        m_seams.sleep(std::min<qint64>(due - now, MaxWait));
+        m_seams.sleep(std::min<qint64>(due - now, qint64(MaxWait) * 1000));
     const State counted{state.failures + 1, m_seams.now()};
     if (!write(counted, error))
         return Result::CannotRecord;

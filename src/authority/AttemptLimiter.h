@@ -15,8 +15,8 @@ public:
     static constexpr int MaxWait = 60;
 
     struct Seams {
-        std::function<qint64()> now;           // seconds since the epoch
-        std::function<void(qint64)> sleep;     // seconds
+        std::function<qint64()> now;       // milliseconds since the epoch
+        std::function<void(qint64)> sleep; // milliseconds
     };
 
     AttemptLimiter(const QString &stateFile, Seams seams);
@@ -26,7 +26,7 @@ public:
     // yes. CannotRecord (check not run) when the state file cannot be locked, read or written.
     Result attempt(const std::function<bool()> &check, QString *error);
 
-    // The wait before the next try after `failures` wrong ones in a row.
+    // The wait in seconds before the next try after `failures` wrong ones in a row.
     static qint64 waitAfter(int failures);
 
 private:

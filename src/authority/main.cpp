@@ -5,6 +5,7 @@
 // it was called by. Its only inputs are the operation and standard input.
 #include "authority/AuthorityRequest.h"
 #include "authority/AuthorityService.h"
+#include "platform/Authority.h"
 #include "platform/AuthorityProtocol.h"
 #include "platform/Installation.h"
 
@@ -47,6 +48,11 @@ void closeInheritedFiles()
 
 void harden()
 {
+    // Checks made with access() (Qt's "readable" among them) use the real group: it becomes the
+    // installation's group, which the program runs as. The real user stays the caller's.
+    const gid_t group = getegid();
+    if (getgid() != group && setresgid(group, group, group) != 0)
+        std::_Exit(AuthorityProtocol::Failed);
     clearenv();
     setenv("PATH", "/usr/bin:/bin", 1);
     umask(077);
@@ -98,6 +104,7 @@ void writeAll(int fd, const QByteArray &bytes)
 int main(int argc, char *argv[])
 {
     harden();
+    Authority::setServing();
     if (!Installation::isProtected()) {
         writeAll(STDERR_FILENO, "wisplet-authority belongs to the protected installation only.\n");
         return AuthorityProtocol::BadRequest;
@@ -107,9 +114,13 @@ int main(int argc, char *argv[])
     AuthorityService::Context context{
         login,
         login.isEmpty() ? QString() : Installation::dataFolder(login),
-        {[] { return qint64(std::time(nullptr)); },
-         [](qint64 seconds) {
-             timespec t{time_t(seconds), 0};
+        {[] {
+             timespec t{};
+             clock_gettime(CLOCK_REALTIME, &t);
+             return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+         },
+         [](qint64 ms) {
+             timespec t{time_t(ms / 1000), long(ms % 1000) * 1000000};
              while (nanosleep(&t, &t) != 0 && errno == EINTR) {
              }
          }},

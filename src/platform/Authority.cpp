@@ -8,9 +8,18 @@
 
 namespace Authority {
 
+namespace {
+bool serving = false;
+} // namespace
+
+void setServing()
+{
+    serving = true;
+}
+
 bool isNeeded()
 {
-    if (!Installation::isProtected() || geteuid() == 0)
+    if (serving || !Installation::isProtected() || geteuid() == 0)
         return false;
     const gid_t group = Installation::groupId();
     if (group == gid_t(-1))

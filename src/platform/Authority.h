@@ -25,4 +25,7 @@ Reply call(const QString &operation, const QStringList &fields = {});
 // (anyone but root and the installation's group, which the authority runs as).
 bool isNeeded();
 
+// Called by wisplet-authority itself: it reads and writes directly, and never runs itself.
+void setServing();
+
 } // namespace Authority

@@ -30,7 +30,7 @@ QByteArray wire(const QStringList &fields)
 class TestAuthorityService : public QObject, public FolderFixture {
     Q_OBJECT
 
-    qint64 clock = 1'700'000'000;
+    qint64 clock = 1'700'000'000'000; // milliseconds
     QList<qint64> sleeps;
     QStringList refusals;
 
@@ -154,13 +154,13 @@ private slots:
         for (int i = 1; i <= 13; ++i) {
             sleeps.clear();
             QCOMPARE(ask("check", {QStringLiteral("guess %1").arg(i)}).exit, int(Refused));
-            waits.append(sleeps.isEmpty() ? 0 : sleeps.first());
+            waits.append(sleeps.isEmpty() ? 0 : sleeps.first() / 1000);
         }
         QCOMPARE(waits, (QList<qint64>{0, 0, 0, 0, 0, 1, 2, 4, 8, 16, 32, 60, 60}));
         // The right password waits its turn too, and clears the count.
         sleeps.clear();
         QCOMPARE(ask("check", {password}).exit, int(Ok));
-        QCOMPARE(sleeps, QList<qint64>{60});
+        QCOMPARE(sleeps, QList<qint64>{60'000});
         sleeps.clear();
         QCOMPARE(ask("check", {QStringLiteral("typo")}).exit, int(Refused));
         QVERIFY(sleeps.isEmpty());
@@ -170,10 +170,10 @@ private slots:
     {
         for (int i = 0; i < 8; ++i)
             ask("check", {QStringLiteral("guess")});
-        clock += 3; // the wait after eight is 8 s
+        clock += 3'250; // the wait after eight is 8 s
         sleeps.clear();
         ask("check", {QStringLiteral("guess")});
-        QCOMPARE(sleeps, QList<qint64>{5});
+        QCOMPARE(sleeps, QList<qint64>{4'750});
     }
 
     void aTryIsCountedBeforeItIsChecked()
@@ -197,7 +197,7 @@ private slots:
     {
         folder->write(QStringLiteral("attempts"), "zero, honestly");
         QCOMPARE(ask("check", {password}).exit, int(Ok));
-        QCOMPARE(sleeps, QList<qint64>{AttemptLimiter::MaxWait});
+        QCOMPARE(sleeps, QList<qint64>{AttemptLimiter::MaxWait * 1000});
     }
 
     void anAttemptThatCannotBeRecordedIsNotChecked()
@@ -217,7 +217,7 @@ private slots:
             QCOMPARE(ask("reveal", {QStringLiteral("Fido")}).exit, int(Refused));
         sleeps.clear();
         QCOMPARE(ask("check", {QStringLiteral("x")}).exit, int(Refused));
-        QCOMPARE(sleeps, QList<qint64>{1});
+        QCOMPARE(sleeps, QList<qint64>{1000});
         QCOMPARE(ask("question", {}).fields, QStringList{question});
     }
 

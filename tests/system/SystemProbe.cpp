@@ -1,0 +1,83 @@
+// The browser's own logic, run by the system test under a child's account in the protected
+// build: the same start (Installation::enterDataFolder), the same stores and checks as the
+// windows call, without the windows. Each command prints what it saw; exit 0 when it worked.
+#include "filter/UrlParts.h"
+#include "parent/ParentAccess.h"
+#include "parent/ParentSiteList.h"
+#include "platform/Authority.h"
+#include "platform/Failure.h"
+#include "platform/Installation.h"
+#include "schedule/ScheduleEnforcement.h"
+#include "schedule/WeeklySchedule.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QTextStream>
+
+int main(int argc, char *argv[])
+{
+    const QString notSetUp = Installation::enterDataFolder();
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    const QString command = args.value(0);
+    if (command == QLatin1String("paths")) {
+        out << "store " << Installation::storePath() << "\n"
+            << "data " << Installation::dataRoot() << "\n"
+            << "authority " << Installation::authorityProgram() << "\n"
+            << "group " << Installation::groupName() << "\n";
+        return 0;
+    }
+    if (!notSetUp.isEmpty()) {
+        out << notSetUp << "\n";
+        return 1;
+    }
+    ParentAccess access;
+    access.load();
+    ParentAccess::setMain(&access);
+    try {
+        if (command == QLatin1String("where")) {
+            // The working folder, and the local hour and offset the schedule would use.
+            const QDateTime now = QDateTime::currentDateTime();
+            out << QDir::currentPath() << "\n"
+                << "hour " << now.time().hour() << " offset " << now.offsetFromUtc() << "\n";
+            return 0;
+        }
+        if (command == QLatin1String("check") && args.size() == 2)
+            return access.checkPassword(args.at(1)) ? 0 : 1;
+        if (command == QLatin1String("sites")) {
+            ParentSiteList list;
+            for (int r = 0; r < list.count(); ++r)
+                out << list.url(r) << "\t" << list.title(r) << "\n";
+            return 0;
+        }
+        if (command == QLatin1String("locked")) {
+            WeeklySchedule matrix;
+            matrix.load(QStringLiteral("schedule.dat"));
+            ScheduleEnforcement enforcement(&matrix);
+            out << (enforcement.isLockedAt(QDateTime::currentDateTime()) ? "locked" : "allowed")
+                << "\n";
+            return 0;
+        }
+        if (command == QLatin1String("approve-site") && args.size() == 4) {
+            // "The entire website": the password in the approval dialog, then the site address
+            // with its title into the parent's list, written at once.
+            if (!access.checkPassword(args.at(3))) {
+                out << "Sorry that's not the right password.\n";
+                return 1;
+            }
+            const UrlParts parts = UrlParts::split(args.at(1));
+            ParentSiteList list;
+            list.addSite(parts.protocol + QStringLiteral("://") + parts.host, args.at(2));
+            out << "added " << list.currentURL() << "\n";
+            return 0;
+        }
+    } catch (const Failure &f) {
+        out << f.message() << "\n";
+        return 1;
+    }
+    out << "usage: wisplet-system-probe paths | where | check PASSWORD | sites | locked | "
+           "approve-site URL TITLE PASSWORD\n";
+    return 2;
+}

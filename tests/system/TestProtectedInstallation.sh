@@ -1,0 +1,194 @@
+#!/usr/bin/env bash
+# The protected installation end to end. As root: builds the protected wisplet-authority,
+# wisplet-admin and wisplet-system-probe (the browser's logic without its windows) with their
+# root folder moved under a temporary folder, makes a temporary group and a child's account,
+# sets the account up with wisplet-admin, and then, as that account (setpriv), shows what the
+# child can and cannot do. Everything it made is removed at the end.
+#   TestProtectedInstallation.sh SOURCE_DIR BUILD_DIR CXX_COMPILER
+set -uo pipefail
+
+if [ "$(id -u)" -ne 0 ]; then
+    echo "SKIP: the protected installation test makes a group and an account, so it runs as root only (CI runs as root)."
+    exit 77
+fi
+for tool in setpriv useradd userdel groupadd groupdel cmake sha256sum; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP: $tool is missing."
+        exit 77
+    fi
+done
+
+SOURCE=$1
+BUILD=$2
+CXX=$3
+ROOT=$(mktemp -d /tmp/wisplet-system.XXXXXX)
+chmod 755 "$ROOT"
+GROUP=wsys$$
+CHILD=wchild$$
+PASSWORD='Secret Pw 1'
+passed=0
+failed=0
+
+cleanup() {
+    userdel "$CHILD" >/dev/null 2>&1
+    getent group "$CHILD" >/dev/null && groupdel "$CHILD" >/dev/null 2>&1
+    groupdel "$GROUP" >/dev/null 2>&1
+    rm -rf "$ROOT"
+}
+[ -n "${WISPLET_SYSTEM_KEEP:-}" ] || trap cleanup EXIT
+
+check() { # check DESCRIPTION COMMAND...: passes when the command succeeds
+    local what=$1
+    shift
+    if "$@"; then
+        passed=$((passed + 1))
+        echo "PASS: $what"
+    else
+        failed=$((failed + 1))
+        echo "FAIL: $what"
+    fi
+}
+refused() { ! "$@" 2>/dev/null; }
+
+echo "== building the protected programs (root $ROOT, group $GROUP)"
+if [ ! -f "$BUILD/build.ninja" ]; then
+    cmake -S "$SOURCE" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_COMPILER="$CXX" -DCMAKE_INSTALL_PREFIX=/usr -DWISPLET_BENCH=OFF \
+        -DWISPLET_PROTECTED=ON >/dev/null || exit 1
+fi
+# Only the file that holds the fixed paths is built again for a new root.
+cmake -S "$SOURCE" -B "$BUILD" -DWISPLET_ROOT_PREFIX="$ROOT" -DWISPLET_GROUP="$GROUP" >/dev/null || exit 1
+cmake --build "$BUILD" -j "$(nproc)" --target wisplet-authority wisplet-admin wisplet-system-probe >"$ROOT/build.log" 2>&1 || {
+    tail -40 "$ROOT/build.log"
+    exit 1
+}
+
+groupadd "$GROUP" || exit 1
+useradd --no-create-home --home-dir "$ROOT/home/$CHILD" --shell /usr/sbin/nologin "$CHILD" || exit 1
+mkdir -p "$ROOT/home/$CHILD" "$ROOT/usr/bin"
+chown "$CHILD:" "$ROOT/home/$CHILD"
+
+PROBE=$ROOT/usr/bin/wisplet-system-probe
+ADMIN=$ROOT/usr/bin/wisplet-admin
+cp "$BUILD/tests/system/wisplet-system-probe" "$PROBE"
+cp "$BUILD/src/admin/wisplet-admin" "$ADMIN"
+AUTHORITY=$("$PROBE" paths | sed -n 's/^authority //p')
+STORE=$("$PROBE" paths | sed -n 's/^store //p')
+DATA=$("$PROBE" paths | sed -n 's/^data //p')/$CHILD
+mkdir -p "$(dirname "$AUTHORITY")"
+cp "$BUILD/src/authority/wisplet-authority" "$AUTHORITY"
+chown "root:$GROUP" "$AUTHORITY"
+chmod 2755 "$AUTHORITY"
+
+# The child's own processes: its account and groups, no capabilities, a plain environment.
+as_child() {
+    setpriv --reuid="$CHILD" --regid="$CHILD" --init-groups \
+        env -i HOME="$ROOT/home/$CHILD" PATH=/usr/bin:/bin LOGNAME="$CHILD" "$@"
+}
+# The data files and who owns what in the folder (the attempt record changes with every try).
+snapshot() {
+    (cd "$DATA" && sha256sum Sites.cds schedule.dat && ls -A)
+    stat -c '%n %U %G %a' "$DATA" "$DATA"/*
+}
+
+echo "== setting up $CHILD"
+check "setup makes the folder and registers the password" \
+    sh -c "printf '%s\n%s\nPet?\nRex\n' '$PASSWORD' '$PASSWORD' | '$ADMIN' setup '$CHILD' >/dev/null"
+check "the store is root's and the group's only" test "$(stat -c '%U %G %a' "$STORE")" = "root $GROUP 660"
+check "the data folder is root's, written by the group only" \
+    test "$(stat -c '%U %G %a' "$DATA")" = "root $GROUP 2775"
+check "the data files are root's, written by the group only" \
+    test "$(stat -c '%U %G %a' "$DATA/Sites.cds" "$DATA/schedule.dat" | sort -u)" = "root $GROUP 664"
+"$ADMIN" --user "$CHILD" schedule disallow mon 20-23 >/dev/null
+"$ADMIN" --user "$CHILD" sites add www.kept.example Kept >/dev/null
+BEFORE=$(snapshot)
+
+echo "== what the child's account cannot do"
+check "cannot read the password store" refused as_child cat "$STORE"
+check "cannot even list the store's folder" refused as_child ls "$(dirname "$STORE")"
+check "cannot append to the safe list" refused as_child sh -c "echo http://www.anything.example >> '$DATA/DWXSafeSites.txt'"
+check "cannot append to Sites.cds" refused as_child sh -c "echo x >> '$DATA/Sites.cds'"
+check "cannot empty schedule.dat" refused as_child truncate -s 0 "$DATA/schedule.dat"
+check "cannot delete schedule.dat" refused as_child rm -f "$DATA/schedule.dat"
+check "cannot rename a data file" refused as_child mv "$DATA/Sites.cds" "$DATA/Sites.old"
+check "cannot put a file of its own in the folder" refused as_child touch "$DATA/new"
+check "cannot change a file's mode" refused as_child chmod 666 "$DATA/Sites.cds"
+check "cannot rename the data folder" refused as_child mv "$DATA" "$DATA.moved"
+check "cannot write the attempt record" refused as_child sh -c "echo '0 0' > '$DATA/attempts'"
+echo wrong | as_child "$ADMIN" sites add www.anything.example Mine >/dev/null 2>&1
+check "sites add with a wrong password exits 5" test $? -eq 5
+echo wrong | as_child "$ADMIN" schedule allow all 0-23 >/dev/null 2>&1
+check "schedule allow with a wrong password exits 5" test $? -eq 5
+echo wrong | as_child "$ADMIN" sites remove www.kept.example >/dev/null 2>&1
+check "sites remove with a wrong password exits 5" test $? -eq 5
+printf 'wrong\nchild pw\nchild pw\nQ\nA\n' | as_child "$ADMIN" password >/dev/null 2>&1
+check "password with a wrong current password exits 5" test $? -eq 5
+# A store of the child's own (a password in clear, as old versions wrote it) is not looked at.
+mkdir -p "$ROOT/home/$CHILD/fake/DWX"
+printf '[SOFTWARE]\nDWX\\Wisplet\\parentAccess=childpw\n' > "$ROOT/home/$CHILD/fake/DWX/Wisplet.conf"
+chown -R "$CHILD:" "$ROOT/home/$CHILD/fake"
+echo childpw | as_child env XDG_CONFIG_DIRS="$ROOT/home/$CHILD/fake" TZ=UTC-12 "$ADMIN" sites add www.anything.example Mine >/dev/null 2>&1
+check "XDG_CONFIG_DIRS with a store of the child's own opens nothing" test $? -eq 5
+check "the browser's check refuses the child's own store's password" \
+    refused as_child env XDG_CONFIG_DIRS="$ROOT/home/$CHILD/fake" "$PROBE" check childpw
+check "nothing in the data folder changed" test "$(snapshot)" = "$BEFORE"
+
+echo "== what the parent's password does"
+echo "$PASSWORD" | as_child "$ADMIN" sites add www.allowed.example Allowed >/dev/null 2>&1
+check "sites add with the password works" test $? -eq 0
+echo "$PASSWORD" | as_child "$ADMIN" schedule allow mon 20 >/dev/null 2>&1
+check "schedule allow with the password works" test $? -eq 0
+check "the list has the new site and the old one" \
+    sh -c "'$ADMIN' --user '$CHILD' sites list | grep -q '^http://www.allowed.example	Allowed\$' && '$ADMIN' --user '$CHILD' sites list | grep -q 'www.kept.example'"
+check "Monday 20:00 is allowed, 21:00 still locked" \
+    test "$(od -An -tu1 -j19 -N2 "$DATA/schedule.dat" | tr -s ' ')" = " 0 1"
+check "the files still belong to root after the authority wrote them" \
+    test "$(stat -c '%U %G %a' "$DATA/Sites.cds" "$DATA/schedule.dat" | sort -u)" = "root $GROUP 664"
+
+echo "== another working folder, TZ and XDG_CONFIG_DIRS change nothing"
+check "the browser works in the account's data folder whatever the caller's" \
+    test "$(cd /tmp && as_child "$PROBE" where | head -1)" = "$DATA"
+check "the browser reads the same list from any folder" \
+    test "$(cd / && as_child env XDG_CONFIG_DIRS=/nowhere "$PROBE" sites | sort)" = "$("$ADMIN" --user "$CHILD" sites list | sort)"
+check "TZ does not move the browser's clock" \
+    test "$(as_child env TZ=UTC-12 "$PROBE" where | tail -1)" = "$(as_child "$PROBE" where | tail -1)"
+check "the admin tool shows the same list from another folder" \
+    test "$(cd "$ROOT/home/$CHILD" && as_child "$ADMIN" sites list | sort)" = "$("$ADMIN" --user "$CHILD" sites list | sort)"
+check "an account that is not set up is told how to set it up" \
+    sh -c "setpriv --reuid=nobody --regid=nogroup --clear-groups '$PROBE' where | grep -q 'Wisplet is not set up for this account. A parent can set it up with: sudo wisplet-admin setup nobody'"
+
+echo "== wrong passwords wait"
+check "the right password clears the count" as_child "$PROBE" check "$PASSWORD"
+slow=0
+for i in 1 2 3 4 5; do
+    start=$(date +%s%N)
+    as_child "$PROBE" check "guess $i"
+    took=$((($(date +%s%N) - start) / 1000000))
+    [ "$took" -lt 900 ] || slow=$((slow + 1))
+done
+check "the first five wrong passwords are answered at once" test "$slow" -eq 0
+start=$(date +%s%N)
+as_child "$PROBE" check "guess 6"
+took=$((($(date +%s%N) - start) / 1000000))
+echo "the sixth wrong password took $took ms"
+check "the sixth wrong password waits a second" test "$took" -ge 950
+start=$(date +%s%N)
+as_child "$PROBE" check "$PASSWORD"
+code=$?
+took=$((($(date +%s%N) - start) / 1000000))
+check "after six wrong ones the right password waits its turn (two seconds) and passes" \
+    sh -c "test $code -eq 0 && test $took -ge 1900"
+
+echo "== an approval made in the browser"
+check "\"The entire website\" with the password is accepted" \
+    as_child "$PROBE" approve-site 'http://kids.example:8080/games/page?x=1' 'Kids' "$PASSWORD"
+check "the site is in Sites.cds afterwards, with its title" \
+    sh -c "'$ADMIN' --user '$CHILD' sites list | grep -q '^http://kids.example	Kids\$'"
+check "and the sites added before are kept" \
+    sh -c "'$ADMIN' --user '$CHILD' sites list | grep -q www.allowed.example"
+check "a wrong password in the approval adds nothing" \
+    refused as_child "$PROBE" approve-site 'http://other.example/' 'Other' 'guess'
+check "Sites.cds has no other.example" sh -c "! '$ADMIN' --user '$CHILD' sites list | grep -q other.example"
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
