@@ -139,7 +139,7 @@ check "sites add with the password works" test $? -eq 0
 echo "$PASSWORD" | as_child "$ADMIN" schedule allow mon 20 >/dev/null 2>&1
 check "schedule allow with the password works" test $? -eq 0
 check "the list has the new site and the old one" \
-    sh -c "'$ADMIN' --user '$CHILD' sites list | grep -q '^http://www.allowed.example	Allowed\$' && '$ADMIN' --user '$CHILD' sites list | grep -q 'www.kept.example'"
+    sh -c "'$ADMIN' --user '$CHILD' sites list | grep -q '^http://www.allowed.example/\?	Allowed\$' && '$ADMIN' --user '$CHILD' sites list | grep -q 'www.kept.example'"
 check "Monday 20:00 is allowed, 21:00 still locked" \
     test "$(od -An -tu1 -j19 -N2 "$DATA/schedule.dat" | tr -s ' ')" = " 0 1"
 check "the files still belong to root after the authority wrote them" \
