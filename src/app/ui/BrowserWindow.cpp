@@ -224,12 +224,34 @@ void BrowserWindow::releaseSafeList()
     safeSites().clear();
 }
 
+bool BrowserWindow::event(QEvent *event)
+{
+    // The engine's view replaces the window's native window once it is on screen, and a window
+    // manager maps the new one at its normal size: the state asked for at opening is asked for
+    // again. Any other change of state is the user's, and stays.
+    if (m_keepOpeningState && event->type() == QEvent::WinIdChange) {
+        m_nativeWindowReplaced = true;
+    } else if (m_keepOpeningState && event->type() == QEvent::WindowStateChange) {
+        if (m_nativeWindowReplaced && !windowState().testFlag(Qt::WindowMaximized)) {
+            m_nativeWindowReplaced = false;
+            QTimer::singleShot(0, this, [this] {
+                if (m_keepOpeningState)
+                    setWindowState(windowState() | Qt::WindowMaximized);
+            });
+        } else {
+            m_keepOpeningState = false;
+        }
+    }
+    return QWidget::event(event);
+}
+
 void BrowserWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (m_shown)
         return;
     m_shown = true;
+    m_keepOpeningState = windowState().testFlag(Qt::WindowMaximized);
     HandlerGuard::run([this] { handleFirstShow(); });
     if (App::terminateRequested())
         return;

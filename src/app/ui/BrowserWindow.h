@@ -65,6 +65,7 @@ public:
     static QList<BrowserWindow *> popups();
 
 protected:
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -81,6 +82,9 @@ private:
     SafeListUpdater *m_updater;
     bool m_shown = false;
     bool m_closing = false;
+    // Shown maximised, and no one has changed the state since (see event()).
+    bool m_keepOpeningState = false;
+    bool m_nativeWindowReplaced = false;
 };
 
 extern BrowserWindow *fMain;
