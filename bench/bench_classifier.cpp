@@ -2,6 +2,8 @@
 // worst case of a million paths under one host, a whole classification with a 50,000-record
 // parent's list beside the big safe list, and the time and memory of loading DWXSafeSites.txt of a
 // million and of ten million lines. Prints each figure beside its goal.
+#include "BenchLists.h"
+
 #include "filter/ParentListIndex.h"
 #include "filter/SafeListFile.h"
 #include "filter/SafeSites.h"
@@ -30,32 +32,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A maker's list: mostly whole sites, some sections of the same sites, some https pages, with
-// about:blank first as a real list has it.
-QByteArray mixedLine(int i)
-{
-    if (i == 0)
-        return "about:blank";
-    switch (i % 10) {
-    case 0:
-    case 1:
-        return "http://www.site" + QByteArray::number(i / 7) + ".example/section" +
-               QByteArray::number(i) + '/';
-    case 2:
-        return "https://kids" + QByteArray::number(i) + ".example.org/path/page.html";
-    default:
-        return "http://www.site" + QByteArray::number(i) + ".example";
-    }
-}
-
-QByteArray mixedFile(int lines)
-{
-    QByteArray out;
-    out.reserve(qsizetype(lines) * 36);
-    for (int i = 0; i < lines; ++i)
-        out += mixedLine(i) + "\r\n";
-    return out;
-}
+using BenchLists::mixedFile;
 
 // Half the addresses are covered by some entry, half are on hosts no entry names.
 QStringList mixedAddresses(int n, int count)
@@ -298,14 +275,7 @@ int main(int argc, char **argv)
 
     // 3. A whole classification, 50,000-record parent's list beside the million-line safe list.
     ParentSiteModel table;
-    {
-        QList<SiteRecord> records;
-        records.reserve(50000);
-        for (int i = 0; i < 50000; ++i)
-            records.append({QStringLiteral("http://www.family%1.example/kids/").arg(i),
-                            QStringLiteral("Family site %1").arg(i)});
-        table.setRecords(records);
-    }
+    table.setRecords(BenchLists::parentRecords<SiteRecord>(50000));
     const ParentListIndex parentIndex(table);
     const SiteClassifier classifier(QStringLiteral("http://home.example/"), &parentIndex, million);
     const QStringList kinds[] = {

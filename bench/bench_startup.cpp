@@ -1,59 +1,79 @@
-// Start-up time (process start to home page loaded) and resident memory (the process and its
-// engine helpers) of Wisplet beside a bare program with one engine view, on the same loopback page.
+// Time to the first page and memory after it, for Wisplet beside a bare program with one engine
+// view loading the same loopback page, with small lists and with large ones (a 1,000,000-line
+// DWXSafeSites.txt and a 50,000-record Sites.cds); and 200 navigations through the navigation
+// filter with the large lists beside the same 200 in the bare view.
+//
+// The time is measured from just before the process is started to the home page's loadFinished
+// (the probe prints the monotonic clock there, with no timer in between). The programs run
+// interleaved, a bare run beside each Wisplet run, and the figure is the median of the ratios of
+// those pairs. Memory is the sum of the proportional set sizes of the process and its engine
+// helpers.
+#include "BenchLists.h"
 #include "LoopbackServer.h"
 #include "TestFolder.h"
 
+#include "parent/SitesFile.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
-#include <unistd.h>
+#include <optional>
 #include <vector>
 
-namespace {
-LoopbackServer *server = nullptr;
-QString workDir;
-std::map<std::string, std::vector<double>> times;
-std::map<std::string, std::vector<double>> memory;
+#include "StartupProbe.h"
 
-bool runProbe(const QString &program, double *ms, double *rssKb)
+namespace {
+
+LoopbackServer *server = nullptr;
+QString smallDir;
+QString largeDir;
+constexpr int kRounds = 11;
+constexpr int kNavigationRounds = 10;
+constexpr int kPages = 200;
+
+struct Run {
+    double ms = 0;      // process start to home page loaded
+    double pssMB = 0;   // after it (Wisplet: once the safe list is in place too)
+    double navigationMs = 0;
+};
+
+std::optional<Run> runProbe(const QString &program, const QString &dir, bool navigate)
 {
     QProcess p;
-    p.setWorkingDirectory(workDir);
+    p.setWorkingDirectory(dir);
     p.setProgram(QCoreApplication::applicationDirPath() + QLatin1Char('/') + program);
-    p.setArguments({server->url(QStringLiteral("/home"))});
+    QStringList args{server->url(QStringLiteral("/home"))};
+    if (navigate)
+        args << QString::number(kPages) << server->url(QStringLiteral("/p"));
+    p.setArguments(args);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QEventLoop loop;
     QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
+    const long long started = StartupProbe::monotonicNs();
     p.start();
     loop.exec();
-    const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
-    const auto m = QRegularExpression(QStringLiteral("loaded ([0-9.]+) ms rss ([0-9]+) kB")).match(out);
-    if (!m.hasMatch())
-        return false;
-    *ms = m.captured(1).toDouble();
-    *rssKb = m.captured(2).toDouble();
-    return true;
-}
-
-void startup(benchmark::State &state, const char *program)
-{
-    for (auto _ : state) {
-        double ms = 0, kb = 0;
-        if (!runProbe(QString::fromLatin1(program), &ms, &kb)) {
-            state.SkipWithError("probe did not report");
-            return;
+    Run r;
+    bool loaded = false;
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> w = line.split(' ');
+        if (w.value(0) == "loaded-at") {
+            r.ms = double(w.value(1).toLongLong() - started) / 1e6;
+            loaded = true;
+        } else if (w.value(0) == "pss-kb") {
+            r.pssMB = w.value(1).toDouble() / 1024.0;
+        } else if (w.value(0) == "navigations-ns") {
+            r.navigationMs = double(w.value(1).toLongLong()) / 1e6;
         }
-        state.SetIterationTime(ms / 1000.0);
-        times[program].push_back(ms);
-        memory[program].push_back(kb);
-        state.counters["rss_MB"] = kb / 1024.0;
     }
+    if (!loaded || (navigate && r.navigationMs <= 0))
+        return std::nullopt;
+    return r;
 }
 
 double median(std::vector<double> v)
@@ -61,36 +81,139 @@ double median(std::vector<double> v)
     if (v.empty())
         return 0;
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
+
+struct Figures {
+    std::vector<double> bareMs, smallMs, largeMs;
+    std::vector<double> barePss, smallPss, largePss;
+    std::vector<double> smallRatio, largeRatio, smallPssRatio, largePssRatio;
+    std::vector<double> bareNav, largeNav, navRatio;
+    bool failed = false;
+};
+Figures figures;
+
+void interleaved(benchmark::State &state)
+{
+    for (auto _ : state) {
+        for (int round = 0; round < kRounds && !figures.failed; ++round) {
+            // Which program goes first changes from round to round.
+            std::optional<Run> bare, small, large;
+            for (int k = 0; k < 3; ++k) {
+                switch ((round + k) % 3) {
+                case 0:
+                    bare = runProbe(QStringLiteral("startup_bare"), smallDir, false);
+                    break;
+                case 1:
+                    small = runProbe(QStringLiteral("startup_wisplet"), smallDir, false);
+                    break;
+                default:
+                    large = runProbe(QStringLiteral("startup_wisplet"), largeDir, false);
+                }
+            }
+            if (!bare || !small || !large) {
+                state.SkipWithError("a probe did not report");
+                figures.failed = true;
+                return;
+            }
+            Figures &f = figures;
+            f.bareMs.push_back(bare->ms);
+            f.smallMs.push_back(small->ms);
+            f.largeMs.push_back(large->ms);
+            f.barePss.push_back(bare->pssMB);
+            f.smallPss.push_back(small->pssMB);
+            f.largePss.push_back(large->pssMB);
+            f.smallRatio.push_back(small->ms / bare->ms);
+            f.largeRatio.push_back(large->ms / bare->ms);
+            f.smallPssRatio.push_back(small->pssMB / bare->pssMB);
+            f.largePssRatio.push_back(large->pssMB / bare->pssMB);
+        }
+        for (int round = 0; round < kNavigationRounds && !figures.failed; ++round) {
+            std::optional<Run> bare, large;
+            for (int k = 0; k < 2; ++k) {
+                if ((round + k) % 2 == 0)
+                    bare = runProbe(QStringLiteral("startup_bare"), smallDir, true);
+                else
+                    large = runProbe(QStringLiteral("startup_wisplet"), largeDir, true);
+            }
+            if (!bare || !large) {
+                state.SkipWithError("a navigation probe did not report");
+                figures.failed = true;
+                return;
+            }
+            figures.bareNav.push_back(bare->navigationMs);
+            figures.largeNav.push_back(large->navigationMs);
+            figures.navRatio.push_back(large->navigationMs / bare->navigationMs);
+        }
+    }
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+}
+
+void row(const char *figure, double measured, double goal, const char *unit = "x")
+{
+    std::printf("%-58s %8.2f%s   <= %.2f%s   %s\n", figure, measured, unit, goal, unit,
+                measured <= goal ? "met" : "NOT MET");
+}
+
 } // namespace
 
-BENCHMARK_CAPTURE(startup, bare_view, "startup_bare")->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(startup, wisplet, "startup_wisplet")->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(interleaved)->Iterations(1)->Unit(benchmark::kSecond);
 
 int main(int argc, char **argv)
 {
     TestSupport::prepareProcess();
     QCoreApplication app(argc, argv);
-    TestFolder folder;  // working folder and per-machine store of the probes
-    workDir = folder.path();
+    TestFolder folder; // the per-machine store of the probes
     TestSupport::storePassword(QStringLiteral("bench"));
-    folder.write(QStringLiteral("DWXSafeSites.txt"), "about:blank\r\n");
     LoopbackServer s;
     server = &s;
     s.page("/home", LoopbackServer::html("Home", "<h1>Hello</h1>"));
+    for (int i = 0; i < kPages; ++i)
+        s.page("/p" + QByteArray::number(i),
+               LoopbackServer::html("Page " + QByteArray::number(i), "<p>A page</p>"));
+    const QByteArray loopback = s.url(QStringLiteral("/")).toUtf8();
+
+    QDir root(folder.path());
+    root.mkdir(QStringLiteral("small"));
+    root.mkdir(QStringLiteral("large"));
+    smallDir = root.filePath(QStringLiteral("small"));
+    largeDir = root.filePath(QStringLiteral("large"));
+    writeFile(smallDir + QStringLiteral("/DWXSafeSites.txt"),
+              "about:blank\r\nhttp://www.kids.example\r\n" + loopback + "\r\n");
+    // The loopback pages are covered by the list's last line, after the parent's 50,000 records
+    // and a million lines have been looked at.
+    writeFile(largeDir + QStringLiteral("/DWXSafeSites.txt"),
+              BenchLists::mixedFile(1000000) + loopback + "\r\n");
+    writeFile(largeDir + QStringLiteral("/Sites.cds"),
+              SitesFile::write(BenchLists::parentRecords<SiteRecord>(50000)));
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (figures.failed)
+        return 1;
 
-    const double tb = median(times["startup_bare"]), tw = median(times["startup_wisplet"]);
-    const double mb = median(memory["startup_bare"]), mw = median(memory["startup_wisplet"]);
-    if (tb > 0 && mb > 0) {
-        std::printf("start-up: wisplet %.0f ms, bare view %.0f ms, ratio %.2fx (goal: at most 1.3x)\n",
-                    tw, tb, tw / tb);
-        std::printf("memory:   wisplet %.0f MB, bare view %.0f MB, ratio %.2fx (goal: at most 1.2x)\n",
-                    mw / 1024, mb / 1024, mw / mb);
-    }
+    const Figures &f = figures;
+    std::printf("\n%d interleaved rounds (start-up), %d (navigations); medians:\n", kRounds,
+                kNavigationRounds);
+    std::printf("  first page: bare view %.0f ms, Wisplet small lists %.0f ms, large lists %.0f ms\n",
+                median(f.bareMs), median(f.smallMs), median(f.largeMs));
+    std::printf("  PSS:        bare view %.0f MB, Wisplet small lists %.0f MB, large lists %.0f MB\n",
+                median(f.barePss), median(f.smallPss), median(f.largePss));
+    std::printf("  %d navigations: bare view %.0f ms, Wisplet large lists %.0f ms\n\n", kPages,
+                median(f.bareNav), median(f.largeNav));
+    std::printf("%-58s %9s   %8s\n", "figure (median of pairwise ratios to the bare view)",
+                "measured", "goal");
+    row("time to first page, small lists", median(f.smallRatio), 1.15);
+    row("time to first page, 1,000,000-line list + 50,000 records", median(f.largeRatio), 1.25);
+    row("PSS after the first page, small lists", median(f.smallPssRatio), 1.15);
+    row("PSS after the first page, large lists", median(f.largePssRatio), 1.5);
+    row("200 navigations with the large lists, real engine", median(f.navRatio), 1.05);
     return 0;
 }

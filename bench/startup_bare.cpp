@@ -1,8 +1,8 @@
-// The yardstick: a bare program with one engine view loading the page given on the command line.
+// The yardstick: a bare program with one engine view loading the page given on the command line
+// (and then, when asked, the pages given after it).
 #include "StartupProbe.h"
 
 #include <QApplication>
-#include <QTimer>
 #include <QUrl>
 #include <QWebEngineView>
 
@@ -12,12 +12,22 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QWebEngineView view;
     view.resize(1010, 775);
+    const QStringList pages = StartupProbe::pages(argc, argv);
+    int next = -1;
+    long long start = 0;
     QObject::connect(&view, &QWebEngineView::loadFinished, &app, [&](bool) {
-        // Give the helper processes a moment to settle before reading memory, as for Wisplet.
-        QTimer::singleShot(500, &app, [] {
-            StartupProbe::report();
-            QCoreApplication::quit();
-        });
+        if (next < 0) {
+            StartupProbe::reportLoaded(StartupProbe::monotonicNs());
+            StartupProbe::reportMemory();
+            start = StartupProbe::monotonicNs();
+        }
+        if (++next < pages.size()) {
+            view.load(QUrl(pages.at(next)));
+            return;
+        }
+        if (!pages.isEmpty())
+            StartupProbe::reportNavigations(StartupProbe::monotonicNs() - start);
+        QCoreApplication::quit();
     });
     view.show();
     view.load(QUrl(QString::fromLocal8Bit(argv[1])));

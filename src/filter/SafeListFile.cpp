@@ -5,9 +5,12 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <thread>
 #include <vector>
 
 namespace {
+
+qsizetype partBytes = qsizetype(32) << 20;
 
 // The text before the first NUL.
 QByteArrayView textOf(QByteArrayView content)
@@ -19,9 +22,9 @@ QByteArrayView textOf(QByteArrayView content)
 // Calls line(view) for every line of text decoded as UTF-8 (false as soon as a line is not valid
 // UTF-8) or as Latin-1.
 template<typename Line>
-bool forEachLine(QByteArrayView bytes, bool utf8, Line line)
+bool forEachLine(QByteArrayView bytes, bool utf8, Line line, bool atStart = true)
 {
-    if (utf8 && bytes.startsWith("\xEF\xBB\xBF"))
+    if (utf8 && atStart && bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
     QStringDecoder decoder(QStringDecoder::Utf8,
                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
@@ -69,6 +72,9 @@ SafeListFile::Result SafeListFile::readBytes(const QString &path, QByteArray &co
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Result::CannotOpen;
+    // Beyond this a list's arena could outgrow its 32-bit offsets; no real list comes near it.
+    if (file.size() > (qint64(768) << 20))
+        return Result::CannotRead;
     content.clear();
     content.reserve(qsizetype(std::max<qint64>(file.size(), 0)));
     // A directory or a device may open and then fail to read; readAll cannot tell that apart
@@ -114,13 +120,60 @@ SiteListBuilder SafeListFile::build(QByteArrayView content)
 {
     const QByteArrayView bytes = textOf(content);
     const qsizetype lines = bytes.count('\n') + 1;
+    // A big list is read in parts at once, each part on a thread of its own, one after the other
+    // in the list; a small one on this thread, so that its memory stays the least.
+    const qsizetype kPartBytes = partBytes;
+    const int threads = int(std::min<unsigned>(8, std::max(1u, std::thread::hardware_concurrency())));
+    std::vector<QByteArrayView> parts;
+    if (threads > 1 && bytes.size() >= 2 * kPartBytes) {
+        const qsizetype want = std::max(kPartBytes, bytes.size() / threads + 1);
+        qsizetype start = 0;
+        while (start < bytes.size()) {
+            qsizetype end = start + want;
+            if (end >= bytes.size()) {
+                end = bytes.size();
+            } else {
+                // After the next LF, so that no line (nor a CR LF) is cut in two.
+                const qsizetype lf = bytes.indexOf('\n', end);
+                end = lf < 0 ? bytes.size() : lf + 1;
+            }
+            parts.push_back(bytes.sliced(start, end - start));
+            start = end;
+        }
+    } else {
+        parts.push_back(bytes);
+    }
     for (bool utf8 : {true, false}) {
-        SiteListBuilder builder;
-        builder.reserve(lines, bytes.size());
-        if (forEachLine(bytes, utf8, [&builder](QStringView line) { builder.add(line); }))
-            return builder;
+        std::vector<SiteListBuilder> builders(parts.size());
+        std::vector<char> ok(parts.size(), 0);
+        auto readPart = [&](size_t i) {
+            // The first part takes in the others at the end: room for the whole list.
+            if (i == 0)
+                builders[i].reserve(lines, bytes.size(), lines);
+            else
+                builders[i].reserve(parts[i].count('\n') + 1, parts[i].size(), lines);
+            ok[i] = forEachLine(
+                parts[i], utf8, [&builder = builders[i]](QStringView line) { builder.add(line); },
+                i == 0);
+        };
+        std::vector<std::thread> running;
+        for (size_t i = 1; i < parts.size(); ++i)
+            running.emplace_back(readPart, i);
+        readPart(0);
+        for (std::thread &t : running)
+            t.join();
+        if (std::find(ok.begin(), ok.end(), 0) != ok.end())
+            continue;
+        for (size_t i = 1; i < builders.size(); ++i)
+            builders[0].append(std::move(builders[i]));
+        return std::move(builders[0]);
     }
     return SiteListBuilder();
+}
+
+void SafeListFile::setPartBytesForTests(qsizetype bytes)
+{
+    partBytes = bytes;
 }
 
 SiteList SafeListFile::parseList(QByteArrayView content)

@@ -21,6 +21,8 @@ public:
     // The lines of a file's content, as a list and as strings.
     static SiteList parseList(QByteArrayView content);
     static QStringList parse(const QByteArray &content);
+    // A file of at least twice this many bytes is read in parts on several threads (32 MiB).
+    static void setPartBytesForTests(qsizetype bytes);
     // The message that tells the parent of a result other than Loaded.
     static QString message(Result result);
 

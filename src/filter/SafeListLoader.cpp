@@ -1,7 +1,6 @@
 #include "filter/SafeListLoader.h"
 
 #include <QMetaObject>
-#include <QPointer>
 
 SafeListLoader::SafeListLoader(QObject *parent)
     : QObject(parent)
@@ -9,21 +8,23 @@ SafeListLoader::SafeListLoader(QObject *parent)
 
 SafeListLoader::~SafeListLoader()
 {
-    if (m_running.valid())
-        m_running.wait();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 void SafeListLoader::start(const QString &path)
 {
-    if (m_running.valid())
-        m_running.wait();
-    m_running = std::async(std::launch::async, [this, path] {
+    if (m_thread.joinable())
+        m_thread.join();
+    std::promise<Outcome> promise;
+    m_running = promise.get_future();
+    m_thread = std::thread([this, path, promise = std::move(promise)]() mutable {
         Outcome o;
         o.result = SafeListFile::read(path, o.list);
-        // Posted to this object; dropped by Qt if the object is gone by then (the destructor
-        // waits for this thread, so the object is still whole while the event is posted).
+        promise.set_value(std::move(o));
+        // Posted once the outcome is there; dropped by Qt if this object is gone by then (the
+        // destructor joins this thread, so the object is whole while the event is posted).
         QMetaObject::invokeMethod(this, &SafeListLoader::finished, Qt::QueuedConnection);
-        return o;
     });
 }
 
@@ -31,5 +32,7 @@ SafeListLoader::Outcome SafeListLoader::take()
 {
     if (!m_running.valid())
         return {};
-    return m_running.get();
+    Outcome o = m_running.get();
+    m_thread.join();
+    return o;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <chrono>
 #include <future>
+#include <thread>
 
 // Reads and indexes the safe list file on a worker thread, so that the window shows and asks for
 // its home page at once; a navigation that needs the list before it is ready waits for it.
@@ -41,4 +42,5 @@ signals:
 
 private:
     std::future<Outcome> m_running;
+    std::thread m_thread;
 };

@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 namespace {
+
+size_t threadedSortFrom = size_t(1) << 20;
 
 enum Kind : quint8 { Blank = 0, Url = 1, Plain = 2 };
 // How an entry's own text is kept: as its key, as its key without the "/" the key adds after
@@ -80,6 +83,13 @@ void appendHostKey(std::string &out, QStringView host)
     for (QChar c : host)
         ascii = ascii && c.unicode() < 0x80;
     if (ascii) {
+        bool plain = true;
+        for (QChar c : host)
+            plain = plain && c != u'%' && c != u':' && c != u'/' && c != u'@';
+        if (plain) {
+            appendLowered(out, host);
+            return;
+        }
         for (QChar c : host)
             appendEscaped(out, Text::lowerAsciiChar(c.unicode()));
         return;
@@ -144,7 +154,8 @@ quint64 mix(std::string_view s)
         h ^= h >> 32;
     }
     quint64 w = 0;
-    std::memcpy(&w, s.data() + i, s.size() - i);
+    for (size_t j = 0; i + j < s.size(); ++j)
+        w |= quint64(quint8(s[i + j])) << (8 * j);
     h = (h ^ w) * 0xc4ceb9fe1a85ec53ull;
     h ^= h >> 29;
     h *= 0xff51afd7ed558ccdull;
@@ -152,18 +163,30 @@ quint64 mix(std::string_view s)
     return h;
 }
 
-// The hash of a key's site: the host's in the high bits, the whole site's in the low ones. Never
-// 0, which keys without "://" share.
-quint32 siteHash(std::string_view host, std::string_view site)
+// The hash of a key's site: the host's in the high bits, that of the rest of the site (protocol,
+// "://", user information; port) in the low ones. Never 0, which keys without "://" share.
+quint32 siteHash(quint64 hostHash, std::string_view beforeHost, std::string_view afterHost)
 {
-    const quint32 h = (quint32(mix(host)) & 0xFFFFF000u) | (quint32(mix(site)) & 0xFFFu);
+    const quint64 rest = mix(beforeHost) ^ (mix(afterHost) * 0x9E3779B97F4A7C15ull);
+    const quint32 h = (quint32(hostHash) & 0xFFFFF000u) | (quint32(rest ^ (rest >> 32)) & 0xFFFu);
     return h == 0 ? 1 : h;
 }
 
-// Appends the key of one protocol and port of a split address or entry whose host key is given;
-// returns the length of its site part.
-size_t appendUrlKey(std::string &out, QStringView protocol, const UrlView &v,
-                    std::string_view host, QStringView port)
+// The filter's word for a host hash, and the three bits the host sets in it.
+size_t filterWord(quint64 hostHash, int shift)
+{
+    return shift >= 64 ? 0 : size_t(hostHash >> shift);
+}
+
+quint64 filterBits(quint64 hostHash)
+{
+    return (quint64(1) << (hostHash & 63)) | (quint64(1) << ((hostHash >> 6) & 63)) |
+           (quint64(1) << ((hostHash >> 12) & 63));
+}
+
+// Appends the key of a split entry whose host key is given; returns its site hash.
+quint32 appendUrlKey(std::string &out, QStringView protocol, const UrlView &v,
+                     std::string_view host, QStringView port)
 {
     const size_t start = out.size();
     appendLowered(out, protocol);
@@ -172,16 +195,19 @@ size_t appendUrlKey(std::string &out, QStringView protocol, const UrlView &v,
         appendLowered(out, v.userInfo);
         out += '@';
     }
+    const size_t hostAt = out.size();
     out += host;
     if (!port.isEmpty()) {
         out += ':';
         appendText(out, port);
     }
-    const size_t site = out.size() - start;
+    const std::string_view all(out);
+    const quint32 hash = siteHash(mix(host), all.substr(start, hostAt - start),
+                                  all.substr(hostAt + host.size()));
     appendLowered(out, v.path);
     appendLowered(out, v.document);
     appendLowered(out, v.parameters);
-    return site;
+    return hash;
 }
 
 // The port an address connects to when it names none (as SiteCoverage).
@@ -217,12 +243,28 @@ SiteQuery::SiteQuery(const QString &address)
 {
     const QStringView trimmed = Text::trimmed(address);
     m_text.reserve(size_t(trimmed.size()) * 8 + 256);
-    appendLowered(m_text, trimmed);
+    // The key for entries without "://": the trimmed address in lower case.
+    bool ascii = true;
+    bool backslash = false;
+    {
+        m_text.resize(size_t(trimmed.size()));
+        const char16_t *u = trimmed.utf16();
+        for (qsizetype i = 0; i < trimmed.size(); ++i) {
+            const char16_t c = u[i];
+            ascii = ascii && c < 0x80;
+            backslash = backslash || c == u'\\';
+            m_text[size_t(i)] = char(Text::lowerAsciiChar(c));
+        }
+        if (!ascii) {
+            m_text.clear();
+            appendLowered(m_text, trimmed);
+        }
+    }
     m_plainLength = quint32(m_text.size());
 
     QString slashed;
     QStringView text = trimmed;
-    if (text.contains(u'\\')) {
+    if (backslash) {
         slashed = UrlView::withSlashes(text.toString());
         text = slashed;
     }
@@ -230,54 +272,84 @@ SiteQuery::SiteQuery(const QString &address)
     if (!v.hasScheme)
         return;
 
-    // The parts every key shares, made once after the plain key: the host, "://" with the user
-    // information and the host, the path, the port; then the keys, made of them.
-    const auto piece = [this](size_t from) {
-        return std::pair<size_t, size_t>(from, m_text.size() - from);
+    // The parts every key shares, each made once: for an address in ASCII without backslashes
+    // (what the engine gives) most are the plain key's own bytes; the keys are made of them.
+    struct Piece {
+        size_t at = 0;
+        size_t length = 0;
     };
-    const size_t hostFrom = m_text.size();
-    appendHostKey(m_text, v.host);
-    const auto host = piece(hostFrom);
-    size_t from = m_text.size();
-    m_text += "://";
-    if (v.hasUserInfo) {
-        appendLowered(m_text, v.userInfo);
-        m_text += '@';
+    const bool inPlace = ascii && !backslash;
+    auto view = [&](QStringView part) -> Piece {
+        return {size_t(part.data() - trimmed.data()), size_t(part.size())};
+    };
+    auto lowered = [&](QStringView part) -> Piece {
+        if (inPlace)
+            return view(part);
+        const size_t at = m_text.size();
+        appendLowered(m_text, part);
+        return {at, m_text.size() - at};
+    };
+    auto append = [this](const Piece &p) { m_text.append(m_text, p.at, p.length); };
+
+    Piece host;
+    if (inPlace && !v.host.contains(u'%') && !v.host.contains(u'@')) {
+        host = view(v.host);
+    } else {
+        host.at = m_text.size();
+        appendHostKey(m_text, v.host);
+        host.length = m_text.size() - host.at;
     }
-    m_text.append(m_text, host.first, host.second);
-    const auto authority = piece(from);
-    from = m_text.size();
-    appendLowered(m_text, v.path);
-    appendLowered(m_text, v.document);
-    appendLowered(m_text, v.parameters);
-    const auto path = piece(from);
-    from = m_text.size();
+    const Piece protocol = lowered(v.protocol);
+    const Piece userInfo = v.hasUserInfo ? lowered(v.userInfo) : Piece();
+    Piece path;
+    const bool pathInText = v.path.data() >= trimmed.data() &&
+                            v.path.data() < trimmed.data() + trimmed.size();
+    if (inPlace && pathInText &&
+        (v.parameters.isEmpty() || v.document.data() + v.document.size() == v.parameters.data())) {
+        const QStringView last = v.parameters.isEmpty() ? v.document : v.parameters;
+        path = {view(v.path).at, size_t(last.data() + last.size() - v.path.data())};
+    } else {
+        path.at = m_text.size();
+        appendLowered(m_text, v.path);
+        appendLowered(m_text, v.document);
+        appendLowered(m_text, v.parameters);
+        path.length = m_text.size() - path.at;
+    }
+    Piece port;
+    port.at = m_text.size();
     appendText(m_text, v.port.isEmpty() ? defaultPort(v.protocol) : v.port);
-    const auto port = piece(from);
-    from = m_text.size();
-    appendLowered(m_text, v.protocol);
-    const auto protocol = piece(from);
-    const bool https = std::string_view(m_text).substr(protocol.first, protocol.second) == "https";
+    port.length = m_text.size() - port.at;
+    const bool https = std::string_view(m_text).substr(protocol.at, protocol.length) == "https";
+    const quint64 hostHash = mix(std::string_view(m_text).substr(host.at, host.length));
+    m_hostHash = hostHash;
 
     for (int p = 0; p < (https ? 2 : 1); ++p) {
         // An entry without a port covers any port; one with a port covers only its own.
-        for (int withPort = 0; withPort < (port.second == 0 ? 1 : 2); ++withPort) {
+        for (int withPort = 0; withPort < (port.length == 0 ? 1 : 2); ++withPort) {
             Key &k = m_keys[m_keyCount++];
             k.begin = quint32(m_text.size());
             if (p == 0)
-                m_text.append(m_text, protocol.first, protocol.second);
+                append(protocol);
             else
                 m_text += "http";
-            m_text.append(m_text, authority.first, authority.second);
+            m_text += "://";
+            if (v.hasUserInfo) {
+                append(userInfo);
+                m_text += '@';
+            }
+            const size_t hostAt = m_text.size();
+            append(host);
+            const size_t hostEnd = m_text.size();
             if (withPort) {
                 m_text += ':';
-                m_text.append(m_text, port.first, port.second);
+                append(port);
             }
-            const size_t site = m_text.size() - k.begin;
-            m_text.append(m_text, path.first, path.second);
+            const size_t site = m_text.size();
+            append(path);
             k.length = quint32(m_text.size() - k.begin);
             const std::string_view all(m_text);
-            k.hash = siteHash(all.substr(host.first, host.second), all.substr(k.begin, site));
+            k.hash = siteHash(hostHash, all.substr(k.begin, hostAt - k.begin),
+                              all.substr(hostEnd, site - hostEnd));
             k.withPort = withPort != 0;
         }
     }
@@ -285,12 +357,20 @@ SiteQuery::SiteQuery(const QString &address)
 
 // ---- building
 
-void SiteListBuilder::reserve(qsizetype entries, qsizetype textBytes)
+void SiteListBuilder::reserve(qsizetype entries, qsizetype textBytes, qsizetype filterEntries)
 {
+    if (filterEntries < 0)
+        filterEntries = entries;
     // Keys add a tag byte and often a "/"; a little more than the text itself.
     m_list.m_arena.reserve(size_t(textBytes) + size_t(entries) * 2 + 16);
     m_list.m_offsets.reserve(size_t(entries) + 1);
     m_list.m_slots.reserve(size_t(entries));
+    // About a byte of filter for each entry: three bits of one word for each host.
+    int bits = 0;
+    while ((qsizetype(1) << bits) * 8 < filterEntries && bits < 40)
+        ++bits;
+    m_list.m_filterShift = 64 - bits;
+    m_list.m_filter.assign(size_t(1) << bits, 0);
 }
 
 void SiteListBuilder::add(QStringView entry)
@@ -321,8 +401,10 @@ void SiteListBuilder::add(QStringView entry)
         const UrlView v = UrlView::split(text);
         m_host.clear();
         appendHostKey(m_host, v.host);
-        const size_t site = appendUrlKey(m_key, v.protocol, v, m_host, v.port);
-        hash = siteHash(m_host, std::string_view(m_key).substr(0, site));
+        hash = appendUrlKey(m_key, v.protocol, v, m_host, v.port);
+        const quint64 hostHash = mix(m_host);
+        if (!l.m_filter.empty())
+            l.m_filter[filterWord(hostHash, l.m_filterShift)] |= filterBits(hostHash);
         l.m_hasPorts = l.m_hasPorts || !v.port.isEmpty();
         break;
     }
@@ -352,12 +434,45 @@ void SiteListBuilder::add(QStringView entry)
         l.m_slots.push_back({hash, position, record});
 }
 
+void SiteListBuilder::append(SiteListBuilder &&part)
+{
+    SiteList &l = m_list;
+    SiteList &p = part.m_list;
+    if (p.m_offsets.size() < 2)
+        return;
+    if (l.m_offsets.empty())
+        l.m_offsets.push_back(0);
+    const auto base = quint32(l.m_offsets.size() - 1);
+    const auto arenaBase = quint32(l.m_arena.size());
+    l.m_arena += p.m_arena;
+    std::string().swap(p.m_arena);
+    for (size_t i = 1; i < p.m_offsets.size(); ++i)
+        l.m_offsets.push_back(p.m_offsets[i] + arenaBase);
+    for (const SiteList::Slot &s : p.m_slots)
+        l.m_slots.push_back({s.hash, s.position + base, s.record + arenaBase});
+    l.m_hasPorts = l.m_hasPorts || p.m_hasPorts;
+    l.m_hasPlain = l.m_hasPlain || p.m_hasPlain;
+    if (l.m_filter.size() == p.m_filter.size()) {
+        for (size_t i = 0; i < l.m_filter.size(); ++i)
+            l.m_filter[i] |= p.m_filter[i];
+    } else {
+        // Without the part's hosts in it the filter would turn them away: none at all.
+        l.m_filter.clear();
+    }
+    part.m_list = SiteList();
+}
+
 SiteList SiteListBuilder::finish()
 {
     SiteList l = std::move(m_list);
     m_list = SiteList();
     l.index();
     return l;
+}
+
+void SiteList::setThreadedSortFromForTests(size_t count)
+{
+    threadedSortFrom = count;
 }
 
 SiteList SiteList::fromEntries(const QStringList &entries)
@@ -431,21 +546,41 @@ void SiteList::index()
             m_slots.swap(other);
         }
     }
-    // Then each site by key, list order kept among equal keys.
+    // Then each site by key, list order kept among equal keys; a long list in parts on threads
+    // of their own, each part ending where a site ends.
     m_links.assign(n, kNone);
-    for (size_t first = 0; first < n;) {
-        size_t last = first + 1;
-        while (last < n && m_slots[last].hash == m_slots[first].hash)
-            ++last;
-        if (last - first > 1) {
-            std::stable_sort(m_slots.begin() + qsizetype(first), m_slots.begin() + qsizetype(last),
-                             [this](const Slot &a, const Slot &b) {
-                                 return key(a) < key(b);
-                             });
-            link(first, last);
+    auto sortSites = [this](size_t from, size_t to) {
+        for (size_t first = from; first < to;) {
+            size_t last = first + 1;
+            while (last < to && m_slots[last].hash == m_slots[first].hash)
+                ++last;
+            if (last - first > 1) {
+                std::stable_sort(m_slots.begin() + qsizetype(first),
+                                 m_slots.begin() + qsizetype(last),
+                                 [this](const Slot &a, const Slot &b) { return key(a) < key(b); });
+                link(first, last);
+            }
+            first = last;
         }
-        first = last;
+    };
+    const size_t threads =
+        n < threadedSortFrom ? 1 : std::min<size_t>(8, std::max(2u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> running;
+    size_t from = 0;
+    for (size_t t = 1; t <= threads; ++t) {
+        size_t to = t == threads ? n : n * t / threads;
+        while (to < n && to > from && m_slots[to].hash == m_slots[to - 1].hash)
+            ++to;
+        if (to <= from)
+            continue;
+        if (t == threads)
+            sortSites(from, to);
+        else
+            running.emplace_back(sortSites, from, to);
+        from = to;
     }
+    for (std::thread &t : running)
+        t.join();
 
     int bits = 0;
     while ((size_t(1) << (bits + 1)) <= n && bits < 30)
@@ -523,7 +658,12 @@ qsizetype SiteList::firstCovering(const SiteQuery &query) const
         if (p >= 0 && (best < 0 || p < best))
             best = p;
     };
-    for (int i = 0; i < query.m_keyCount; ++i) {
+    // A host that no entry names is told at once, most often.
+    const bool hostNamed =
+        query.m_keyCount > 0 &&
+        (m_filter.empty() || (m_filter[filterWord(query.m_hostHash, m_filterShift)] &
+                              filterBits(query.m_hostHash)) == filterBits(query.m_hostHash));
+    for (int i = 0; hostNamed && i < query.m_keyCount; ++i) {
         const SiteQuery::Key &k = query.m_keys[i];
         if (!k.withPort || m_hasPorts)
             consider(firstInSite(k.hash, query.key(k)));
@@ -544,7 +684,8 @@ qsizetype SiteList::firstCoveringByScan(const QString &address) const
 
 size_t SiteList::memoryBytes() const
 {
-    return m_arena.capacity() + m_offsets.capacity() * sizeof(quint32) +
+    return m_arena.capacity() + m_filter.capacity() * sizeof(quint64) +
+           m_offsets.capacity() * sizeof(quint32) +
            m_slots.capacity() * sizeof(Slot) + m_links.capacity() * sizeof(quint32) +
            m_directory.capacity() * sizeof(quint32);
 }

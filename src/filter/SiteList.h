@@ -30,6 +30,7 @@ private:
     std::string m_text;
     Key m_keys[4];
     int m_keyCount = 0;
+    quint64 m_hostHash = 0;
     // The key an entry without "://" must begin with: m_text's first bytes.
     quint32 m_plainLength = 0;
 };
@@ -50,6 +51,8 @@ private:
 class SiteList {
 public:
     static SiteList fromEntries(const QStringList &entries);
+    // A list with at least this many covering entries is sorted on several threads (2^20).
+    static void setThreadedSortFromForTests(size_t count);
 
     qsizetype size() const { return qsizetype(m_offsets.empty() ? 0 : m_offsets.size() - 1); }
     bool isEmpty() const { return size() == 0; }
@@ -94,14 +97,21 @@ private:
     // m_slots index of the first slot whose hash's top bits are at least b, for b = 0 .. 2^bits.
     std::vector<quint32> m_directory;
     int m_directoryShift = 32;
+    // A filter over the hosts of the entries that hold "://": when one of a host's bits is not
+    // set, no entry names the host. Empty when the list was built without knowing its size.
+    std::vector<quint64> m_filter;
+    int m_filterShift = 64;
 };
 
 // Builds a SiteList entry by entry, in list order.
 class SiteListBuilder {
 public:
-    // Room for about this many entries with this many bytes of text in all.
-    void reserve(qsizetype entries, qsizetype textBytes);
+    // Room for about this many entries with this many bytes of text in all; the host filter is
+    // made for filterEntries (by default, entries).
+    void reserve(qsizetype entries, qsizetype textBytes, qsizetype filterEntries = -1);
     void add(QStringView entry);
+    // Appends the entries of another builder, reserved with the same filterEntries.
+    void append(SiteListBuilder &&part);
     // The list; the builder starts again empty.
     SiteList finish();
 

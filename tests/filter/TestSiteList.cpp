@@ -248,6 +248,32 @@ private slots:
         QCOMPARE(SafeListFile::parseList(latin1).entry(0), QStringLiteral("http://café.example"));
     }
 
+    void aListReadInPartsIsTheSame()
+    {
+        Generator gen(31);
+        QByteArray file;
+        QStringList entries;
+        for (int i = 0; i < 6000; ++i) {
+            // Sites that come back, so that one site's entries fall into several parts.
+            const QString e = i % 3 ? gen.entry() : gen.site() + gen.path();
+            entries << e;
+            file += e.toUtf8() + (i % 2 ? "\r\n" : "\n");
+        }
+        const QStringList lines = SafeListFile::parse(file);
+        SafeListFile::setPartBytesForTests(1000);
+        SiteList::setThreadedSortFromForTests(100);
+        const SiteList parts = SafeListFile::parseList(file);
+        SafeListFile::setPartBytesForTests(qsizetype(32) << 20);
+        SiteList::setThreadedSortFromForTests(size_t(1) << 20);
+        QCOMPARE(parts.toStringList(), lines);
+        QStringList addresses;
+        for (int i = 0; i < 3000; ++i)
+            addresses << gen.address();
+        for (int i = 0; i < lines.size(); i += 7)
+            addresses << lines.at(i) + QStringLiteral("/x");
+        QVERIFY(compare(parts, lines, addresses) > 0);
+    }
+
     void parentIndexFollowsItsTable()
     {
         Generator gen(99);
