@@ -312,6 +312,33 @@ private slots:
         }
     }
 
+    void aSiteTooLongForTheParentsListIsAllowedForThisRunOnly()
+    {
+        // A host of 252 characters: with "http://" and the port the site passes 255, and cut to
+        // fit it would cover other sites than the one approved.
+        const QString host = QString(63, QLatin1Char('a')) + QLatin1Char('.') +
+                             QString(63, QLatin1Char('b')) + QLatin1Char('.') +
+                             QString(63, QLatin1Char('c')) + QLatin1Char('.') +
+                             QString(50, QLatin1Char('d')) + QStringLiteral(".localhost");
+        const QString page = at(host.toLatin1().constData(), "/page");
+        startProgram();
+        approveNext("rbAll");
+        fMain->webView()->load(page);
+        waitForLoad(fMain, page);
+        QCOMPARE(notices->count(QStringLiteral(
+                     "This site's address is longer than the allowed sites can keep (255 "
+                     "characters), so it is allowed only until Wisplet is closed.")),
+                 1);
+        QVERIFY(driver->unexpected().isEmpty()); // no title is asked for
+        QCOMPARE(dmMain->count(), 0);
+        QVERIFY(!QFile::exists(folder->file(ParentSiteList::fileName())));
+        QVERIFY(fMain->safeSites().toStringList().last().size() > 255);
+        // For this run the site's other pages need no approval.
+        fMain->webView()->load(at(host.toLatin1().constData(), "/other"));
+        waitForLoad(fMain, at(host.toLatin1().constData(), "/other"));
+        QVERIFY(driver->unexpected().isEmpty());
+    }
+
     void approvalWindowShowsTheFullAddress()
     {
         startProgram();

@@ -67,6 +67,19 @@ private slots:
         QCOMPARE(dlgGetTitle->titleBox()->text(), QStringLiteral("Art"));
     }
 
+    void titleLongerThanTheListHoldsIsRefused()
+    {
+        ModalDriver driver;
+        driver.on(dialog, typeTitle(QString(256, QLatin1Char('t'))));
+        // 255 characters fit, and the blanks around them are not kept.
+        driver.on(dialog, typeTitle(QStringLiteral("  ") + QString(255, QLatin1Char('t')) +
+                                    QStringLiteral("  ")));
+        QCOMPARE(showModal(dlgGetTitle), int(mrOk));
+        QCOMPARE(notices->texts(),
+                 QStringList{QStringLiteral("The title can be at most 255 characters long.")});
+        QCOMPARE(driver.handled().size(), 2);
+    }
+
     void cancelGivesCancel_data()
     {
         QTest::addColumn<bool>("escape");
