@@ -865,6 +865,10 @@ private slots:
             s->answerBox()->setText(QStringLiteral(" Blue"));
             QTest::keyClick(s->answerBox(), Qt::Key_Return); // the tab's default button
             s->passwordAgainBox()->setText(QStringLiteral("New one "));
+            // A password without an answer would be shown to anyone who asks: refused.
+            s->answerBox()->setText(QStringLiteral("  "));
+            QTest::keyClick(s->answerBox(), Qt::Key_Return);
+            s->answerBox()->setText(QStringLiteral(" Blue"));
             QTest::keyClick(s->answerBox(), Qt::Key_Return);
         });
         driver.on(QStringLiteral("fSettings"), [](QWidget *m) {
@@ -873,9 +877,12 @@ private slots:
         showModal(fSettings);
         QVERIFY(!fSettings->isVisible());
         QCOMPARE(notices->texts(),
-                 QStringList{QStringLiteral("The password was not re-entered exactly the same. "
-                                            "Passwords are case sensitive.")});
+                 (QStringList{QStringLiteral("The password was not re-entered exactly the same. "
+                                             "Passwords are case sensitive."),
+                              QStringLiteral("Please give an answer to the security question. "
+                                             "Without one, anyone could see the password.")}));
         QVERIFY(access->checkPassword(QStringLiteral("New one")));
+        QCOMPARE(access->passwordForAnswer(QStringLiteral("blue")), QStringLiteral("New one"));
         ParentAccess stored;
         stored.load();
         QVERIFY(stored.checkPassword(QStringLiteral("New one")));
