@@ -159,19 +159,20 @@ check "an account that is not set up is told how to set it up" \
 
 echo "== wrong passwords wait"
 check "the right password clears the count" as_child "$PROBE" check "$PASSWORD"
-slow=0
+slowest=0
 for i in 1 2 3 4 5; do
     start=$(date +%s%N)
     as_child "$PROBE" check "guess $i"
     took=$((($(date +%s%N) - start) / 1000000))
-    [ "$took" -lt 900 ] || slow=$((slow + 1))
+    [ "$took" -le "$slowest" ] || slowest=$took
 done
-check "the first five wrong passwords are answered at once" test "$slow" -eq 0
 start=$(date +%s%N)
 as_child "$PROBE" check "guess 6"
 took=$((($(date +%s%N) - start) / 1000000))
-echo "the sixth wrong password took $took ms"
+echo "the slowest of the first five wrong passwords took $slowest ms, the sixth $took ms"
 check "the sixth wrong password waits a second" test "$took" -ge 950
+# Each check costs the same hashing, so only a wait makes one slower by most of a second.
+check "the first five waited for nothing" test "$slowest" -lt $((took - 700))
 start=$(date +%s%N)
 as_child "$PROBE" check "$PASSWORD"
 code=$?
