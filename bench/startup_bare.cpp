@@ -8,8 +8,10 @@
 
 int main(int argc, char *argv[])
 {
+    fprintf(stderr, "T main %lld\n", StartupProbe::monotonicNs());
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    fprintf(stderr, "T app %lld\n", StartupProbe::monotonicNs());
     QWebEngineView view;
     view.resize(1010, 775);
     const QStringList pages = StartupProbe::pages(argc, argv);
@@ -30,6 +32,7 @@ int main(int argc, char *argv[])
         QCoreApplication::quit();
     });
     view.show();
+    fprintf(stderr, "T shown %lld\n", StartupProbe::monotonicNs());
     view.load(QUrl(QString::fromLocal8Bit(argv[1])));
     return app.exec();
 }

@@ -14,11 +14,14 @@
 
 int main(int argc, char *argv[])
 {
+    fprintf(stderr, "T main %lld\n", StartupProbe::monotonicNs());
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    fprintf(stderr, "T app %lld\n", StartupProbe::monotonicNs());
     Brand::setHomeUrlForTests(QString::fromLocal8Bit(argv[1]));
     Startup::createWindows();
-    const QStringList pages = StartupProbe::pages(argc, argv);
+    fprintf(stderr, "T windows %lld\n", StartupProbe::monotonicNs());
+    QObject::connect(fMain->webView(), &WebView::navigationRequested, &app, [](NavigationRequest &) { fprintf(stderr, "T navreq %lld\n", StartupProbe::monotonicNs()); });    const QStringList pages = StartupProbe::pages(argc, argv);
     int next = -1;
     long long start = 0;
     auto navigate = [&] {
@@ -51,7 +54,7 @@ int main(int argc, char *argv[])
             navigate();
     });
     fMain->show();
-    const int code = app.exec();
+    fprintf(stderr, "T shown %lld\n", StartupProbe::monotonicNs());    const int code = app.exec();
     Startup::destroyWindows();
     return code;
 }

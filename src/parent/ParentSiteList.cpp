@@ -162,7 +162,14 @@ void ParentSiteList::deleteCurrent()
 
 void ParentSiteList::load()
 {
-    m_path = QDir::current().absoluteFilePath(fileName());
+    const QString path = QDir::current().absoluteFilePath(fileName());
+    // The start-up load comes just after the reading at creation: a file with the same stamp and
+    // a table nobody changed meanwhile would give the very same records again (a 50,000-record
+    // list takes tens of milliseconds to read and sort).
+    if (path == m_path && !m_changed && !m_writeBlocked && m_seen.exists &&
+        FileStamp::of(path) == m_seen)
+        return;
+    m_path = path;
     readFile();
     m_changed = false;
 }

@@ -199,6 +199,26 @@ private slots:
         QCOMPARE(dm.currentTitle(), QString(255, QLatin1Char('T')));
     }
 
+    void startUpLoadReadsAFileChangedSinceCreation()
+    {
+        folder->write(QStringLiteral("Sites.cds"),
+                      SitesFile::write({{QStringLiteral("http://a.example"), QStringLiteral("A")}}));
+        ParentSiteList dm;
+        QCOMPARE(dm.count(), 1);
+        // Unchanged since creation: the same records, the cursor on the first.
+        dm.load();
+        QCOMPARE(dm.count(), 1);
+        QCOMPARE(dm.current(), 0);
+        QCOMPARE(dm.url(0), QStringLiteral("http://a.example"));
+        // Written by another program in between: read again.
+        folder->write(QStringLiteral("Sites.cds"),
+                      SitesFile::write({{QStringLiteral("http://b.example"), QStringLiteral("B")},
+                                        {QStringLiteral("http://c.example"), QStringLiteral("C")}}));
+        dm.load();
+        QCOMPARE(dm.count(), 2);
+        QCOMPARE(dm.url(0), QStringLiteral("http://b.example"));
+    }
+
     void addSiteWritesAtOnce()
     {
         ParentSiteList dm;
