@@ -46,6 +46,25 @@ bool ScheduleEnforcement::timeIsUp(const QDateTime &now) const
     return isLockedAt(now) && now > m_allowedUntil;
 }
 
+std::optional<QDateTime> ScheduleEnforcement::timeUpWithin(const QDateTime &now, int minutes) const
+{
+    if (!now.isValid() || timeIsUp(now))
+        return std::nullopt;
+    QDateTime upAt;
+    if (now <= m_allowedUntil) {
+        // A grant that ends in a locked hour is up the moment it ends.
+        if (isLockedAt(m_allowedUntil))
+            upAt = m_allowedUntil;
+    } else {
+        const QDateTime nextHour = QDateTime(now.date(), QTime(now.time().hour(), 0)).addSecs(3600);
+        if (isLockedAt(nextHour))
+            upAt = nextHour;
+    }
+    if (!upAt.isValid() || now.secsTo(upAt) > qint64(minutes) * 60)
+        return std::nullopt;
+    return upAt;
+}
+
 std::optional<ScheduleEnforcement::ExtensionDisplay>
 ScheduleEnforcement::extensionDisplay(const QDateTime &now) const
 {

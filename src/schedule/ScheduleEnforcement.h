@@ -10,6 +10,9 @@ class WeeklySchedule;
 // whether time is up, the end of a grant and what the extension box shows.
 class ScheduleEnforcement {
 public:
+    // The child is told this many minutes before time is up, to finish what they do.
+    static constexpr int warningMinutes = 5;
+
     explicit ScheduleEnforcement(const WeeklySchedule *matrix = nullptr)
         : m_matrix(matrix)
     {}
@@ -30,6 +33,10 @@ public:
     bool isLockedAt(const QDateTime &moment) const;
     // The check's question: locked now, and no extension running (now > m_allowedUntil).
     bool timeIsUp(const QDateTime &now) const;
+
+    // The moment time will be up, when that comes within the next minutes and time is not up
+    // yet: the start of a locked hour, or the end of a grant that runs out in a locked hour.
+    std::optional<QDateTime> timeUpWithin(const QDateTime &now, int minutes) const;
 
     struct ExtensionDisplay {
         bool visible;

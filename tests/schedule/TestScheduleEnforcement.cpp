@@ -96,6 +96,41 @@ private slots:
         QCOMPARE(e.timeIsUp(moment), timeIsUp);
     }
 
+    // Monday 10:00 to 10:59 is locked; the warning comes five minutes before time is up.
+    void timeUpWithinFiveMinutes_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QDateTime>("allowedUntil"); // invalid: no grant
+        QTest::addColumn<QDateTime>("upAt");         // invalid: no warning due
+        const QDateTime none;
+        QTest::newRow("ten minutes before the lock") << at(1, 9, 50) << none << none;
+        QTest::newRow("five minutes and a second before") << at(1, 9, 54, 59) << none << none;
+        QTest::newRow("five minutes before") << at(1, 9, 55) << none << at(1, 10, 0);
+        QTest::newRow("a minute before") << at(1, 9, 59) << none << at(1, 10, 0);
+        QTest::newRow("inside the locked hour: time is up") << at(1, 10, 1) << none << none;
+        QTest::newRow("before an allowed hour") << at(1, 10, 57) << none << none;
+        QTest::newRow("a grant running out in the lock")
+            << at(1, 10, 31) << at(1, 10, 35) << at(1, 10, 35);
+        QTest::newRow("a grant with longer to go") << at(1, 10, 20) << at(1, 10, 35) << none;
+        QTest::newRow("a grant running out in a free hour")
+            << at(1, 10, 58) << at(1, 11, 2) << none;
+        QTest::newRow("a grant over before the lock begins")
+            << at(1, 9, 56) << at(1, 9, 30) << at(1, 10, 0);
+    }
+    void timeUpWithinFiveMinutes()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(QDateTime, allowedUntil);
+        WeeklySchedule m;
+        m.setSlot(1, 10, slotDisallowed);
+        ScheduleEnforcement e(&m);
+        if (allowedUntil.isValid())
+            e.setAllowedUntil(allowedUntil);
+        const std::optional<QDateTime> upAt =
+            e.timeUpWithin(now, ScheduleEnforcement::warningMinutes);
+        QTEST(upAt.value_or(QDateTime()), "upAt");
+    }
+
     void noGrantAtStart()
     {
         ScheduleEnforcement e;

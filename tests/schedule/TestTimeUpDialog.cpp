@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -236,13 +237,66 @@ private slots:
         QVERIFY(notices->texts().isEmpty());
     }
 
+    // Two minutes with nobody answering close the prompt as Exit does; typing is answering, and
+    // a window over the prompt (a message, the forgotten password) is someone there.
+    void anUnansweredPromptCloses_data()
+    {
+        QTest::addColumn<int>("typedAfterSecs"); // -1: nothing typed
+        QTest::addColumn<bool>("windowOver");
+        QTest::addColumn<int>("result");
+        QTest::newRow("nobody answers") << -1 << false << int(mrCancel);
+        QTest::newRow("typing puts the limit off") << 100 << false << int(mrOk);
+        QTest::newRow("a window over it puts the limit off") << -1 << true << int(mrOk);
+    }
+    void anUnansweredPromptCloses()
+    {
+        QFETCH(int, typedAfterSecs);
+        QFETCH(bool, windowOver);
+        const int limit = TimeUpDialog::unansweredLimitSecs;
+        ModalDriver::Step waitThenGrant = [](QWidget *m) {
+            QTest::qWait(1200); // the prompt looks at the clock each second
+            if (m->isVisible())
+                DialogSteps::grant(15, QStringLiteral("secret"))(m);
+        };
+        ModalDriver driver;
+        if (!windowOver) {
+            driver.on(QStringLiteral("fTimePass"), [&](QWidget *m) {
+                if (typedAfterSecs >= 0) {
+                    clock->advanceSecs(typedAfterSecs);
+                    QTest::keyClick(prompt(m)->passwordBox(), Qt::Key_S);
+                    clock->advanceSecs(limit - typedAfterSecs + 1);
+                } else {
+                    clock->advanceSecs(limit + 1);
+                }
+                waitThenGrant(m);
+            });
+        } else {
+            driver.on(QStringLiteral("fTimePass"), [](QWidget *m) {
+                auto *over = new QDialog(m);
+                over->setObjectName(QStringLiteral("over"));
+                over->setAttribute(Qt::WA_DeleteOnClose);
+                over->setModal(true);
+                over->show();
+            });
+            driver.on(QStringLiteral("over"), [&](QWidget *over) {
+                clock->advanceSecs(limit + 1);
+                QTest::qWait(1200);
+                ModalDriver::reject()(over);
+            });
+            driver.on(QStringLiteral("fTimePass"), waitThenGrant);
+        }
+        QTEST(showPrompt(), "result");
+        QVERIFY(driver.unexpected().isEmpty());
+    }
+
     void forgottenPasswordLinkKeepsThePromptOpen()
     {
         fGetHint = new SecurityQuestionDialog;
         bool openAfterHint = false;
         ModalDriver driver;
-        driver.on(QStringLiteral("fTimePass"),
-                  [](QWidget *m) { QTest::mouseClick(prompt(m)->forgotPasswordLink(), Qt::LeftButton); });
+        driver.on(QStringLiteral("fTimePass"), [](QWidget *m) {
+            QTest::mouseClick(prompt(m)->forgotPasswordLink(), Qt::LeftButton);
+        });
         driver.on(QStringLiteral("fGetHint"), DialogSteps::answerHint(QStringLiteral(" rex ")));
         driver.on(QStringLiteral("fTimePass"), [&](QWidget *m) {
             openAfterHint = m->isVisible();

@@ -12,11 +12,13 @@
 #include "schedule/ScheduleEnforcement.h"
 #include "schedule/ui/ScheduleArt.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 TimeUpDialog *fTimePass = nullptr;
 
@@ -93,7 +95,8 @@ TimeUpDialog::TimeUpDialog(QWidget *parent)
     m_passwordBox->setGeometry(178, 174, 180, 24);
     m_passwordBox->installEventFilter(this);
 
-    m_forgotPasswordLink = new QLabel(QStringLiteral("Click here if you forgot your password"), this);
+    m_forgotPasswordLink =
+        new QLabel(QStringLiteral("Click here if you forgot your password"), this);
     m_forgotPasswordLink->setObjectName(QStringLiteral("lblForgot"));
     m_forgotPasswordLink->setAccessibleName(m_forgotPasswordLink->text());
     m_forgotPasswordLink->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
@@ -124,6 +127,28 @@ TimeUpDialog::TimeUpDialog(QWidget *parent)
 
     connect(m_continueButton, &QPushButton::clicked, this, [this] { continueWithExtraTime(); });
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { done(mrCancel); });
+
+    // The clock is read each second, so the limit follows the program's clock, also in tests.
+    m_unansweredTimer = new QTimer(this);
+    m_unansweredTimer->setInterval(1000);
+    connect(m_unansweredTimer, &QTimer::timeout, this, [this] { closeIfUnanswered(); });
+    m_minutesBox->installEventFilter(this);
+    if (m_minutesBox->lineEdit())
+        m_minutesBox->lineEdit()->installEventFilter(this);
+}
+
+void TimeUpDialog::closeIfUnanswered()
+{
+    // A message or the forgotten-password questions open over the prompt: someone is there,
+    // and the two minutes count again once it is closed.
+    if (QApplication::activeModalWidget() && QApplication::activeModalWidget() != this) {
+        m_lastAnswerAt = Clock::instance().now();
+        return;
+    }
+    if (m_lastAnswerAt.secsTo(Clock::instance().now()) < unansweredLimitSecs)
+        return;
+    logEvent(QStringLiteral("Time is Up! prompt unanswered; closing"));
+    done(mrCancel);
 }
 
 void TimeUpDialog::resetPrompt()
@@ -159,11 +184,23 @@ void TimeUpDialog::showEvent(QShowEvent *event)
 {
     m_passwordBox->clear();
     m_passwordBox->setFocus();
+    m_lastAnswerAt = Clock::instance().now();
+    m_unansweredTimer->start();
     QDialog::showEvent(event);
+}
+
+void TimeUpDialog::hideEvent(QHideEvent *event)
+{
+    m_unansweredTimer->stop();
+    QDialog::hideEvent(event);
 }
 
 bool TimeUpDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((watched == m_passwordBox || watched == m_minutesBox ||
+         watched == m_minutesBox->lineEdit()) &&
+        event->type() == QEvent::KeyPress)
+        m_lastAnswerAt = Clock::instance().now();
     if (watched == m_passwordBox && event->type() == QEvent::KeyRelease) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter)

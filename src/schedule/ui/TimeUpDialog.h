@@ -4,6 +4,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QTimer;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -22,6 +23,9 @@ public:
     void tryExtend(int minutes);
     void continueWithExtraTime();
 
+    // A prompt nobody answers for this long closes as Exit does, and the program ends.
+    static constexpr int unansweredLimitSecs = 2 * 60;
+
     // The end of the granted time, read by the check after OK.
     QDateTime allowedUntil() const { return m_allowedUntil; }
     void setAllowedUntil(const QDateTime &value) { m_allowedUntil = value; }
@@ -38,13 +42,18 @@ public:
     QPushButton *continueButton() const { return m_continueButton; }
     QPushButton *cancelButton() const { return m_cancelButton; }
 
-
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void closeIfUnanswered();
+
     QDateTime m_allowedUntil;
+    // Reset by each key typed in the prompt: someone is answering.
+    QDateTime m_lastAnswerAt;
+    QTimer *m_unansweredTimer;
     QLabel *m_pictureLabel;
     QLabel *m_warningLabel;
     QLabel *m_closingLabel;

@@ -1,0 +1,79 @@
+#include "schedule/ui/TimeLeftWarning.h"
+
+#include "platform/Trace.h"
+#include "platform/ui/WebView.h"
+#include "schedule/ScheduleEnforcement.h"
+
+#include <QApplication>
+#include <QLabel>
+
+TimeLeftWarning::~TimeLeftWarning()
+{
+    hide();
+}
+
+void TimeLeftWarning::update(const ScheduleEnforcement &enforcement, const QDateTime &now)
+{
+    const std::optional<QDateTime> upAt =
+        enforcement.timeUpWithin(now, ScheduleEnforcement::warningMinutes);
+    if (!upAt) {
+        hide();
+        return;
+    }
+    if (*upAt == m_warnedFor)
+        return;
+    m_warnedFor = *upAt;
+    show();
+}
+
+void TimeLeftWarning::show()
+{
+    hide();
+    ++m_timesShown;
+    logEvent(text());
+    // Every browser window: the window that holds a page, shown or not.
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        WebView *view = window->findChild<WebView *>();
+        if (!view)
+            continue;
+        auto *label = new QLabel(text(), window);
+        label->setObjectName(QStringLiteral("lblTimeLeft"));
+        label->setAccessibleName(text());
+        label->setAlignment(Qt::AlignCenter);
+        label->setFocusPolicy(Qt::NoFocus);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        QFont font(QStringLiteral("Verdana"));
+        font.setBold(true);
+        font.setPixelSize(16);
+        label->setFont(font);
+        label->setAutoFillBackground(true);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::Window, QColor(255, 17, 0));
+        palette.setColor(QPalette::WindowText, Qt::white);
+        label->setPalette(palette);
+        // Over the right end of the toolbar, which sits above the page.
+        const int width = 190;
+        const int height = 30;
+        label->setGeometry(qMax(0, window->width() - width - 12),
+                           qMax(0, view->geometry().top() - height - 8), width, height);
+        label->show();
+        label->raise();
+        m_labels.append(label);
+    }
+}
+
+void TimeLeftWarning::hide()
+{
+    for (const QPointer<QLabel> &label : std::as_const(m_labels))
+        delete label.data();
+    m_labels.clear();
+}
+
+QList<QLabel *> TimeLeftWarning::labels() const
+{
+    QList<QLabel *> out;
+    for (const QPointer<QLabel> &label : m_labels)
+        if (label)
+            out.append(label);
+    return out;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QPointer>
+
+class QLabel;
+class ScheduleEnforcement;
+
+// "5 minutes left.": told once for each moment time will be up (a locked hour's start, the end
+// of a grant), in the toolbar area of every browser window, so the child can finish. Not a
+// window of its own: it takes no focus and waits for nothing.
+class TimeLeftWarning {
+public:
+    TimeLeftWarning() = default;
+    ~TimeLeftWarning();
+    TimeLeftWarning(const TimeLeftWarning &) = delete;
+    TimeLeftWarning &operator=(const TimeLeftWarning &) = delete;
+
+    // Shows the warning when it is due and has not been shown for that moment; takes it down
+    // when it is no longer due.
+    void update(const ScheduleEnforcement &enforcement, const QDateTime &now);
+    void hide();
+
+    // The labels now on screen (one a browser window); for tests.
+    QList<QLabel *> labels() const;
+    int timesShown() const { return m_timesShown; }
+
+    static QString text() { return QStringLiteral("5 minutes left."); }
+
+private:
+    void show();
+
+    QDateTime m_warnedFor;
+    QList<QPointer<QLabel>> m_labels;
+    int m_timesShown = 0;
+};
