@@ -24,6 +24,8 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -541,6 +543,81 @@ private slots:
         QVERIFY(bytes.startsWith("%PDF-"));
         QVERIFY(bytes.contains("/Type /Page"));
         QCOMPARE(notices->shown().size(), 0);
+    }
+
+    // The page setup's header and footer on every sheet, read back from the printed PDF.
+    void printedSheetsCarryTheHeaderAndFooter()
+    {
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        server->page("/trip",
+                     LoopbackServer::html("Our Zoo Trip",
+                                          "<div style='page-break-after:always'>Lions</div>"
+                                          "<div style='page-break-after:always'>Tigers</div>"
+                                          "<div>Bears</div>"));
+        startProgram();
+        SettableClock clock(QDateTime(QDate(2026, 3, 7), QTime(10, 30)));
+        goTo(QStringLiteral("/trip"));
+        QTRY_COMPARE(pageTitle(), QStringLiteral("Our Zoo Trip"));
+        const QString pdf = folder->file(QStringLiteral("trip.pdf"));
+        ModalDriver driver;
+        driver.on(QStringLiteral("dlgPrint"), [&](QWidget *dialog) {
+            auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+            printers->setCurrentIndex(printers->findText(QStringLiteral("Print to File (PDF)")));
+            ModalDriver::setText(QStringLiteral("filename"), pdf)(dialog);
+            qobject_cast<QDialog *>(dialog)->accept();
+        });
+        QSignalSpy printed(fMain->webView(), &QWebEngineView::printFinished);
+        QTest::mouseClick(toolbar()->printButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(printed.count(), 1, 30000);
+        QCOMPARE(notices->shown().size(), 0);
+
+        QProcess text;
+        text.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(30000));
+        QCOMPARE(text.exitCode(), 0);
+        QStringList sheets = QString::fromUtf8(text.readAllStandardOutput())
+                                 .split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        while (!sheets.isEmpty() && sheets.last().trimmed().isEmpty())
+            sheets.removeLast();
+        QCOMPARE(sheets.size(), 3);
+        const QString address = server->url(QStringLiteral("/trip"));
+        const QString date = QLocale().toString(QDate(2026, 3, 7), QLocale::ShortFormat);
+        for (int p = 1; p <= 3; ++p) {
+            const QStringList lines =
+                sheets.at(p - 1).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            QVERIFY2(lines.size() >= 2, qPrintable(sheets.at(p - 1)));
+            const QString top = lines.first().simplified();
+            const QString bottom = lines.last().simplified();
+            QCOMPARE(top, QStringLiteral("Our Zoo Trip Page %1 of 3").arg(p));
+            QCOMPARE(bottom, address + QLatin1Char(' ') + date);
+        }
+
+        // The page itself lies inside the margins: nothing left of the left margin, and the
+        // page's words between the header and the footer.
+        const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+        QProcess render;
+        render.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"),
+                                pdf, folder->file(QStringLiteral("sheet"))});
+        QVERIFY(render.waitForFinished(30000));
+        const double margin = Toolbar::printMarginMm / 25.4 * 50;
+        for (int p = 1; p <= 3; ++p) {
+            const QImage sheet(folder->file(QStringLiteral("sheet-%1.png").arg(p)));
+            QVERIFY(!sheet.isNull());
+            int dark = 0, outside = 0;
+            for (int y = 0; y < sheet.height(); ++y)
+                for (int x = 0; x < sheet.width(); ++x) {
+                    if (qGray(sheet.pixel(x, y)) > 128)
+                        continue;
+                    if (x < margin * 0.9)
+                        ++outside;
+                    else if (y > margin && y < sheet.height() - margin)
+                        ++dark;
+                }
+            QCOMPARE(outside, 0);
+            QVERIFY2(dark > 20, qPrintable(QStringLiteral("sheet %1: %2").arg(p).arg(dark)));
+        }
     }
 
     void printFailureBeepsAndTells()

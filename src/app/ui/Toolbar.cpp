@@ -7,12 +7,14 @@
 #include "parent/ui/PasswordDialog.h"
 #include "parent/ui/FavouritesDialog.h"
 #include "platform/Brand.h"
+#include "platform/Clock.h"
 #include "platform/HandlerGuard.h"
 #include "platform/ModalResult.h"
 #include "platform/Notices.h"
 #include "platform/Text.h"
 #include "platform/ui/CenterOnScreen.h"
 #include "platform/ui/FillBackground.h"
+#include "platform/ui/PrintJob.h"
 #include "platform/ui/ShowModal.h"
 #include "platform/ui/WebView.h"
 #include "schedule/ui/SettingsDialog.h"
@@ -21,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTimer>
@@ -185,10 +188,12 @@ Toolbar::Toolbar(BrowserWindow &window, QWidget *parent)
 
 Toolbar::~Toolbar()
 {
-    // The engine may still be painting on the printer from its own thread; a window closed
-    // mid-print leaves the printer to the end of the program rather than pull it away.
-    if (m_printing)
+    // The engine may still be drawing the sheets from its own thread; a window closed mid-print
+    // leaves the print to the end of the program rather than pull it away.
+    if (m_printing) {
         (void)m_printer.release();
+        (void)m_printJob.release();
+    }
 }
 
 void Toolbar::showLogo()
@@ -280,11 +285,18 @@ void Toolbar::print()
         return;
     m_printer = std::move(printer);
     m_printing = true;
-    connect(
-        m_window.webView(), &QWebEngineView::printFinished, this,
-        [this](bool ok) { HandlerGuard::run([this, ok] { printFinished(ok); }); },
-        Qt::SingleShotConnection);
-    m_window.webView()->print(m_printer.get());
+    // The page setup's header and footer: the page's title and "Page p of P", the address and
+    // the date.
+    PrintJob::Labels labels;
+    labels.title = m_window.webView()->title();
+    if (labels.title.isEmpty())
+        labels.title = window()->windowTitle();
+    labels.address = m_window.webView()->currentAddress();
+    labels.date = QLocale().toString(Clock::instance().now().date(), QLocale::ShortFormat);
+    m_printJob = std::make_unique<PrintJob>(m_window.webView(), m_printer.get(), labels);
+    connect(m_printJob.get(), &PrintJob::finished, this,
+            [this](bool ok) { HandlerGuard::run([this, ok] { printFinished(ok); }); });
+    m_printJob->start();
 }
 
 void Toolbar::printFinished(bool ok)

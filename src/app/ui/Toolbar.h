@@ -5,6 +5,7 @@
 
 class QLabel;
 class QLineEdit;
+class PrintJob;
 class QPrinter;
 class QToolButton;
 class BrowserWindow;
@@ -60,6 +61,7 @@ private:
     BrowserWindow &m_window;
     // The printer of the print on its way; the engine paints on it until it reports the end.
     std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<PrintJob> m_printJob;
     bool m_printing = false;
 
     QLabel *m_logo;
