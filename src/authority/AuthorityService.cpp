@@ -1,6 +1,7 @@
 #include "authority/AuthorityService.h"
 
 #include "parent/ParentAccess.h"
+#include "parent/PasswordChange.h"
 #include "parent/SiteChanges.h"
 #include "platform/AuthorityProtocol.h"
 #include "platform/Failure.h"
@@ -94,6 +95,12 @@ AuthorityService::Outcome AuthorityService::run(const AuthorityRequest &request)
     case Operation::Reveal:
         return {Ok, {revealed}, {}};
     case Operation::SetPassword:
+        // The rule every place that sets a password keeps; the values arrive trimmed.
+        if (const auto problem = PasswordChange::check(request.newPassword(), request.newPassword(),
+                                                       request.answer());
+            problem != PasswordChange::Result::Saved)
+            return refuse(request, BadRequest,
+                          PasswordChange::messages(problem).join(QLatin1Char(' ')));
         access.setFromPlain(request.newPassword(), request.question(), request.answer());
         if (access.save() != ParentAccess::SaveResult::Saved)
             return refuse(request, Failed,

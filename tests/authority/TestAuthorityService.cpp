@@ -296,6 +296,13 @@ private slots:
         QCOMPARE(ask("question", {}).fields, QStringList{QStringLiteral("Colour?")});
         QCOMPARE(ask("reveal", {QStringLiteral("blue")}).fields,
                  QStringList{QStringLiteral("New One")});
+        // The same rule as the dialogs: a password with an empty answer is refused.
+        QCOMPARE(ask("set-password", {QStringLiteral("New One"), QStringLiteral("Other"),
+                                      QStringLiteral("Q"), QStringLiteral("  ")})
+                     .exit,
+                 int(BadRequest));
+        QCOMPARE(ask("check", {QStringLiteral("New One")}).exit, int(Ok));
+        QCOMPARE(ask("reveal", {QString()}).exit, int(Refused));
     }
 
     void nothingIsDoneForAnAccountThatIsNotSetUp()
