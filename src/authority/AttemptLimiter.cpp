@@ -73,8 +73,12 @@ AttemptLimiter::Result AttemptLimiter::attempt(const std::function<bool()> &chec
     const State counted{state.failures + 1, m_seams.now()};
     if (!write(counted, error))
         return Result::CannotRecord;
-    if (!check())
+    if (!check()) {
+        // The wait runs from the refusal, whatever the check took.
+        QString ignored;
+        write({counted.failures, m_seams.now()}, &ignored);
         return Result::Wrong;
+    }
     QString ignored;
     write({}, &ignored);
     return Result::Right;

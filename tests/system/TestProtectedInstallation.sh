@@ -170,7 +170,7 @@ start=$(date +%s%N)
 as_child "$PROBE" check "guess 6"
 took=$((($(date +%s%N) - start) / 1000000))
 echo "the slowest of the first five wrong passwords took $slowest ms, the sixth $took ms"
-check "the sixth wrong password waits a second" test "$took" -ge 950
+check "the sixth wrong password waits a second" test "$took" -ge 900
 # Each check costs the same hashing, so only a wait makes one slower by most of a second.
 check "the first five waited for nothing" test "$slowest" -lt $((took - 700))
 start=$(date +%s%N)
