@@ -100,7 +100,8 @@ bool prepareStore(QString *error)
         return false;
     }
     return folder(dir, group, 02770, error) && file(store, {}, group, 0660, error) &&
-           file(AtomicFile::swapFileName(store), {}, group, 0660, error);
+           file(AtomicFile::swapFileName(store), {}, group, 0660, error) &&
+           file(FileLock::lockFileName(store), {}, group, 0660, error);
 }
 
 bool prepareFolder(const QString &login, QString *error)
@@ -118,11 +119,14 @@ bool prepareFolder(const QString &login, QString *error)
     if (!folder(dir, group, 02775, error))
         return false;
     const QDir d(dir);
+    // The swap file becomes the file at each write, so it has the file's mode. The lock file
+    // is closed to the child's account: a lock it held could keep the parent from changing
+    // anything.
     const auto each = [&](const QString &name, const QByteArray &initial, mode_t mode) {
         const QString path = d.filePath(name);
         return file(path, initial, group, mode, error) &&
                file(AtomicFile::swapFileName(path), {}, group, mode, error) &&
-               file(FileLock::lockFileName(path), {}, group, mode, error);
+               file(FileLock::lockFileName(path), {}, group, 0660, error);
     };
     if (!each(QStringLiteral("Sites.cds"), SitesFile::write({}), 0664) ||
         !each(QStringLiteral("schedule.dat"), QByteArray(168, '\0'), 0664) ||

@@ -9,11 +9,13 @@
 namespace ProtectedSetup {
 
 // The store's folder (root:group 2770, closed to everyone else), the store and its swap file
-// (root:group 0660); made when missing, owner and mode set when present. False with *error.
+// (root:group 0660) with its lock file; made when missing, owner and mode set when present.
+// False with *error.
 bool prepareStore(QString *error);
 
 // <data root> (root 0755) and <data root>/<login> (root:group 2775) with Sites.cds (an empty
-// list) and schedule.dat (every hour allowed) when missing, their swap and lock files (0664),
+// list) and schedule.dat (every hour allowed) when missing, their swap files (0664) and lock
+// files (0660: a lock the child's account held could keep the parent from changing anything),
 // the attempt record with its swap and lock files (0660), and DWXSafeSites.txt copied from the
 // starter list the package ships, when the folder has none. Data files already there are
 // kept. False with *error.

@@ -1,6 +1,7 @@
 #include "platform/MachineSettings.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/FileLock.h"
 #include "platform/Installation.h"
 
 #include <QDir>
@@ -87,6 +88,9 @@ std::optional<MachineSettings> MachineSettings::openForWriting()
 {
     const QString path = filePath();
     if (Installation::isProtected() && QFileInfo::exists(AtomicFile::swapFileName(path))) {
+        auto lock = std::make_unique<FileLock>(path);
+        if (!lock->isLocked())
+            return std::nullopt;
         // The copy lies in the store's own folder, which only root and the authority's group
         // may enter, so nobody else sees it while it exists.
         QFile current(path);
@@ -107,6 +111,7 @@ std::optional<MachineSettings> MachineSettings::openForWriting()
         }
         MachineSettings settings(std::make_unique<QSettings>(copy, QSettings::IniFormat));
         settings.m_target = path;
+        settings.m_lock = std::move(lock);
         return settings;
     }
     QFileInfo info(path);

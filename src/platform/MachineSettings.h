@@ -47,6 +47,8 @@ private:
     // file), whose bytes then replace the store through its swap file, so the store keeps its
     // owner and mode whoever writes it.
     QString m_target;
+    // Held from the copy to the replacement, so two writers never share the swap file.
+    std::unique_ptr<class FileLock> m_lock;
     // What this writer set, to judge its own write by.
     QVariantMap m_written;
 };

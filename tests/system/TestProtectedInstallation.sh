@@ -115,6 +115,9 @@ check "cannot put a file of its own in the folder" refused as_child touch "$DATA
 check "cannot change a file's mode" refused as_child chmod 666 "$DATA/Sites.cds"
 check "cannot rename the data folder" refused as_child mv "$DATA" "$DATA.moved"
 check "cannot write the attempt record" refused as_child sh -c "echo '0 0' > '$DATA/attempts'"
+# A lock held by the child would keep the parent from changing the hours.
+check "cannot take the lock of schedule.dat" refused as_child flock -n "$DATA/schedule.dat.lock" true
+check "cannot take the lock of the store" refused as_child flock -n "$STORE.lock" true
 echo wrong | as_child "$ADMIN" sites add www.anything.example Mine >/dev/null 2>&1
 check "sites add with a wrong password exits 5" test $? -eq 5
 echo wrong | as_child "$ADMIN" schedule allow all 0-23 >/dev/null 2>&1
