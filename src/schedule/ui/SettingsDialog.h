@@ -4,6 +4,7 @@
 #include "schedule/ScheduleGridLayout.h"
 #include "schedule/ScheduleEnforcement.h"
 #include "schedule/WeeklySchedule.h"
+#include "schedule/ui/TimeLeftWarning.h"
 
 #include <QDialog>
 #include <QList>
@@ -40,6 +41,8 @@ public:
     // The schedule in force; edits in the grid change it at once.
     WeeklySchedule *schedMatrix() const { return m_sched.get(); }
     ScheduleEnforcement &enforcement() { return m_enforcement; }
+    // The "5 minutes left." warning of the browser windows.
+    TimeLeftWarning &timeLeftWarning() { return m_timeLeftWarning; }
 
     void initialise();
     void initScheduleGrid();
@@ -146,6 +149,7 @@ private:
 
     std::unique_ptr<WeeklySchedule> m_sched;
     ScheduleEnforcement m_enforcement;
+    TimeLeftWarning m_timeLeftWarning{&m_enforcement};
     std::unique_ptr<AllowedSitesEditor> m_sites;
     bool m_checking = false;
     bool m_timerWasActive = false;

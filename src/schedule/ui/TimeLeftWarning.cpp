@@ -1,15 +1,34 @@
 #include "schedule/ui/TimeLeftWarning.h"
 
+#include "platform/Clock.h"
+#include "platform/HandlerGuard.h"
 #include "platform/Trace.h"
 #include "platform/ui/WebView.h"
 #include "schedule/ScheduleEnforcement.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QTimer>
+
+TimeLeftWarning::TimeLeftWarning(const ScheduleEnforcement *enforcement, QObject *parent)
+    : QObject(parent)
+    , m_enforcement(enforcement)
+    , m_timer(new QTimer(this))
+{
+    m_timer->setInterval(15 * 1000);
+    connect(m_timer, &QTimer::timeout, this, [this] { HandlerGuard::run([this] { check(); }); });
+    m_timer->start();
+}
 
 TimeLeftWarning::~TimeLeftWarning()
 {
     hide();
+}
+
+void TimeLeftWarning::check()
+{
+    if (m_enforcement)
+        update(*m_enforcement, Clock::instance().now());
 }
 
 void TimeLeftWarning::update(const ScheduleEnforcement &enforcement, const QDateTime &now)

@@ -9,6 +9,7 @@
 #include "platform/Notices.h"
 #include "platform/Trace.h"
 #include "platform/ui/FillBackground.h"
+#include "platform/ui/PageHold.h"
 #include "schedule/ScheduleEnforcement.h"
 #include "schedule/ui/ScheduleArt.h"
 
@@ -137,6 +138,17 @@ TimeUpDialog::TimeUpDialog(QWidget *parent)
         m_minutesBox->lineEdit()->installEventFilter(this);
 }
 
+TimeUpDialog::~TimeUpDialog() = default;
+
+void TimeUpDialog::done(int result)
+{
+    if (result != mrOk)
+        for (const auto &hold : m_pageHolds)
+            hold->keep();
+    m_pageHolds.clear();
+    QDialog::done(result);
+}
+
 void TimeUpDialog::closeIfUnanswered()
 {
     // A message or the forgotten-password questions open over the prompt: someone is there,
@@ -186,6 +198,8 @@ void TimeUpDialog::showEvent(QShowEvent *event)
     m_passwordBox->setFocus();
     m_lastAnswerAt = Clock::instance().now();
     m_unansweredTimer->start();
+    if (m_pageHolds.empty())
+        m_pageHolds = PageHold::holdAll();
     QDialog::showEvent(event);
 }
 

@@ -2,7 +2,10 @@
 
 #include <QDateTime>
 #include <QDialog>
+#include <memory>
+#include <vector>
 
+class PageHold;
 class QComboBox;
 class QTimer;
 class QLabel;
@@ -16,6 +19,7 @@ class TimeUpDialog : public QDialog {
     Q_OBJECT
 public:
     explicit TimeUpDialog(QWidget *parent = nullptr);
+    ~TimeUpDialog() override;
 
     // Minutes box back to "15", password box emptied.
     void resetPrompt();
@@ -42,6 +46,10 @@ public:
     QPushButton *continueButton() const { return m_continueButton; }
     QPushButton *cancelButton() const { return m_cancelButton; }
 
+    // Closing with OK (a grant) brings every page back; any other end keeps them held, as the
+    // program is ending.
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -54,6 +62,8 @@ private:
     // Reset by each key typed in the prompt: someone is answering.
     QDateTime m_lastAnswerAt;
     QTimer *m_unansweredTimer;
+    // Every page, held while the prompt waits: nothing plays, moves or shows behind it.
+    std::vector<std::unique_ptr<PageHold>> m_pageHolds;
     QLabel *m_pictureLabel;
     QLabel *m_warningLabel;
     QLabel *m_closingLabel;
