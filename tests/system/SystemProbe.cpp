@@ -4,6 +4,7 @@
 #include "filter/UrlParts.h"
 #include "parent/ParentAccess.h"
 #include "parent/ParentSiteList.h"
+#include "parent/PasswordChange.h"
 #include "platform/Authority.h"
 #include "platform/Failure.h"
 #include "platform/Installation.h"
@@ -60,6 +61,46 @@ int main(int argc, char *argv[])
                 << "\n";
             return 0;
         }
+        if (command == QLatin1String("settings") && args.size() == 2) {
+            // The settings button's prompt, then what the window saves: a locked hour (Sunday
+            // 10:00) and a site added with the Add button, saved as the window saves them.
+            if (!access.checkPassword(args.at(1))) {
+                out << "Sorry that's not the right password.\n";
+                return 1;
+            }
+            WeeklySchedule matrix;
+            matrix.load(QStringLiteral("schedule.dat"));
+            matrix.setSlot(7, 10, slotDisallowed);
+            matrix.save(QStringLiteral("schedule.dat"));
+            ParentSiteList list;
+            list.insert(QStringLiteral("http://settings.example/"), QStringLiteral("Settings"));
+            QString error;
+            if (!list.saveChanges(&error)) {
+                out << error << "\n";
+                return 1;
+            }
+            return 0;
+        }
+        if (command == QLatin1String("change-password") && args.size() == 3) {
+            // The Set Password tab, opened after the password prompt.
+            if (!access.checkPassword(args.at(1)))
+                return 1;
+            const auto result = PasswordChange::save(access, args.at(2), args.at(2),
+                                                     QStringLiteral("Colour?"),
+                                                     QStringLiteral("Blue"));
+            for (const QString &m : PasswordChange::messages(result))
+                out << m << "\n";
+            return result == PasswordChange::Result::Saved ? 0 : 1;
+        }
+        if (command == QLatin1String("forgot") && args.size() == 2) {
+            // The forgotten-password dialog: the question, then the password for the answer.
+            out << access.storedQuestion() << "\n";
+            const auto password = access.passwordForAnswer(args.at(1));
+            if (!password)
+                return 1;
+            out << *password << "\n";
+            return 0;
+        }
         if (command == QLatin1String("approve-site") && args.size() == 4) {
             // "The entire website": the password in the approval dialog, then the site address
             // with its title into the parent's list, written at once.
@@ -78,6 +119,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     out << "usage: wisplet-system-probe paths | where | check PASSWORD | sites | locked | "
-           "approve-site URL TITLE PASSWORD\n";
+           "approve-site URL TITLE PASSWORD | settings PASSWORD | change-password OLD NEW | "
+           "forgot ANSWER\n";
     return 2;
 }

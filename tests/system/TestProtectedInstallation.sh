@@ -194,5 +194,21 @@ check "a wrong password in the approval adds nothing" \
     refused as_child "$PROBE" approve-site 'http://other.example/' 'Other' 'guess'
 check "Sites.cds has no other.example" sh -c "! '$ADMIN' --user '$CHILD' sites list | grep -q other.example"
 
+echo "== the settings window and the forgotten password"
+check "the settings window saves a locked hour and an added site through the authority" \
+    as_child "$PROBE" settings "$PASSWORD"
+check "Sunday 10:00 is locked in schedule.dat" test "$(od -An -tu1 -j153 -N1 "$DATA/schedule.dat" | tr -d ' ')" = 1
+check "the hours set before are kept" test "$(od -An -tu1 -j19 -N2 "$DATA/schedule.dat" | tr -s ' ')" = " 0 1"
+check "the added site is in Sites.cds, with the approved one" \
+    sh -c "'$ADMIN' --user '$CHILD' sites list | grep -q '^http://settings.example/	Settings\$' && '$ADMIN' --user '$CHILD' sites list | grep -q '^http://kids.example	Kids\$'"
+check "the settings window with a wrong password saves nothing" refused as_child "$PROBE" settings guess
+check "the forgotten password comes back for the right answer" \
+    test "$(as_child "$PROBE" forgot ' rex ' | tail -1)" = "$PASSWORD"
+check "a wrong answer brings nothing" refused as_child "$PROBE" forgot Fido
+check "the Set Password tab changes the password" as_child "$PROBE" change-password "$PASSWORD" 'New Pw 2'
+check "the old password no longer opens anything" refused as_child "$PROBE" check "$PASSWORD"
+check "the new one does" as_child "$PROBE" check 'New Pw 2'
+check "the store is still closed to the child" test "$(stat -c '%U %G %a' "$STORE")" = "root $GROUP 660"
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
