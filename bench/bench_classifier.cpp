@@ -8,6 +8,7 @@
 #include "filter/SafeListFile.h"
 #include "filter/SafeSites.h"
 #include "filter/SiteClassifier.h"
+#include "filter/SiteCoverage.h"
 #include "filter/SiteList.h"
 #include "parent/ParentSiteModel.h"
 
@@ -202,7 +203,13 @@ void scanHundredThousand(benchmark::State &state)
     const QStringList addresses = mixedAddresses(100000, 64);
     qsizetype i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(list.firstCoveringByScan(addresses.at(i)));
+        // The yardstick: the rule tried on every entry from the top.
+        const SiteCoverage::Address a(addresses.at(i));
+        qsizetype found = -1;
+        for (qsizetype e = 0; e < list.size() && found < 0; ++e)
+            if (SiteCoverage::covers(a, list.entry(e)))
+                found = e;
+        benchmark::DoNotOptimize(found);
         i = (i + 1) % addresses.size();
     }
 }

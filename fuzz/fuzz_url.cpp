@@ -30,15 +30,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             __builtin_trap();
     }
 
+    // The first entry that covers the address by the rule, from the top.
+    auto byRule = [&address](const QStringList &entries) {
+        const SiteCoverage::Address a(address);
+        for (qsizetype i = 0; i < entries.size(); ++i)
+            if (SiteCoverage::covers(a, entries.at(i)))
+                return i;
+        return qsizetype(-1);
+    };
     SafeSites sites;
     sites.assign(lines);
     if (sites.toStringList() != lines)
         __builtin_trap();
-    if (sites.firstCovering(address) != sites.firstCoveringByScan(address))
+    if (sites.firstCovering(address) != byRule(lines))
         __builtin_trap();
     sites.append(address);
     const qsizetype self = sites.firstCovering(address);
-    if (self != sites.firstCoveringByScan(address))
+    if (self != byRule(lines + QStringList{address}))
         __builtin_trap();
     for (const QString &entry : std::as_const(lines))
         (void)urlStartsWith(address, entry);

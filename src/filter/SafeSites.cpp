@@ -1,6 +1,5 @@
 #include "filter/SafeSites.h"
 
-#include "filter/SiteCoverage.h"
 
 QString SafeSites::entry(qsizetype position) const
 {
@@ -17,7 +16,7 @@ QStringList SafeSites::toStringList() const
 void SafeSites::append(const QString &entry)
 {
     m_approved.append(entry);
-    m_approvedIndex = SiteList::fromEntries(m_approved);
+    m_approvedStale = true;
     ++m_generation;
 }
 
@@ -26,6 +25,7 @@ void SafeSites::assign(SiteList lines)
     m_list = std::move(lines);
     m_approved.clear();
     m_approvedIndex = SiteList();
+    m_approvedStale = false;
     ++m_generation;
 }
 
@@ -39,15 +39,10 @@ qsizetype SafeSites::firstCovering(const SiteQuery &query) const
     const qsizetype inList = m_list.firstCovering(query);
     if (inList >= 0)
         return inList;
+    if (m_approvedStale) {
+        m_approvedIndex = SiteList::fromEntries(m_approved);
+        m_approvedStale = false;
+    }
     const qsizetype approved = m_approvedIndex.firstCovering(query);
     return approved >= 0 ? m_list.size() + approved : -1;
-}
-
-qsizetype SafeSites::firstCoveringByScan(const QString &address) const
-{
-    const SiteCoverage::Address a(address);
-    for (qsizetype i = 0; i < size(); ++i)
-        if (SiteCoverage::covers(a, entry(i)))
-            return i;
-    return -1;
 }

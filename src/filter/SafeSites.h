@@ -9,7 +9,7 @@
 // the addresses approved during this run. Entries are kept as read; they are trimmed only when
 // compared. The lines are held compactly and indexed (SiteList), so that a lookup costs about
 // the same for a list of ten million lines as for a short one; the few approvals have an index
-// of their own, made again at each approval.
+// of their own, made again at the first lookup after an approval.
 class SafeSites {
 public:
     bool isEmpty() const { return size() == 0; }
@@ -30,8 +30,6 @@ public:
     qsizetype firstCovering(const SiteQuery &query) const;
     qsizetype firstCovering(const QString &address) const { return firstCovering(SiteQuery(address)); }
     bool covers(const QString &address) const { return firstCovering(address) >= 0; }
-    // The same answer by trying every entry from the top, without the index.
-    qsizetype firstCoveringByScan(const QString &address) const;
 
     // Changes with every change of the content, so that a load begun earlier can tell that the
     // list has been replaced or added to meanwhile.
@@ -43,6 +41,7 @@ public:
 private:
     SiteList m_list;
     QStringList m_approved;
-    SiteList m_approvedIndex;
+    mutable SiteList m_approvedIndex;
+    mutable bool m_approvedStale = false;
     quint64 m_generation = 0;
 };

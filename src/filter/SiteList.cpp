@@ -673,15 +673,6 @@ qsizetype SiteList::firstCovering(const SiteQuery &query) const
     return best;
 }
 
-qsizetype SiteList::firstCoveringByScan(const QString &address) const
-{
-    const SiteCoverage::Address a(address);
-    for (qsizetype i = 0; i < size(); ++i)
-        if (SiteCoverage::covers(a, entry(i)))
-            return i;
-    return -1;
-}
-
 size_t SiteList::memoryBytes() const
 {
     return m_arena.capacity() + m_filter.capacity() * sizeof(quint64) +

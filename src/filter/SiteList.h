@@ -62,8 +62,6 @@ public:
     // The position of the first entry in list order that covers the address; -1 when none does.
     qsizetype firstCovering(const SiteQuery &query) const;
     qsizetype firstCovering(const QString &address) const { return firstCovering(SiteQuery(address)); }
-    // The same answer by trying every entry from the first with SiteCoverage::covers.
-    qsizetype firstCoveringByScan(const QString &address) const;
 
     // Bytes held by the list, its text and index.
     size_t memoryBytes() const;

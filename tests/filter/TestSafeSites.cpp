@@ -77,10 +77,21 @@ private:
 class TestSafeSites : public QObject {
     Q_OBJECT
 
+    // The first entry that covers the address, the rule tried on every entry from the top.
+    static qsizetype firstByScan(const QStringList &entries, const QString &address)
+    {
+        const SiteCoverage::Address a(address);
+        for (qsizetype i = 0; i < entries.size(); ++i)
+            if (SiteCoverage::covers(a, entries.at(i)))
+                return i;
+        return -1;
+    }
+
     static void compareWithScan(const SafeSites &list, const QStringList &addresses)
     {
+        const QStringList entries = list.toStringList();
         for (const QString &a : addresses) {
-            const qsizetype scan = list.firstCoveringByScan(a);
+            const qsizetype scan = firstByScan(entries, a);
             const qsizetype indexed = list.firstCovering(a);
             if (scan != indexed)
                 QFAIL(qPrintable(QStringLiteral("address \"%1\": scan %2, index %3 in [%4]")
@@ -130,7 +141,7 @@ private slots:
         QVERIFY(covered < total * 9 / 10);
     }
 
-    void scanAnswersAsUrlStartsWith()
+    void indexAnswersAsUrlStartsWith()
     {
         Generator gen(7);
         for (int round = 0; round < 300; ++round) {
@@ -145,7 +156,7 @@ private slots:
                 for (qsizetype e = 0; e < entries.size() && expected < 0; ++e)
                     if (urlStartsWith(a, entries.at(e)))
                         expected = e;
-                QCOMPARE(list.firstCoveringByScan(a), expected);
+                QCOMPARE(list.firstCovering(a), expected);
             }
         }
     }
