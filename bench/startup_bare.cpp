@@ -8,10 +8,8 @@
 
 int main(int argc, char *argv[])
 {
-    fprintf(stderr, "T main %lld\n", StartupProbe::monotonicNs());
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    fprintf(stderr, "T app %lld\n", StartupProbe::monotonicNs());
     QWebEngineView view;
     view.resize(1010, 775);
     const QStringList pages = StartupProbe::pages(argc, argv);
@@ -32,7 +30,6 @@ int main(int argc, char *argv[])
         QCoreApplication::quit();
     });
     view.show();
-    fprintf(stderr, "T shown %lld\n", StartupProbe::monotonicNs());
     view.load(QUrl(QString::fromLocal8Bit(argv[1])));
     return app.exec();
 }

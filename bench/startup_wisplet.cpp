@@ -14,14 +14,11 @@
 
 int main(int argc, char *argv[])
 {
-    fprintf(stderr, "T main %lld\n", StartupProbe::monotonicNs());
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    fprintf(stderr, "T app %lld\n", StartupProbe::monotonicNs());
     Brand::setHomeUrlForTests(QString::fromLocal8Bit(argv[1]));
     Startup::createWindows();
-    fprintf(stderr, "T windows %lld\n", StartupProbe::monotonicNs());
-    QObject::connect(fMain->webView(), &WebView::navigationRequested, &app, [](NavigationRequest &) { fprintf(stderr, "T navreq %lld\n", StartupProbe::monotonicNs()); });    const QStringList pages = StartupProbe::pages(argc, argv);
+    const QStringList pages = StartupProbe::pages(argc, argv);
     int next = -1;
     long long start = 0;
     auto navigate = [&] {
@@ -54,7 +51,7 @@ int main(int argc, char *argv[])
             navigate();
     });
     fMain->show();
-    fprintf(stderr, "T shown %lld\n", StartupProbe::monotonicNs());    const int code = app.exec();
+    const int code = app.exec();
     Startup::destroyWindows();
     return code;
 }
