@@ -65,4 +65,54 @@ bool writeFile(const QString &fileName, const QList<QByteArray> &lines)
     return AtomicFile::write(fileName, join(lines));
 }
 
+bool copyFile(const QString &source, const QString &destination)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray out;
+    out.reserve(in.size() + in.size() / 32 + 2);
+    char buffer[65536];
+    bool afterCr = false;
+    bool lineOpen = false;
+    bool ended = false;
+    while (!ended) {
+        const qint64 n = in.read(buffer, sizeof buffer);
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        qint64 runStart = 0;
+        for (qint64 i = 0; i < n; ++i) {
+            const char c = buffer[i];
+            if (c != '\0' && c != '\r' && c != '\n') {
+                afterCr = false;
+                continue;
+            }
+            out.append(buffer + runStart, i - runStart);
+            if (i > runStart)
+                lineOpen = true;
+            runStart = i + 1;
+            if (c == '\0') {
+                ended = true;
+                break;
+            }
+            // LF right after CR ends no second line.
+            if (!(c == '\n' && afterCr && !lineOpen)) {
+                out += "\r\n";
+            }
+            lineOpen = false;
+            afterCr = c == '\r';
+        }
+        if (!ended) {
+            out.append(buffer + runStart, n - runStart);
+            if (n > runStart)
+                lineOpen = true;
+        }
+    }
+    if (lineOpen)
+        out += "\r\n";
+    return AtomicFile::write(destination, out);
+}
+
 } // namespace ListLines

@@ -16,5 +16,8 @@ QByteArray join(const QList<QByteArray> &lines);
 bool readFile(const QString &fileName, QList<QByteArray> &lines);
 // Replaces the file in one step: on any failure the former file stays whole.
 bool writeFile(const QString &fileName, const QList<QByteArray> &lines);
+// Copies a file as lines of text: the same bytes as writeFile(readFile(source)), made in one pass
+// without splitting, so a backup of a big list costs one copy of it in memory, not three.
+bool copyFile(const QString &source, const QString &destination);
 
 } // namespace ListLines

@@ -26,8 +26,7 @@ bool copyLines(const QString &source, const QString &destination)
 {
     if (!QFileInfo::exists(source))
         return true;
-    QList<QByteArray> lines;
-    return ListLines::readFile(source, lines) && ListLines::writeFile(destination, lines);
+    return ListLines::copyFile(source, destination);
 }
 } // namespace
 

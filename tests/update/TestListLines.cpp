@@ -59,6 +59,39 @@ private slots:
         QCOMPARE(read, lines);
     }
 
+    // The one-pass copy gives the bytes of a read followed by a write, line ends and all, also
+    // where a CR LF is split between two reads of the file.
+    void copyFileIsReadThenWrite_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n");
+        QTest::newRow("lone LF and lone CR") << QByteArray("a\nb\rc");
+        QTest::newRow("LF CR is two breaks") << QByteArray("a\n\rb");
+        QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb");
+        QTest::newRow("blank lines") << QByteArray("\r\n\r\n\n\r");
+        QTest::newRow("a NUL ends the text") << QByteArray("a\r\nb\0c\r\n", 8);
+        QTest::newRow("a NUL right after a break") << QByteArray("a\r\n\0c", 5);
+        QTest::newRow("nothing") << QByteArray();
+        QTest::newRow("8-bit bytes") << QByteArray("http://caf\xE9.example/\n");
+        QByteArray across(65535, 'x');
+        across += "\r\nnext\r";
+        QTest::newRow("CR LF across two reads") << across;
+        QByteArray lfAfter(65536, 'y');
+        lfAfter[65535] = '\r';
+        lfAfter += "\nz";
+        QTest::newRow("a read ending in CR") << lfAfter;
+    }
+    void copyFileIsReadThenWrite()
+    {
+        QFETCH(QByteArray, content);
+        TestFolder folder;
+        folder.write(QStringLiteral("list.txt"), content);
+        QVERIFY(ListLines::copyFile(QStringLiteral("list.txt"), QStringLiteral("copy.txt")));
+        QCOMPARE(folder.read(QStringLiteral("copy.txt")),
+                 ListLines::join(ListLines::split(content)));
+        QVERIFY(!ListLines::copyFile(QStringLiteral("missing.txt"), QStringLiteral("copy.txt")));
+    }
+
     void aFailedWriteLeavesTheOldFileWhole()
     {
         TestFolder folder;

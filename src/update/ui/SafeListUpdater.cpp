@@ -131,8 +131,7 @@ bool SafeListUpdater::copyListFile(const QString &source, const QString &destina
         return true;
     // The destination is replaced in one step, never deleted first, so a failed copy leaves
     // it as it was.
-    QList<QByteArray> lines;
-    if (ListLines::readFile(source, lines) && ListLines::writeFile(destination, lines))
+    if (ListLines::copyFile(source, destination))
         return true;
     showMessage(QStringLiteral("An error occurred copying ") + source + QStringLiteral(" to ") +
                 destination);
