@@ -5,25 +5,27 @@
 #include "StartupProbe.h"
 
 #include "app/ui/BrowserWindow.h"
-#include "app/ui/Startup.h"
+#include "app/ui/Program.h"
 #include "platform/Brand.h"
 #include "platform/ui/WebView.h"
 
 #include <QApplication>
 #include <QTimer>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     Brand::setHomeUrlForTests(QString::fromLocal8Bit(argv[1]));
-    Startup::createWindows();
+    auto program = std::make_unique<Program>();
+    BrowserWindow *mainWindow = program->mainWindow();
     const QStringList pages = StartupProbe::pages(argc, argv);
     int next = -1;
     long long start = 0;
     auto navigate = [&] {
         if (++next < pages.size()) {
-            fMain->webView()->load(pages.at(next));
+            mainWindow->webView()->load(pages.at(next));
             return;
         }
         if (!pages.isEmpty())
@@ -34,14 +36,14 @@ int main(int argc, char *argv[])
     QTimer listReady;
     listReady.setInterval(5);
     QObject::connect(&listReady, &QTimer::timeout, &app, [&] {
-        if (fMain->safeSites().isEmpty())
+        if (mainWindow->safeSites().isEmpty())
             return;
         listReady.stop();
         StartupProbe::reportMemory();
         start = StartupProbe::monotonicNs();
         navigate();
     });
-    QObject::connect(fMain->webView(), &WebView::documentLoaded, &app, [&](const QString &, bool) {
+    QObject::connect(mainWindow->webView(), &WebView::documentLoaded, &app, [&](const QString &, bool) {
         if (next < 0 && !listReady.isActive() && start == 0) {
             StartupProbe::reportLoaded(StartupProbe::monotonicNs());
             listReady.start();
@@ -50,8 +52,8 @@ int main(int argc, char *argv[])
         if (next >= 0)
             navigate();
     });
-    fMain->show();
+    mainWindow->show();
     const int code = app.exec();
-    Startup::destroyWindows();
+    program.reset();
     return code;
 }

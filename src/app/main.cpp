@@ -1,5 +1,5 @@
-#include "app/ui/Startup.h"
 #include "app/ui/BrowserWindow.h"
+#include "app/ui/Program.h"
 #include "filter/SafeSearchLock.h"
 #include "platform/Application.h"
 #include "platform/Brand.h"
@@ -34,15 +34,16 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    Startup::createWindows();
-    fMain->show();
     int code = 0;
-    if (!App::terminateRequested()) {
-        App::setMainLoopRunning(true);
-        code = app.exec();
-        App::setMainLoopRunning(false);
+    {
+        Program program;
+        program.mainWindow()->show();
+        if (!App::terminateRequested()) {
+            App::setMainLoopRunning(true);
+            code = app.exec();
+            App::setMainLoopRunning(false);
+        }
     }
-    Startup::destroyWindows();
     Notices::install(nullptr);
     return code;
 }

@@ -15,8 +15,6 @@
 #include <QStandardPaths>
 #include <syslog.h>
 
-ParentSiteList *dmMain = nullptr;
-
 ParentSiteList::ParentSiteList(QObject *parent)
     : QObject(parent)
     , m_table(new ParentSiteModel(this))

@@ -104,5 +104,3 @@ private:
     // The messages given during this run, so a second read of the same file says nothing new.
     QStringList m_told;
 };
-
-extern ParentSiteList *dmMain;

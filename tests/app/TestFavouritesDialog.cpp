@@ -21,9 +21,11 @@ class TestFavouritesDialog : public QObject, public FolderFixture {
     Q_OBJECT
 
     std::unique_ptr<SettableClock> clock;
+    ParentSiteList *siteList = nullptr;
+    FavouritesDialog *favourites = nullptr;
 
-    FavouritesDialog *view() const { return fViewSites; }
-    QTableView *grid() const { return fViewSites->sitesTable(); }
+    FavouritesDialog *view() const { return favourites; }
+    QTableView *grid() const { return favourites->sitesTable(); }
 
     // Titles with blanks first and two equal ones; addresses in another order than titles.
     void fillList()
@@ -36,7 +38,7 @@ class TestFavouritesDialog : public QObject, public FolderFixture {
             {"http://blank2.example/", ""},
         };
         for (const auto &s : sites)
-            dmMain->insert(QLatin1String(s.first), QLatin1String(s.second));
+            siteList->insert(QLatin1String(s.first), QLatin1String(s.second));
     }
 
     QStringList gridTitles() const
@@ -49,8 +51,8 @@ class TestFavouritesDialog : public QObject, public FolderFixture {
 
     int firstRowTitled(const QString &title) const
     {
-        for (int r = 0; r < dmMain->count(); ++r)
-            if (dmMain->title(r) == title)
+        for (int r = 0; r < siteList->count(); ++r)
+            if (siteList->title(r) == title)
                 return r;
         return -1;
     }
@@ -73,16 +75,16 @@ private slots:
     {
         openFolder();
         clock = std::make_unique<SettableClock>(QDateTime(QDate(2024, 5, 6), QTime(10, 0)));
-        dmMain = new ParentSiteList;
-        fViewSites = new FavouritesDialog;
+        siteList = new ParentSiteList;
+        favourites = new FavouritesDialog(siteList);
     }
 
     void cleanup()
     {
-        delete fViewSites;
-        fViewSites = nullptr;
-        delete dmMain;
-        dmMain = nullptr;
+        delete favourites;
+        favourites = nullptr;
+        delete siteList;
+        siteList = nullptr;
         clock.reset();
         closeFolder();
     }
@@ -112,8 +114,8 @@ private slots:
         // Titles as the list orders them, blanks and equal titles included.
         QCOMPARE(gridTitles().size(), 9);
         QStringList titles;
-        for (int r = 0; r < dmMain->count(); ++r)
-            titles << dmMain->title(r);
+        for (int r = 0; r < siteList->count(); ++r)
+            titles << siteList->title(r);
         QCOMPARE(gridTitles(), titles);
         QCOMPARE(gridTitles().count(QString()), 2);
         QCOMPARE(gridTitles().count(QStringLiteral("Zoo")), 2);
@@ -155,7 +157,7 @@ private slots:
         QFETCH(QString, searchText);
         QFETCH(QString, title);
         fillList();
-        const int before = dmMain->count();
+        const int before = siteList->count();
         openViewer();
         QSignalSpy finished(view(), &QDialog::finished);
         for (int i = 0; i < keys.size(); ++i) {
@@ -165,12 +167,12 @@ private slots:
         }
         QCOMPARE(view()->typedText(), searchText);
         QCOMPARE(view()->typedTextLabel()->text(), searchText);
-        QCOMPARE(dmMain->current(), firstRowTitled(title));
-        QCOMPARE(grid()->currentIndex().row(), dmMain->current());
-        QVERIFY(grid()->selectionModel()->isRowSelected(dmMain->current(), {}));
+        QCOMPARE(siteList->current(), firstRowTitled(title));
+        QCOMPARE(grid()->currentIndex().row(), siteList->current());
+        QVERIFY(grid()->selectionModel()->isRowSelected(siteList->current(), {}));
         QVERIFY(view()->isVisible());
         QCOMPARE(finished.count(), 0);
-        QCOMPARE(dmMain->count(), before);
+        QCOMPARE(siteList->count(), before);
     }
 
     void escAndBackspaceAreSearchCharacters()
@@ -210,10 +212,10 @@ private slots:
     void searchRunsOnTheAddressIndexWhenSorted()
     {
         fillList();
-        dmMain->setActiveIndex(ParentSiteList::SiteIndex::URL);
+        siteList->setActiveIndex(ParentSiteList::SiteIndex::URL);
         openViewer();
         QTest::keyClicks(grid(), QStringLiteral("http://m"));
-        QCOMPARE(dmMain->currentURL(), QStringLiteral("http://moon.example/"));
+        QCOMPARE(siteList->currentURL(), QStringLiteral("http://moon.example/"));
         QCOMPARE(grid()->currentIndex().data().toString(), QStringLiteral("Moon"));
     }
 
@@ -266,23 +268,23 @@ private slots:
         QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished.first().first().toInt(), int(mrOk));
-        QCOMPARE(dmMain->current(), row);
-        QCOMPARE(dmMain->currentURL(), QStringLiteral("http://moon.example/"));
+        QCOMPARE(siteList->current(), row);
+        QCOMPARE(siteList->currentURL(), QStringLiteral("http://moon.example/"));
     }
 
     void gridFollowsTheSharedCursor()
     {
         fillList();
         const int sun = firstRowTitled(QStringLiteral("Sun"));
-        dmMain->setCurrent(sun);
+        siteList->setCurrent(sun);
         openViewer();
         QCOMPARE(grid()->currentIndex().row(), sun);
         // Moving in the grid moves the list's cursor, and the hint names the site.
         press(grid(), Qt::Key_Down);
-        QCOMPARE(dmMain->current(), sun + 1);
-        QCOMPARE(grid()->toolTip(), dmMain->currentURL());
+        QCOMPARE(siteList->current(), sun + 1);
+        QCOMPARE(grid()->toolTip(), siteList->currentURL());
         // Someone else moving the cursor moves the grid.
-        dmMain->setCurrent(firstRowTitled(QStringLiteral("Apple")));
+        siteList->setCurrent(firstRowTitled(QStringLiteral("Apple")));
         QCOMPARE(grid()->currentIndex().row(), firstRowTitled(QStringLiteral("Apple")));
         // Leaving the grid gives the general hint back.
         view()->okButton()->setFocus();

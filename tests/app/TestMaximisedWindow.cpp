@@ -116,28 +116,28 @@ private slots:
     void mainWindowOpensMaximised()
     {
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        QTRY_VERIFY_WITH_TIMEOUT(fillsTheScreen(fMain), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(fillsTheScreen(mainWindow()), 10000);
         // And stays so once the engine's view has settled in.
         QTest::qWait(1500);
-        QVERIFY2(fillsTheScreen(fMain), qPrintable(QStringLiteral("%1x%2 on a %3x%4 screen")
-                                                        .arg(fMain->frameGeometry().width())
-                                                        .arg(fMain->frameGeometry().height())
-                                                        .arg(fMain->screen()->size().width())
-                                                        .arg(fMain->screen()->size().height())));
-        QVERIFY(fMain->windowState().testFlag(Qt::WindowMaximized));
-        QVERIFY(fMain->windowHandle()->windowStates().testFlag(Qt::WindowMaximized));
-        QVERIFY(fMain->width() > 1010 && fMain->height() > 775);
+        QVERIFY2(fillsTheScreen(mainWindow()), qPrintable(QStringLiteral("%1x%2 on a %3x%4 screen")
+                                                        .arg(mainWindow()->frameGeometry().width())
+                                                        .arg(mainWindow()->frameGeometry().height())
+                                                        .arg(mainWindow()->screen()->size().width())
+                                                        .arg(mainWindow()->screen()->size().height())));
+        QVERIFY(mainWindow()->windowState().testFlag(Qt::WindowMaximized));
+        QVERIFY(mainWindow()->windowHandle()->windowStates().testFlag(Qt::WindowMaximized));
+        QVERIFY(mainWindow()->width() > 1010 && mainWindow()->height() > 775);
     }
 
     void windowMadeNormalByTheUserStaysNormal()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(fillsTheScreen(fMain), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(fillsTheScreen(mainWindow()), 10000);
         QTest::qWait(1500);
-        fMain->setWindowState(Qt::WindowNoState);
-        QTRY_COMPARE_WITH_TIMEOUT(fMain->size(), QSize(1010, 775), 10000);
+        mainWindow()->setWindowState(Qt::WindowNoState);
+        QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->size(), QSize(1010, 775), 10000);
         QTest::qWait(1500);
-        QCOMPARE(fMain->size(), QSize(1010, 775));
-        QVERIFY(!fMain->windowState().testFlag(Qt::WindowMaximized));
+        QCOMPARE(mainWindow()->size(), QSize(1010, 775));
+        QVERIFY(!mainWindow()->windowState().testFlag(Qt::WindowMaximized));
     }
 };
 

@@ -8,7 +8,7 @@
 #include "TraceRecorder.h"
 
 #include "app/ui/PictureButton.h"
-#include "app/ui/Startup.h"
+#include "app/ui/Program.h"
 #include "app/ui/BrowserWindow.h"
 #include "app/ui/Toolbar.h"
 #include "parent/ParentSiteList.h"
@@ -69,15 +69,15 @@ class TestToolbar : public QObject, public ProgramFixture {
     QStringList navigations;
     bool refuseAll = false;
 
-    Toolbar *toolbar() const { return fMain->toolbar(); }
+    Toolbar *toolbar() const { return mainWindow()->toolbar(); }
     QLineEdit *edURL() const { return toolbar()->addressBox(); }
 
     void startProgram()
     {
-        Startup::createWindows();
+        createProgram();
         // Every main-frame navigation is recorded after the filter has seen it; the tests that
         // only look at addresses refuse them, so nothing leaves the machine.
-        connect(fMain->webView(), &WebView::navigationRequested, this,
+        connect(mainWindow()->webView(), &WebView::navigationRequested, this,
                 [this](NavigationRequest &r) {
                     if (!r.isMainFrame)
                         return;
@@ -101,10 +101,10 @@ class TestToolbar : public QObject, public ProgramFixture {
     {
         edURL()->setText(server->url(path));
         QTest::keyClick(edURL(), Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(fMain->webView()->currentAddress(), server->url(path), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->webView()->currentAddress(), server->url(path), 10000);
     }
 
-    QString pageTitle() const { return fMain->webView()->page()->title(); }
+    QString pageTitle() const { return mainWindow()->webView()->page()->title(); }
 
 private slots:
     void init()
@@ -190,8 +190,8 @@ private slots:
     void pictureButtonsHaveThreeLooks()
     {
         QFETCH(QString, button);
-        Startup::createWindows();
-        auto *b = fMain->findChild<PictureButton *>(button);
+        createProgram();
+        auto *b = mainWindow()->findChild<PictureButton *>(button);
         QVERIFY(b);
         for (qreal ratio : {1.0, 2.0}) {
             const QImage normal = b->picture(PictureButton::Normal, ratio);
@@ -324,7 +324,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(driver.pending(), 0, 10000);
         QTRY_COMPARE(QApplication::activeModalWidget(), nullptr);
         if (approve)
-            QTRY_COMPARE_WITH_TIMEOUT(fMain->webView()->currentAddress(), address, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->webView()->currentAddress(), address, 10000);
         // The release, where the focus goes back to.
         QTest::keyRelease(edURL(), Qt::Key_Return);
         QTest::qWait(1500);
@@ -377,24 +377,24 @@ private slots:
         QVERIFY(!toolbar()->forwardButton()->isEnabled());
         goTo(QStringLiteral("/third"));
         QTest::mouseClick(toolbar()->backButton(), Qt::LeftButton);
-        QTRY_COMPARE(fMain->webView()->currentAddress(), server->url(QStringLiteral("/other")));
+        QTRY_COMPARE(mainWindow()->webView()->currentAddress(), server->url(QStringLiteral("/other")));
         QTRY_VERIFY(toolbar()->forwardButton()->isEnabled());
         QVERIFY(toolbar()->backButton()->isEnabled());
         QTest::mouseClick(toolbar()->backButton(), Qt::LeftButton);
-        QTRY_COMPARE(fMain->webView()->currentAddress(), server->url(QStringLiteral("/home")));
+        QTRY_COMPARE(mainWindow()->webView()->currentAddress(), server->url(QStringLiteral("/home")));
         QTRY_VERIFY(!toolbar()->backButton()->isEnabled());
         QVERIFY(toolbar()->forwardButton()->isEnabled());
         // A disabled button does nothing when pressed.
         QTest::mouseClick(toolbar()->backButton(), Qt::LeftButton);
         toolbar()->goBack();
         QTest::mouseClick(toolbar()->forwardButton(), Qt::LeftButton);
-        QTRY_COMPARE(fMain->webView()->currentAddress(), server->url(QStringLiteral("/other")));
+        QTRY_COMPARE(mainWindow()->webView()->currentAddress(), server->url(QStringLiteral("/other")));
         QTest::mouseClick(toolbar()->forwardButton(), Qt::LeftButton);
-        QTRY_COMPARE(fMain->webView()->currentAddress(), server->url(QStringLiteral("/third")));
+        QTRY_COMPARE(mainWindow()->webView()->currentAddress(), server->url(QStringLiteral("/third")));
         QTRY_VERIFY(!toolbar()->forwardButton()->isEnabled());
         QVERIFY(toolbar()->backButton()->isEnabled());
         toolbar()->goForward();
-        QCOMPARE(fMain->webView()->currentAddress(), server->url(QStringLiteral("/third")));
+        QCOMPARE(mainWindow()->webView()->currentAddress(), server->url(QStringLiteral("/third")));
         QCOMPARE(notices->errors(), QStringList());
     }
 
@@ -403,17 +403,17 @@ private slots:
         startProgram();
         goTo(QStringLiteral("/other"));
         QTest::mouseClick(toolbar()->homeButton(), Qt::LeftButton);
-        QTRY_COMPARE(fMain->webView()->currentAddress(), server->url(QStringLiteral("/home")));
+        QTRY_COMPARE(mainWindow()->webView()->currentAddress(), server->url(QStringLiteral("/home")));
         QTRY_COMPARE(pageTitle(), QStringLiteral("Home"));
 
         // Stop while a slow page is on its way: the page on screen stays.
-        QSignalSpy done(fMain->webView(), &WebView::documentLoaded);
-        fMain->webView()->load(server->url(QStringLiteral("/slow")));
+        QSignalSpy done(mainWindow()->webView(), &WebView::documentLoaded);
+        mainWindow()->webView()->load(server->url(QStringLiteral("/slow")));
         QTRY_VERIFY_WITH_TIMEOUT(server->wasRequested("127.0.0.1", "/slow"), 10000);
         QTest::mouseClick(toolbar()->stopButton(), Qt::LeftButton);
         QTRY_VERIFY(!done.isEmpty());
         QCOMPARE(done.last().at(1).toBool(), false);
-        QTRY_COMPARE(fMain->webView()->currentAddress(), server->url(QStringLiteral("/home")));
+        QTRY_COMPARE(mainWindow()->webView()->currentAddress(), server->url(QStringLiteral("/home")));
         QCOMPARE(pageTitle(), QStringLiteral("Home"));
 
         refuseAll = true;
@@ -426,9 +426,9 @@ private slots:
     {
         SettableClock clock;
         startProgram();
-        dmMain->insert(server->url(QStringLiteral("/fav1")), QStringLiteral("Moon"));
-        dmMain->insert(server->url(QStringLiteral("/fav2")), QStringLiteral("Sun"));
-        dmMain->insert(server->url(QStringLiteral("/fav3")), QStringLiteral("Zoo"));
+        program->parentSites()->insert(server->url(QStringLiteral("/fav1")), QStringLiteral("Moon"));
+        program->parentSites()->insert(server->url(QStringLiteral("/fav2")), QStringLiteral("Sun"));
+        program->parentSites()->insert(server->url(QStringLiteral("/fav3")), QStringLiteral("Zoo"));
         ModalDriver driver;
         // Typed as a child would: the first letters of the title, then OK.
         driver.on(QStringLiteral("fViewSites"), [](QWidget *viewer) {
@@ -439,7 +439,7 @@ private slots:
         });
         QTest::mouseClick(toolbar()->favouritesButton(), Qt::LeftButton);
         QCOMPARE(driver.handled(), QStringList{QStringLiteral("fViewSites")});
-        QTRY_COMPARE_WITH_TIMEOUT(fMain->webView()->currentAddress(),
+        QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->webView()->currentAddress(),
                                   server->url(QStringLiteral("/fav2")), 10000);
 
         // A double-click on a row opens that row's site.
@@ -454,7 +454,7 @@ private slots:
             QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
         });
         QTest::mouseClick(toolbar()->favouritesButton(), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(fMain->webView()->currentAddress(),
+        QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->webView()->currentAddress(),
                                   server->url(QStringLiteral("/fav3")), 10000);
 
         // Cancel opens nothing.
@@ -469,7 +469,7 @@ private slots:
     void favouritesWithAnEmptyListOpenNothing()
     {
         startProgram();
-        QVERIFY(dmMain->isEmpty());
+        QVERIFY(program->parentSites()->isEmpty());
         navigations.clear();
         ModalDriver driver;
         driver.on(QStringLiteral("fViewSites"), ModalDriver::click(QStringLiteral("btnOK")));
@@ -477,13 +477,13 @@ private slots:
         QCOMPARE(driver.handled(), QStringList{QStringLiteral("fViewSites")});
         QTest::qWait(500);
         QCOMPARE(navigations, QStringList());
-        QCOMPARE(fMain->webView()->currentAddress(), server->url(QStringLiteral("/home")));
+        QCOMPARE(mainWindow()->webView()->currentAddress(), server->url(QStringLiteral("/home")));
     }
 
     void setupAsksThePasswordAndPausesTheSchedule()
     {
         startProgram();
-        QTimer *timer = fSettings->scheduleTimer();
+        QTimer *timer = program->scheduleGuard().timer();
         QVERIFY(timer->isActive());
         ModalDriver driver;
         bool settingsShown = false;
@@ -501,7 +501,7 @@ private slots:
                   DialogSteps::typePassword(QStringLiteral("secret")));
         driver.on(QStringLiteral("fSettings"), [&](QWidget *settings) {
             settingsShown = true;
-            timerRanDuringSettings = fSettings->scheduleTimer()->isActive();
+            timerRanDuringSettings = program->scheduleGuard().timer()->isActive();
             ModalDriver::reject()(settings);
         });
         QTest::mouseClick(toolbar()->settingsButton(), Qt::LeftButton);
@@ -525,7 +525,7 @@ private slots:
             ModalDriver::setText(QStringLiteral("filename"), pdf)(dialog);
             qobject_cast<QDialog *>(dialog)->accept();
         });
-        QSignalSpy printed(fMain->webView(), &QWebEngineView::printFinished);
+        QSignalSpy printed(mainWindow()->webView(), &QWebEngineView::printFinished);
         QTest::mouseClick(toolbar()->printButton(), Qt::LeftButton);
         QCOMPARE(driver.handled(), QStringList{QStringLiteral("dlgPrint")});
         QTRY_COMPARE_WITH_TIMEOUT(printed.count(), 1, 30000);
@@ -568,7 +568,7 @@ private slots:
             ModalDriver::setText(QStringLiteral("filename"), pdf)(dialog);
             qobject_cast<QDialog *>(dialog)->accept();
         });
-        QSignalSpy printed(fMain->webView(), &QWebEngineView::printFinished);
+        QSignalSpy printed(mainWindow()->webView(), &QWebEngineView::printFinished);
         QTest::mouseClick(toolbar()->printButton(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(printed.count(), 1, 30000);
         QCOMPARE(notices->shown().size(), 0);
@@ -662,13 +662,13 @@ private slots:
                          "<span style='display:inline-block;width:90px;height:90px;margin:12px;"
                          "border-radius:45px;background:#d81b60'></span></p></div></body>"));
         startProgram();
-        fMain->setWindowState(Qt::WindowNoState);
-        fMain->resize(1010, 775);
-        QTRY_COMPARE(fMain->size(), QSize(1010, 775));
+        mainWindow()->setWindowState(Qt::WindowNoState);
+        mainWindow()->resize(1010, 775);
+        QTRY_COMPARE(mainWindow()->size(), QSize(1010, 775));
         QTRY_COMPARE(pageTitle(), QStringLiteral("Home"));
         // Let the engine draw the page into the resized view.
         QTest::qWait(1500);
-        const QImage shot = fMain->grab().toImage();
+        const QImage shot = mainWindow()->grab().toImage();
         QCOMPARE(shot.size(), QSize(1010, 775));
         const QString file = QStringLiteral(WISPLET_BUILD_DIR "/wisplet-main-window.png");
         QVERIFY(shot.save(file));

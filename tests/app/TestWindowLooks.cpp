@@ -14,7 +14,7 @@
 #include "parent/ui/SetPasswordDialog.h"
 #include "parent/ui/SiteTitleDialog.h"
 #include "parent/ui/UnknownPageDialog.h"
-#include "schedule/ui/ScheduleHelpDialog.h"
+#include "schedule/ScheduleGuard.h"
 #include "schedule/ui/SettingsDialog.h"
 #include "schedule/ui/TimeUpDialog.h"
 #include "update/ui/DownloadProgressWindow.h"
@@ -28,6 +28,12 @@
 #include <QPushButton>
 #include <QTest>
 #include <memory>
+
+namespace {
+// The pieces of the program the windows are made with, for each case.
+ParentSiteList *siteList = nullptr;
+ScheduleGuard *guard = nullptr;
+} // namespace
 
 using Texts = QList<QPair<QString, QString>>; // control, its text
 
@@ -47,10 +53,10 @@ class TestWindowLooks : public QObject, public FolderFixture {
             {"fApproveDlg", [] { return new ApprovalDialog; }},
             {"fGetPass", [] { return new SetPasswordDialog; }},
             {"fGetHint", [] { return new SecurityQuestionDialog; }},
-            {"fViewSites", [] { return new FavouritesDialog; }},
+            {"fViewSites", [] { return new FavouritesDialog(siteList); }},
             {"fDownloadProgress", [] { return new DownloadProgressWindow; }},
             {"fTimePass", [] { return new TimeUpDialog; }},
-            {"fSettings", [] { return new SettingsDialog; }},
+            {"fSettings", [] { return new SettingsDialog(*guard, siteList); }},
         };
         for (const auto &[instance, maker] : makers)
             if (name == QLatin1String(instance))
@@ -76,19 +82,16 @@ private slots:
             std::make_unique<ParentAccess>(TestSupport::hashedAccess(QStringLiteral("secret")));
         ParentAccess::setMain(access.get());
         // The settings window and the favourites read the parent's list; the settings window
-        // opens the time-up and help windows.
-        dmMain = new ParentSiteList;
-        fTimePass = new TimeUpDialog;
-        fHelpSched = new ScheduleHelpDialog;
+        // edits the guard's schedule.
+        siteList = new ParentSiteList;
+        guard = new ScheduleGuard(nullptr);
     }
     void cleanup()
     {
-        delete fHelpSched;
-        fHelpSched = nullptr;
-        delete fTimePass;
-        fTimePass = nullptr;
-        delete dmMain;
-        dmMain = nullptr;
+        delete guard;
+        guard = nullptr;
+        delete siteList;
+        siteList = nullptr;
         ParentAccess::setMain(nullptr);
         access.reset();
         clock.reset();

@@ -6,6 +6,7 @@
 #include "TraceRecorder.h"
 
 #include "app/ui/BrowserWindow.h"
+#include "app/ui/Program.h"
 #include "filter/SafeListFile.h"
 #include "filter/UrlParts.h"
 #include "filter/ui/NavigationFilter.h"
@@ -59,11 +60,11 @@ class TestNavigationFilter : public QObject, public ProgramFixture {
         QTRY_COMPARE_WITH_TIMEOUT(window->webView()->currentAddress(), url, kLoad);
     }
 
-    static BrowserWindow *waitForPopup()
+    BrowserWindow *waitForPopup() const
     {
-        if (!QTest::qWaitFor([] { return BrowserWindow::popups().size() == 1; }, kLoad))
+        if (!QTest::qWaitFor([this] { return program->popups().size() == 1; }, kLoad))
             return nullptr;
-        return BrowserWindow::popups().value(0);
+        return program->popups().value(0);
     }
 
     // Answers the unknown-page window with an approval of the given kind and the right password.
@@ -100,8 +101,8 @@ private slots:
     void allowedPageLoads()
     {
         startProgram();
-        fMain->webView()->load(allowed("/page"));
-        waitForLoad(fMain, allowed("/page"));
+        mainWindow()->webView()->load(allowed("/page"));
+        waitForLoad(mainWindow(), allowed("/page"));
         QVERIFY(server->wasRequested("allowed.localhost", "/page"));
         QVERIFY(driver->unexpected().isEmpty());
         QTRY_VERIFY(trace->contains(QStringLiteral("Download complete: ") + allowed("/page")));
@@ -112,33 +113,33 @@ private slots:
     void parentsListAllowsAndItsCursorFollows()
     {
         startProgram();
-        dmMain->insert(QStringLiteral("http://zoo.localhost/cages/"), QStringLiteral("Cages"));
-        dmMain->insert(QStringLiteral("http://games.localhost"), QStringLiteral("Games"));
+        program->parentSites()->insert(QStringLiteral("http://zoo.localhost/cages/"), QStringLiteral("Cages"));
+        program->parentSites()->insert(QStringLiteral("http://games.localhost"), QStringLiteral("Games"));
         const QString page = at("games.localhost", "/page");
-        fMain->webView()->load(page);
-        waitForLoad(fMain, page);
+        mainWindow()->webView()->load(page);
+        waitForLoad(mainWindow(), page);
         QVERIFY(driver->unexpected().isEmpty());
-        QCOMPARE(dmMain->currentURL(), QStringLiteral("http://games.localhost"));
+        QCOMPARE(program->parentSites()->currentURL(), QStringLiteral("http://games.localhost"));
 
         // No record covers the next one: the cursor ends past the last record.
         ignoreNext();
-        fMain->webView()->load(at("zoo.localhost", "/shop"));
+        mainWindow()->webView()->load(at("zoo.localhost", "/shop"));
         QTRY_VERIFY_WITH_TIMEOUT(cancelled(at("zoo.localhost", "/shop")), kLoad);
-        QCOMPARE(dmMain->current(), dmMain->count());
+        QCOMPARE(program->parentSites()->current(), program->parentSites()->count());
     }
 
     void refusedPageNeverReachesServer()
     {
         startProgram();
         ignoreNext();
-        fMain->webView()->load(refused("/page"));
+        mainWindow()->webView()->load(refused("/page"));
         QTRY_VERIFY_WITH_TIMEOUT(cancelled(refused("/page")), kLoad);
         QCOMPARE(driver->handled(), QStringList{QStringLiteral("fParentPass")});
         QVERIFY(!refusedHostAsked());
-        QCOMPARE(fMain->webView()->currentAddress(), server->url(QStringLiteral("/home")));
+        QCOMPARE(mainWindow()->webView()->currentAddress(), server->url(QStringLiteral("/home")));
         // Refusing adds nothing anywhere.
-        QCOMPARE(fMain->safeSites().size(), 2);
-        QCOMPARE(dmMain->count(), 0);
+        QCOMPARE(mainWindow()->safeSites().size(), 2);
+        QCOMPARE(program->parentSites()->count(), 0);
     }
 
     void redirectToRefusedHostIsStoppedBeforeItIsAsked()
@@ -146,7 +147,7 @@ private slots:
         server->redirect("/jump", refused("/target"), 302, "allowed.localhost");
         startProgram();
         ignoreNext();
-        fMain->webView()->load(allowed("/jump"));
+        mainWindow()->webView()->load(allowed("/jump"));
         QTRY_VERIFY_WITH_TIMEOUT(cancelled(refused("/target")), kLoad);
         QVERIFY(server->wasRequested("allowed.localhost", "/jump"));
         QVERIFY(!refusedHostAsked());
@@ -158,8 +159,8 @@ private slots:
     {
         server->redirect("/jump", allowed("/page"), 301, "allowed.localhost");
         startProgram();
-        fMain->webView()->load(allowed("/jump"));
-        waitForLoad(fMain, allowed("/page"));
+        mainWindow()->webView()->load(allowed("/jump"));
+        waitForLoad(mainWindow(), allowed("/page"));
         QVERIFY(driver->unexpected().isEmpty());
     }
 
@@ -172,10 +173,10 @@ private slots:
                      "allowed.localhost");
         startProgram();
         ignoreNext();
-        fMain->webView()->load(allowed("/framed"));
+        mainWindow()->webView()->load(allowed("/framed"));
         QTRY_VERIFY_WITH_TIMEOUT(cancelled(refused("/ad")), kLoad);
         QTRY_VERIFY_WITH_TIMEOUT(server->wasRequested("allowed.localhost", "/page"), kLoad);
-        QCOMPARE(fMain->webView()->currentAddress(), allowed("/framed"));
+        QCOMPARE(mainWindow()->webView()->currentAddress(), allowed("/framed"));
         QVERIFY(!refusedHostAsked());
         QVERIFY(trace->contains(QStringLiteral("Navigate URL:") + refused("/ad") +
                                 QStringLiteral(" >>> TargetFrameName:frame")));
@@ -224,12 +225,12 @@ private slots:
         server->page("/start", LoopbackServer::html("Start"), "allowed.localhost");
         server->page("/@refused.localhost/", LoopbackServer::html("Odd path"), "allowed.localhost");
         startProgram();
-        fMain->webView()->load(allowed("/start"));
-        waitForLoad(fMain, allowed("/start"));
+        mainWindow()->webView()->load(allowed("/start"));
+        waitForLoad(mainWindow(), allowed("/start"));
         // A link of the page, as the engine parses it.
-        runScript(fMain, QStringLiteral("location.href = '") + address + QStringLiteral("';"));
+        runScript(mainWindow(), QStringLiteral("location.href = '") + address + QStringLiteral("';"));
         if (allowedHost) {
-            waitForLoad(fMain, engineLoads);
+            waitForLoad(mainWindow(), engineLoads);
             QVERIFY(driver->unexpected().isEmpty());
         } else {
             // The unknown-page window asks about the refused host, and is refused.
@@ -243,7 +244,7 @@ private slots:
                                            u"refused.localhost";
                             }),
                 kLoad);
-            QCOMPARE(fMain->webView()->currentAddress(), allowed("/start"));
+            QCOMPARE(mainWindow()->webView()->currentAddress(), allowed("/start"));
         }
         QVERIFY(!refusedHostAsked());
     }
@@ -282,9 +283,9 @@ private slots:
         if (choice == QLatin1String("rbAll"))
             driver->on(QStringLiteral("dlgGetTitle"),
                        DialogSteps::typeTitle(QStringLiteral("Zoo")));
-        fMain->webView()->load(page);
+        mainWindow()->webView()->load(page);
         if (loads) {
-            waitForLoad(fMain, page);
+            waitForLoad(mainWindow(), page);
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(cancelled(page), kLoad);
             QVERIFY(!server->anyRequestTo("unknown.localhost"));
@@ -292,22 +293,27 @@ private slots:
         QCOMPARE(driver->pending(), 0);
         QVERIFY(driver->unexpected().isEmpty());
 
-        QCOMPARE(fMain->safeSites().size(), windowEntry.isEmpty() ? 2 : 3);
-        if (!windowEntry.isEmpty())
-            QCOMPARE(fMain->safeSites().toStringList().last(), windowEntry);
+        // The maker's list stays as read; a site goes to the run's approvals, a page to the
+        // window's own.
+        QCOMPARE(mainWindow()->safeSites().size(), 2);
+        const bool pageOnly = !windowEntry.isEmpty() && windowEntry == page;
+        QCOMPARE(program->runApprovals().toStringList(),
+                 windowEntry.isEmpty() || pageOnly ? QStringList() : QStringList{windowEntry});
+        QCOMPARE(mainWindow()->pageApprovals().toStringList(),
+                 pageOnly ? QStringList{windowEntry} : QStringList());
         if (parentRecord.isEmpty()) {
-            QCOMPARE(dmMain->count(), 0);
+            QCOMPARE(program->parentSites()->count(), 0);
             QVERIFY(!QFile::exists(folder->file(ParentSiteList::fileName())));
         } else {
-            QCOMPARE(dmMain->count(), 1);
-            QCOMPARE(dmMain->url(0) + QLatin1Char('|') + dmMain->title(0), parentRecord);
+            QCOMPARE(program->parentSites()->count(), 1);
+            QCOMPARE(program->parentSites()->url(0) + QLatin1Char('|') + program->parentSites()->title(0), parentRecord);
             QVERIFY(QFile::exists(folder->file(ParentSiteList::fileName())));
         }
 
         if (loads && windowEntry != page) {
             // A site approval covers the site's other pages without asking again.
-            fMain->webView()->load(at("unknown.localhost", "/other"));
-            waitForLoad(fMain, at("unknown.localhost", "/other"));
+            mainWindow()->webView()->load(at("unknown.localhost", "/other"));
+            waitForLoad(mainWindow(), at("unknown.localhost", "/other"));
             QVERIFY(driver->unexpected().isEmpty());
         }
     }
@@ -323,19 +329,19 @@ private slots:
         const QString page = at(host.toLatin1().constData(), "/page");
         startProgram();
         approveNext("rbAll");
-        fMain->webView()->load(page);
-        waitForLoad(fMain, page);
+        mainWindow()->webView()->load(page);
+        waitForLoad(mainWindow(), page);
         QCOMPARE(notices->count(QStringLiteral(
                      "This site's address is longer than the allowed sites can keep (255 "
                      "characters), so it is allowed only until Wisplet is closed.")),
                  1);
         QVERIFY(driver->unexpected().isEmpty()); // no title is asked for
-        QCOMPARE(dmMain->count(), 0);
+        QCOMPARE(program->parentSites()->count(), 0);
         QVERIFY(!QFile::exists(folder->file(ParentSiteList::fileName())));
-        QVERIFY(fMain->safeSites().toStringList().last().size() > 255);
+        QVERIFY(program->runApprovals().toStringList().last().size() > 255);
         // For this run the site's other pages need no approval.
-        fMain->webView()->load(at(host.toLatin1().constData(), "/other"));
-        waitForLoad(fMain, at(host.toLatin1().constData(), "/other"));
+        mainWindow()->webView()->load(at(host.toLatin1().constData(), "/other"));
+        waitForLoad(mainWindow(), at(host.toLatin1().constData(), "/other"));
         QVERIFY(driver->unexpected().isEmpty());
     }
 
@@ -348,7 +354,7 @@ private slots:
             ModalDriver::click(QStringLiteral("btnCancel"))(w);
         });
         const QString page = at("unknown.localhost", "/a/b.html?x=1&y=2#part");
-        fMain->webView()->load(page);
+        mainWindow()->webView()->load(page);
         QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), kLoad);
         QCOMPARE(shown, page);
     }
@@ -368,11 +374,11 @@ private slots:
         QFETCH(QString, address);
         QFETCH(QString, error);
         startProgram();
-        fMain->webView()->load(address);
+        mainWindow()->webView()->load(address);
         QTRY_COMPARE_WITH_TIMEOUT(notices->errors(), QStringList{error}, kLoad);
         // The failure refused the navigation: the page on screen stays.
-        QTRY_VERIFY_WITH_TIMEOUT(!fMain->webView()->page()->isLoading(), kLoad);
-        QCOMPARE(fMain->webView()->currentAddress(), server->url(QStringLiteral("/home")));
+        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->webView()->page()->isLoading(), kLoad);
+        QCOMPARE(mainWindow()->webView()->currentAddress(), server->url(QStringLiteral("/home")));
         QVERIFY(driver->unexpected().isEmpty());
     }
 
@@ -382,20 +388,20 @@ private slots:
         folder->write(SafeListFile::fileName(), "about:blank\r\nhttp://allowed.localhost/games/\r\n"
                                                 "http://allowed.localhost/page\r\n");
         startProgram();
-        fMain->webView()->load(allowed("/page"));
-        waitForLoad(fMain, allowed("/page"));
-        fMain->webView()->load(allowed("/games/"));
-        waitForLoad(fMain, allowed("/games/"));
+        mainWindow()->webView()->load(allowed("/page"));
+        waitForLoad(mainWindow(), allowed("/page"));
+        mainWindow()->webView()->load(allowed("/games/"));
+        waitForLoad(mainWindow(), allowed("/games/"));
         ignoreNext();
         // The page moves itself to an address no list covers, without a navigation.
-        runScript(fMain, QStringLiteral("history.pushState(null, '', '/outside');"));
+        runScript(mainWindow(), QStringLiteral("history.pushState(null, '', '/outside');"));
         QTRY_VERIFY_WITH_TIMEOUT(
             trace->contains(QStringLiteral("Go Back. Navigate Completed with unsafe URL = ") +
                             allowed("/outside")),
             kLoad);
         // Back in the history; the engine skips the entry that a script added without a click.
-        QTRY_VERIFY_WITH_TIMEOUT(fMain->webView()->currentAddress() == allowed("/games/") ||
-                                     fMain->webView()->currentAddress() == allowed("/page"),
+        QTRY_VERIFY_WITH_TIMEOUT(mainWindow()->webView()->currentAddress() == allowed("/games/") ||
+                                     mainWindow()->webView()->currentAddress() == allowed("/page"),
                                  kLoad);
         QCOMPARE(server->requestCount("/home", "127.0.0.1"), 1);
         QCOMPARE(driver->handled(), QStringList{QStringLiteral("fParentPass")});
@@ -408,16 +414,16 @@ private slots:
                       "about:blank\r\nhttp://allowed.localhost/games/\r\n");
         startProgram();
         // The games page takes the home page's place in the history.
-        runScript(fMain, QStringLiteral("location.replace('") + allowed("/games/") +
+        runScript(mainWindow(), QStringLiteral("location.replace('") + allowed("/games/") +
                              QStringLiteral("');"));
-        waitForLoad(fMain, allowed("/games/"));
-        QVERIFY(!fMain->webView()->canGoBack());
+        waitForLoad(mainWindow(), allowed("/games/"));
+        QVERIFY(!mainWindow()->webView()->canGoBack());
         ignoreNext();
-        runScript(fMain, QStringLiteral("history.replaceState(null, '', '/outside');"));
+        runScript(mainWindow(), QStringLiteral("history.replaceState(null, '', '/outside');"));
         QTRY_VERIFY_WITH_TIMEOUT(
             trace->contains(QStringLiteral("  Unsafe URL = ") + allowed("/outside")), kLoad);
         QTRY_COMPARE_WITH_TIMEOUT(server->requestCount("/home", "127.0.0.1"), 2, kLoad);
-        waitForLoad(fMain, server->url(QStringLiteral("/home")));
+        waitForLoad(mainWindow(), server->url(QStringLiteral("/home")));
     }
 
     void linkWithTargetBlankOpensFilteredPopup()
@@ -427,9 +433,9 @@ private slots:
                                                        allowed("/page").toUtf8() + "\">go</a>"),
                      "allowed.localhost");
         startProgram();
-        fMain->webView()->load(allowed("/links"));
-        waitForLoad(fMain, allowed("/links"));
-        runScript(fMain, QStringLiteral("document.getElementById('l').click();"));
+        mainWindow()->webView()->load(allowed("/links"));
+        waitForLoad(mainWindow(), allowed("/links"));
+        runScript(mainWindow(), QStringLiteral("document.getElementById('l').click();"));
         BrowserWindow *popup = waitForPopup();
         QVERIFY(popup);
         waitForLoad(popup, allowed("/page"));
@@ -437,9 +443,9 @@ private slots:
         QVERIFY(popup->isVisible());
         QVERIFY(!popup->findChild<QWidget *>(QStringLiteral("pnlToolbar"))->isVisible());
         QVERIFY(trace->contains(QStringLiteral("NEW window ")));
-        QCOMPARE(fMain->webView()->currentAddress(), allowed("/links"));
+        QCOMPARE(mainWindow()->webView()->currentAddress(), allowed("/links"));
 
-        // The popup's navigations go by the popup's own list.
+        // The popup's navigations go by the program's list.
         popup->safeSites().assign({QStringLiteral("about:blank")});
         ignoreNext();
         popup->webView()->load(allowed("/other"));
@@ -451,11 +457,11 @@ private slots:
     void windowOpenPopupIsFilteredAndIgnoreStaysThere()
     {
         startProgram();
-        fMain->webView()->load(allowed("/page"));
-        waitForLoad(fMain, allowed("/page"));
+        mainWindow()->webView()->load(allowed("/page"));
+        waitForLoad(mainWindow(), allowed("/page"));
 
         ignoreNext();
-        runScript(fMain,
+        runScript(mainWindow(),
                   QStringLiteral("window.open('") + refused("/popup") + QStringLiteral("');"));
         BrowserWindow *popup = waitForPopup();
         QVERIFY(popup);
@@ -468,20 +474,49 @@ private slots:
         approveNext("rbItem");
         popup->webView()->load(page);
         waitForLoad(popup, page);
-        QCOMPARE(popup->safeSites().toStringList().last(), page);
+        QCOMPARE(popup->pageApprovals().toStringList(), QStringList{page});
 
         ignoreNext();
-        fMain->webView()->load(page);
+        mainWindow()->webView()->load(page);
         QTRY_VERIFY_WITH_TIMEOUT(cancelled(page), kLoad);
         QCOMPARE(server->requestCount("/page", "unknown.localhost"), 1);
-        QVERIFY(!fMain->safeSites().toStringList().contains(page));
-        QCOMPARE(fMain->webView()->currentAddress(), allowed("/page"));
+        QVERIFY(mainWindow()->pageApprovals().isEmpty());
+        QVERIFY(program->runApprovals().isEmpty());
+        QCOMPARE(mainWindow()->webView()->currentAddress(), allowed("/page"));
+    }
+
+    void siteApprovedForThisRunInPopupHoldsInEveryWindow()
+    {
+        startProgram();
+        runScript(mainWindow(), QStringLiteral("window.open('") + allowed("/page") + QStringLiteral("');"));
+        QPointer<BrowserWindow> popup = waitForPopup();
+        QVERIFY(popup);
+        waitForLoad(popup, allowed("/page"));
+
+        // "The entire website temporarily", approved in the popup...
+        approveNext("rbOnce");
+        popup->webView()->load(at("unknown.localhost", "/page"));
+        waitForLoad(popup, at("unknown.localhost", "/page"));
+
+        // ...holds in the main window without asking, also once the popup is gone.
+        mainWindow()->webView()->load(at("unknown.localhost", "/other"));
+        waitForLoad(mainWindow(), at("unknown.localhost", "/other"));
+        popup->close();
+        QTRY_VERIFY_WITH_TIMEOUT(popup.isNull(), kLoad);
+        mainWindow()->webView()->load(at("unknown.localhost", "/games/page"));
+        waitForLoad(mainWindow(), at("unknown.localhost", "/games/page"));
+        QCOMPARE(driver->handled(),
+                 (QStringList{QStringLiteral("fParentPass"), QStringLiteral("fApproveDlg")}));
+        QVERIFY(driver->unexpected().isEmpty());
+        QCOMPARE(server->requestCount("/other", "unknown.localhost"), 1);
+        QCOMPARE(program->runApprovals().toStringList(),
+                 QStringList{QStringLiteral("http://unknown.localhost")});
     }
 
     void pageClosingItsPopupClosesOnlyThePopup()
     {
         startProgram();
-        runScript(fMain,
+        runScript(mainWindow(),
                   QStringLiteral("window.open('") + allowed("/page") + QStringLiteral("');"));
         QPointer<BrowserWindow> popup = waitForPopup();
         QVERIFY(popup);
@@ -490,27 +525,27 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(popup.isNull(), kLoad);
         QVERIFY(trace->contains(QStringLiteral("WB1.CloseQuery")));
         QVERIFY(!App::terminateRequested());
-        QVERIFY(fMain->isVisible());
-        QCOMPARE(fMain->webView()->currentAddress(), server->url(QStringLiteral("/home")));
+        QVERIFY(mainWindow()->isVisible());
+        QCOMPARE(mainWindow()->webView()->currentAddress(), server->url(QStringLiteral("/home")));
     }
 
     void arrivalThatCannotBeJudgedIsLeft()
     {
         folder->write(SafeListFile::fileName(), "http://allowed.localhost\r\n");
         startProgram();
-        fMain->webView()->load(allowed("/page"));
-        waitForLoad(fMain, allowed("/page"));
+        mainWindow()->webView()->load(allowed("/page"));
+        waitForLoad(mainWindow(), allowed("/page"));
         // As the control reports an arrival at an address no list covers and none can approve.
-        emit fMain->webView()->addressChanged(QStringLiteral("about:blank"));
+        emit mainWindow()->webView()->addressChanged(QStringLiteral("about:blank"));
         QCOMPARE(notices->errors(), QStringList{QStringLiteral("Protocol field is empty")});
-        waitForLoad(fMain, server->url(QStringLiteral("/home")));
+        waitForLoad(mainWindow(), server->url(QStringLiteral("/home")));
         QVERIFY(driver->unexpected().isEmpty());
     }
 
     void popupClosedByItsPageWhileAskingClosesAfterTheAnswer()
     {
         startProgram();
-        runScript(fMain,
+        runScript(mainWindow(),
                   QStringLiteral("window.open('") + allowed("/page") + QStringLiteral("');"));
         QPointer<BrowserWindow> popup = waitForPopup();
         QVERIFY(popup);
@@ -530,7 +565,7 @@ private slots:
         QVERIFY(trace->contains(QStringLiteral("WB1.CloseQuery")));
         QVERIFY(!closedWhileAsking);
         QVERIFY(!server->anyRequestTo("unknown.localhost"));
-        QVERIFY(fMain->isVisible());
+        QVERIFY(mainWindow()->isVisible());
         QVERIFY(!App::terminateRequested());
     }
 
@@ -540,7 +575,7 @@ private slots:
         folder->write(SafeListFile::fileName(),
                       "about:blank\r\nhttp://allowed.localhost/games/\r\n");
         startProgram();
-        runScript(fMain,
+        runScript(mainWindow(),
                   QStringLiteral("window.open('") + allowed("/games/") + QStringLiteral("');"));
         BrowserWindow *popup = waitForPopup();
         QVERIFY(popup);
@@ -548,20 +583,20 @@ private slots:
         ignoreNext();
         runScript(popup, QStringLiteral("history.replaceState(null, '', '/outside');"));
         waitForLoad(popup, QStringLiteral("about:blank"));
-        QCOMPARE(fMain->webView()->currentAddress(), server->url(QStringLiteral("/home")));
+        QCOMPARE(mainWindow()->webView()->currentAddress(), server->url(QStringLiteral("/home")));
     }
 
     void navigationForNewWindowOpensShownPopup()
     {
         startProgram();
-        fMain->webView()->load(allowed("/page"), 1, QString(), QByteArray(), QString());
+        mainWindow()->webView()->load(allowed("/page"), 1, QString(), QByteArray(), QString());
         BrowserWindow *popup = waitForPopup();
         QVERIFY(popup);
         waitForLoad(popup, allowed("/page"));
         QVERIFY(popup->isVisible());
-        QCOMPARE(popup->parent(), fMain);
+        QCOMPARE(popup->parent(), mainWindow());
         QVERIFY(!popup->findChild<QWidget *>(QStringLiteral("pnlToolbar"))->isVisible());
-        QCOMPARE(fMain->webView()->currentAddress(), server->url(QStringLiteral("/home")));
+        QCOMPARE(mainWindow()->webView()->currentAddress(), server->url(QStringLiteral("/home")));
         QVERIFY(std::any_of(trace->lines().cbegin(), trace->lines().cend(), [](const QString &l) {
             return l.startsWith(
                 QStringLiteral("Create popup form, and redirect navigation there. URL:"));
@@ -574,15 +609,15 @@ private slots:
         folder->write(SafeListFile::fileName(), "about:blank\r\nhttp://www.google.localhost\r\n");
         startProgram();
         const QString search = at("www.google.localhost", "/search?q=cats&safe=off");
-        fMain->webView()->load(search);
-        waitForLoad(fMain, at("www.google.localhost", "/search?q=cats&safe=vss"));
+        mainWindow()->webView()->load(search);
+        waitForLoad(mainWindow(), at("www.google.localhost", "/search?q=cats&safe=vss"));
         QVERIFY(cancelled(search));
         QCOMPARE(server->requestCount("/search?q=cats&safe=off", "www.google.localhost"), 0);
         QCOMPARE(server->requestCount("/search?q=cats&safe=vss", "www.google.localhost"), 1);
 
         // A search address that a page gives itself after arrival is searched again, safely.
-        runScript(fMain, QStringLiteral("history.replaceState(null, '', '/search?q=dogs');"));
-        waitForLoad(fMain, at("www.google.localhost", "/search?q=dogs&safe=vss"));
+        runScript(mainWindow(), QStringLiteral("history.replaceState(null, '', '/search?q=dogs');"));
+        waitForLoad(mainWindow(), at("www.google.localhost", "/search?q=dogs&safe=vss"));
         QCOMPARE(server->requestCount("/search?q=dogs&safe=vss", "www.google.localhost"), 1);
     }
 
@@ -606,7 +641,7 @@ private slots:
         // The empty list is read again before each unknown address; the parent heard it once.
         for (const char *path : {"/page", "/other"}) {
             ignoreNext();
-            fMain->webView()->load(allowed(path));
+            mainWindow()->webView()->load(allowed(path));
             QTRY_VERIFY_WITH_TIMEOUT(cancelled(allowed(path)), kLoad);
         }
         QCOMPARE(notices->count(message), 1);
@@ -615,9 +650,9 @@ private slots:
         if (folderInItsPlace)
             QVERIFY(QDir(folder->path()).rmdir(SafeListFile::fileName()));
         folder->write(SafeListFile::fileName(), "about:blank\r\nhttp://allowed.localhost\r\n");
-        fMain->webView()->load(allowed("/page"));
-        waitForLoad(fMain, allowed("/page"));
-        QCOMPARE(fMain->safeSites().size(), 2);
+        mainWindow()->webView()->load(allowed("/page"));
+        waitForLoad(mainWindow(), allowed("/page"));
+        QCOMPARE(mainWindow()->safeSites().size(), 2);
     }
 };
 

@@ -18,9 +18,15 @@ namespace {
 
 const QString kWaiting = QStringLiteral("Waiting for the safe site list to be read");
 
+// The parent's list of the case, as the program would hand it to its windows.
+ParentSiteList *siteList = nullptr;
+
 // A window with nothing on screen: all the classification needs of it.
 class PlainWindow : public FilteredWindow {
 public:
+    SafeSites &safeSites() override { return list; }
+    SafeSites &runApprovals() override { return approvals; }
+    ParentSiteList *parentSites() override { return siteList; }
     WebView *browser() override { return nullptr; }
     QWidget *windowWidget() override { return nullptr; }
     QWidget *mainWindowWidget() override { return nullptr; }
@@ -36,6 +42,8 @@ public:
 
     QStringList trace;
     std::atomic<bool> waiting{false};
+    SafeSites list;
+    SafeSites approvals;
 };
 
 // Writes the list into the pipe once the window says it waits (or at once when told so).
@@ -71,14 +79,14 @@ private slots:
         folder = std::make_unique<TestFolder>();
         pipePath = folder->file(SafeListFile::fileName());
         QCOMPARE(mkfifo(QFile::encodeName(pipePath).constData(), 0600), 0);
-        dmMain = new ParentSiteList;
-        dmMain->insert(QStringLiteral("http://parent.example"), QString());
+        siteList = new ParentSiteList;
+        siteList->insert(QStringLiteral("http://parent.example"), QString());
     }
 
     void cleanup()
     {
-        delete dmMain;
-        dmMain = nullptr;
+        delete siteList;
+        siteList = nullptr;
         folder.reset();
     }
 
@@ -111,7 +119,7 @@ private slots:
         QCOMPARE(filter.classify(QStringLiteral("http://other.example/")).source,
                  SiteClassifier::Source::None);
         QVERIFY(!window.trace.contains(kWaiting));
-        QCOMPARE(dmMain->current(), dmMain->count());
+        QCOMPARE(siteList->current(), siteList->count());
     }
 
     void aListReplacedMeanwhileIsKept()

@@ -37,7 +37,7 @@ class TestSafeSearchInterceptor : public QObject, public ProgramFixture {
 
     void load(const QString &host, const QString &path)
     {
-        fMain->webView()->load(server->url(path, host));
+        mainWindow()->webView()->load(server->url(path, host));
     }
 
 private slots:

@@ -32,17 +32,19 @@ class TestParentPrompts : public QObject, public FolderFixture {
     Q_OBJECT
 
     std::unique_ptr<TraceRecorder> trace;
+    SetPasswordDialog *setPasswordDialog = nullptr;
+    SecurityQuestionDialog *hintDialog = nullptr;
 
 private slots:
     void initTestCase()
     {
-        fGetPass = new SetPasswordDialog;
-        fGetHint = new SecurityQuestionDialog;
+        setPasswordDialog = new SetPasswordDialog;
+        hintDialog = new SecurityQuestionDialog;
     }
     void cleanupTestCase()
     {
-        delete fGetHint;
-        delete fGetPass;
+        delete hintDialog;
+        delete setPasswordDialog;
     }
     void init()
     {
@@ -59,7 +61,7 @@ private slots:
     // The rest of its look is TestWindowLooks' table.
     void setPasswordDialogHasNoCloseButton()
     {
-        QVERIFY(!fGetPass->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!setPasswordDialog->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     }
 
     void setUpStoresTrimmedValues()
@@ -69,7 +71,7 @@ private slots:
                   fillSetUp(QStringLiteral("  Blue Moon "), QStringLiteral("  Blue Moon "),
                             QStringLiteral(" Pet? "), QStringLiteral("\tRex  ")));
         ParentAccess access;
-        QVERIFY(setUpParentPassword(access));
+        QVERIFY(setUpParentPassword(setPasswordDialog, access));
         QVERIFY(notices->shown().isEmpty());
         QVERIFY(access.hasPassword());
 
@@ -86,7 +88,7 @@ private slots:
     void everyShowingStartsEmpty()
     {
         for (QLineEdit *e :
-             {fGetPass->passwordBox(), fGetPass->passwordAgainBox(), fGetPass->questionBox(), fGetPass->answerBox()})
+             {setPasswordDialog->passwordBox(), setPasswordDialog->passwordAgainBox(), setPasswordDialog->questionBox(), setPasswordDialog->answerBox()})
             e->setText(QStringLiteral("old"));
         QStringList atShowing;
         ModalDriver driver;
@@ -96,7 +98,7 @@ private slots:
             ModalDriver::click(QStringLiteral("btnCancel"))(w);
         });
         ParentAccess access;
-        QVERIFY(!setUpParentPassword(access));
+        QVERIFY(!setUpParentPassword(setPasswordDialog, access));
         QCOMPARE(atShowing, QStringList(4, QString()));
     }
 
@@ -114,7 +116,7 @@ private slots:
             ModalDriver::click(QStringLiteral("btnOK"))(w);
         });
         ParentAccess access;
-        QVERIFY(setUpParentPassword(access));
+        QVERIFY(setUpParentPassword(setPasswordDialog, access));
         QCOMPARE(notices->texts(),
                  QStringList{QStringLiteral("The password was not re-entered exactly the same. "
                                             "Passwords are case sensitive.")});
@@ -143,7 +145,7 @@ private slots:
             ModalDriver::click(QStringLiteral("btnOK"))(w);
         });
         ParentAccess access;
-        QVERIFY(setUpParentPassword(access));
+        QVERIFY(setUpParentPassword(setPasswordDialog, access));
         QCOMPARE(notices->texts(),
                  QStringList{QStringLiteral("Please give an answer to the security question. "
                                             "Without one, anyone could see the password.")});
@@ -163,7 +165,7 @@ private slots:
                   fillSetUp(QStringLiteral("abc"), QStringLiteral("abc "), QString(), QString()));
         driver.on(QStringLiteral("fGetPass"), ModalDriver::click(QStringLiteral("btnCancel")));
         ParentAccess access;
-        QVERIFY(!setUpParentPassword(access));
+        QVERIFY(!setUpParentPassword(setPasswordDialog, access));
         QCOMPARE(notices->shown().size(), 1);
         QVERIFY(!QFile::exists(folder->settingsFile()));
     }
@@ -173,7 +175,7 @@ private slots:
         ModalDriver driver;
         driver.on(QStringLiteral("fGetPass"), ModalDriver::click(QStringLiteral("btnOK")));
         ParentAccess access;
-        QVERIFY(setUpParentPassword(access));
+        QVERIFY(setUpParentPassword(setPasswordDialog, access));
         QVERIFY(access.checkPassword(QString()));
         ParentAccess next;
         next.load();
@@ -189,7 +191,7 @@ private slots:
                       {ModalDriver::setText(QStringLiteral("edPassword"), QStringLiteral("x")),
                        ModalDriver::click(QStringLiteral("btnCancel"))}));
         ParentAccess access;
-        QVERIFY(!setUpParentPassword(access));
+        QVERIFY(!setUpParentPassword(setPasswordDialog, access));
         QVERIFY(access.storedPassword().isEmpty());
         QVERIFY(!QFile::exists(folder->settingsFile()));
     }
@@ -204,7 +206,7 @@ private slots:
             ModalDriver::click(QStringLiteral("btnCancel"))(w);
         });
         ParentAccess access;
-        QVERIFY(!setUpParentPassword(access));
+        QVERIFY(!setUpParentPassword(setPasswordDialog, access));
         QVERIFY(openAfterEscape);
     }
 
@@ -216,14 +218,14 @@ private slots:
         driver.on(QStringLiteral("fGetPass"), fillSetUp(QStringLiteral("pw"), QStringLiteral("pw"),
                                                         QStringLiteral("Q"), QStringLiteral("A")));
         ParentAccess access;
-        QVERIFY(!setUpParentPassword(access));
+        QVERIFY(!setUpParentPassword(setPasswordDialog, access));
         QCOMPARE(notices->texts(),
                  QStringList{QStringLiteral("Could not access registry, you may need adminstrative "
                                             "rights on this machine.")});
         QVERIFY(access.checkPassword(QStringLiteral("pw")));
     }
 
-    void securityQuestionWraps() { QVERIFY(fGetHint->questionLabel()->wordWrap()); }
+    void securityQuestionWraps() { QVERIFY(hintDialog->questionLabel()->wordWrap()); }
 
     void forgottenPasswordWithTheRightAnswer_data()
     {
@@ -250,11 +252,11 @@ private slots:
                 QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
             answerHint(typed)(w);
         });
-        showForgottenPassword();
+        showForgottenPassword(hintDialog);
         QCOMPARE(question, QStringLiteral("Name of the dog?"));
         QCOMPARE(focused, QStringLiteral("btnOK"));
         QCOMPARE(notices->texts(), QStringList{QStringLiteral(" Your password is: Blue Moon")});
-        QVERIFY(fGetHint->answerBox()->text().isEmpty());
+        QVERIFY(hintDialog->answerBox()->text().isEmpty());
         for (const QString &line : trace->lines())
             QVERIFY(!line.contains(QStringLiteral("Blue Moon")));
     }
@@ -282,7 +284,7 @@ private slots:
             ++asked;
             answerHint(QStringLiteral(" "))(w);
         });
-        showForgottenPassword();
+        showForgottenPassword(hintDialog);
         QCOMPARE(asked, 0);
         QCOMPARE(notices->texts(), QStringList{answerNeverSetMessage()});
         QVERIFY(!notices->texts().first().contains(QStringLiteral("Blue Moon")));
@@ -307,7 +309,7 @@ private slots:
             openAfterEscape = w->isVisible();
             ModalDriver::click(QStringLiteral("btnCancel"))(w);
         });
-        showForgottenPassword();
+        showForgottenPassword(hintDialog);
         QCOMPARE(notices->texts(),
                  QStringList{QStringLiteral("Sorry, that is not the right answer")});
         QVERIFY(openAfterEscape);
@@ -323,7 +325,7 @@ private slots:
         ParentAccess::setMain(&access);
         ModalDriver driver;
         driver.on(QStringLiteral("fGetHint"), answerHint(QStringLiteral("REX ")));
-        showForgottenPassword();
+        showForgottenPassword(hintDialog);
         QCOMPARE(notices->texts(), QStringList{QStringLiteral(" Your password is: Old One")});
     }
 };

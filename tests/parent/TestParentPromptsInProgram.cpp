@@ -4,7 +4,7 @@
 #include "ModalDriver.h"
 #include "ProgramFixture.h"
 
-#include "app/ui/Startup.h"
+#include "app/ui/Program.h"
 #include "app/ui/BrowserWindow.h"
 #include "parent/ParentAccess.h"
 #include "platform/Application.h"
@@ -53,10 +53,10 @@ private slots:
         ModalDriver driver;
         driver.on(QStringLiteral("fGetPass"), ModalDriver::click(QStringLiteral("btnCancel")));
 
-        Startup::createWindows();
+        createProgram();
         QCOMPARE(notices->texts(), atCreation);
         QVERIFY(driver.handled().isEmpty());
-        fMain->show();
+        mainWindow()->show();
         QCOMPARE(driver.handled(), QStringList{QStringLiteral("fGetPass")});
         QCOMPARE(notices->texts(), atCreation + QStringList{cannotStart});
         QVERIFY(App::terminateRequested());
@@ -69,13 +69,13 @@ private slots:
         driver.on(QStringLiteral("fGetPass"),
                   DialogSteps::fillSetUp(QStringLiteral("Owl 7"), QStringLiteral("Owl 7"),
                                          QStringLiteral("Bird?"), QStringLiteral("Owl")));
-        Startup::createWindows();
-        fMain->show();
+        createProgram();
+        mainWindow()->show();
         QCOMPARE(driver.handled(), QStringList{QStringLiteral("fGetPass")});
         QVERIFY(!App::terminateRequested());
         QVERIFY(!notices->texts().contains(cannotStart));
         // The main window's copy is the one every prompt checks.
-        QCOMPARE(ParentAccess::main(), &fMain->access());
+        QCOMPARE(ParentAccess::main(), &mainWindow()->access());
         QVERIFY(ParentAccess::main()->checkPassword(QStringLiteral("Owl 7")));
         const QByteArray stored = folder->read(QStringLiteral("machine/DWX/Wisplet.conf"));
         QVERIFY(stored.contains("$argon2id$"));
@@ -86,13 +86,13 @@ private slots:
     {
         TestSupport::storePassword(QStringLiteral("secret"));
         ModalDriver driver;
-        Startup::createWindows();
-        fMain->show();
+        createProgram();
+        mainWindow()->show();
         QVERIFY(driver.handled().isEmpty());
         QVERIFY(driver.unexpected().isEmpty());
         for (const QString &message : {noPassword, readFailure, cannotStart})
             QVERIFY(!notices->texts().contains(message));
-        QVERIFY(fMain->access().hasPassword());
+        QVERIFY(mainWindow()->access().hasPassword());
     }
 };
 

@@ -24,19 +24,22 @@ class TestPasswordDialog : public QObject, public FolderFixture {
     Q_OBJECT
 
     ParentAccess access;
+    PasswordDialog *passwordDialog = nullptr;
+    SecurityQuestionDialog *hintDialog = nullptr;
 
 private slots:
     void initTestCase()
     {
         access.setFromPlain(password, QStringLiteral("Pet?"), QStringLiteral("Rex"));
         ParentAccess::setMain(&access);
-        fPasswordDlg = new PasswordDialog;
-        fGetHint = new SecurityQuestionDialog;
+        passwordDialog = new PasswordDialog;
+        hintDialog = new SecurityQuestionDialog;
+        passwordDialog->setSecurityQuestionDialog(hintDialog);
     }
     void cleanupTestCase()
     {
-        delete fGetHint;
-        delete fPasswordDlg;
+        delete hintDialog;
+        delete passwordDialog;
         ParentAccess::setMain(nullptr);
     }
     void init() { openFolder(); }
@@ -53,11 +56,11 @@ private slots:
                 ModalDriver::control(w, QStringLiteral("edPassword"))->property("text").toString();
             DialogSteps::typePassword(password)(w);
         });
-        QCOMPARE(showModal(fPasswordDlg), int(mrOk));
+        QCOMPARE(showModal(passwordDialog), int(mrOk));
         QCOMPARE(notices->texts(),
                  QStringList{QStringLiteral("Sorry that's not the right password.")});
         QCOMPARE(keptAfterWrongTry, QStringLiteral("wrong"));
-        QVERIFY(fPasswordDlg->passwordBox()->text().isEmpty());
+        QVERIFY(passwordDialog->passwordBox()->text().isEmpty());
         QVERIFY(driver.unexpected().isEmpty());
     }
 
@@ -74,14 +77,14 @@ private slots:
         ModalDriver driver;
         driver.on(QStringLiteral("fPasswordDlg"), DialogSteps::typePassword(typed));
         driver.on(QStringLiteral("fPasswordDlg"), ModalDriver::click(QStringLiteral("CancelBtn")));
-        QCOMPARE(showModal(fPasswordDlg), int(mrCancel));
+        QCOMPARE(showModal(passwordDialog), int(mrCancel));
         QCOMPARE(notices->texts(),
                  QStringList{QStringLiteral("Sorry that's not the right password.")});
     }
 
     void everyShowingStartsEmpty()
     {
-        fPasswordDlg->passwordBox()->setText(QStringLiteral("left from before"));
+        passwordDialog->passwordBox()->setText(QStringLiteral("left from before"));
         QString atShowing = QStringLiteral("not seen");
         ModalDriver driver;
         driver.on(QStringLiteral("fPasswordDlg"), [&](QWidget *w) {
@@ -89,7 +92,7 @@ private slots:
                 ModalDriver::control(w, QStringLiteral("edPassword"))->property("text").toString();
             ModalDriver::reject()(w);
         });
-        QCOMPARE(showModal(fPasswordDlg), int(mrCancel));
+        QCOMPARE(showModal(passwordDialog), int(mrCancel));
         QCOMPARE(atShowing, QString());
     }
 
@@ -101,7 +104,7 @@ private slots:
         });
         driver.on(QStringLiteral("fGetHint"), DialogSteps::answerHint(QStringLiteral("rex")));
         driver.on(QStringLiteral("fPasswordDlg"), DialogSteps::typePassword(password));
-        QCOMPARE(showModal(fPasswordDlg), int(mrOk));
+        QCOMPARE(showModal(passwordDialog), int(mrOk));
         QCOMPARE(driver.handled(),
                  (QStringList{QStringLiteral("fPasswordDlg"), QStringLiteral("fGetHint"),
                               QStringLiteral("fPasswordDlg")}));

@@ -23,14 +23,15 @@ class TestSiteTitleDialog : public QObject {
     Q_OBJECT
 
     std::unique_ptr<NoticeRecorder> notices;
+    SiteTitleDialog *titleDialog = nullptr;
 
 private slots:
-    void initTestCase() { dlgGetTitle = new SiteTitleDialog; }
-    void cleanupTestCase() { delete dlgGetTitle; }
+    void initTestCase() { titleDialog = new SiteTitleDialog; }
+    void cleanupTestCase() { delete titleDialog; }
     void init()
     {
         notices = std::make_unique<NoticeRecorder>();
-        dlgGetTitle->clearTitle();
+        titleDialog->clearTitle();
     }
     void cleanup() { notices.reset(); }
 
@@ -43,9 +44,9 @@ private slots:
                 QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
             typeTitle(QStringLiteral("  Zoo Games "))(w);
         });
-        QCOMPARE(showModal(dlgGetTitle), int(mrOk));
+        QCOMPARE(showModal(titleDialog), int(mrOk));
         QCOMPARE(focused, QStringLiteral("edTitle"));
-        QCOMPARE(dlgGetTitle->titleBox()->text(), QStringLiteral("  Zoo Games "));
+        QCOMPARE(titleDialog->titleBox()->text(), QStringLiteral("  Zoo Games "));
         QVERIFY(notices->shown().isEmpty());
     }
 
@@ -62,9 +63,9 @@ private slots:
         ModalDriver driver;
         driver.on(dialog, typeTitle(title));
         driver.on(dialog, typeTitle(QStringLiteral("Art")));
-        QCOMPARE(showModal(dlgGetTitle), int(mrOk));
+        QCOMPARE(showModal(titleDialog), int(mrOk));
         QCOMPARE(notices->texts(), QStringList{QStringLiteral("Title cannot be blank")});
-        QCOMPARE(dlgGetTitle->titleBox()->text(), QStringLiteral("Art"));
+        QCOMPARE(titleDialog->titleBox()->text(), QStringLiteral("Art"));
     }
 
     void titleLongerThanTheListHoldsIsRefused()
@@ -74,7 +75,7 @@ private slots:
         // 255 characters fit, and the blanks around them are not kept.
         driver.on(dialog, typeTitle(QStringLiteral("  ") + QString(255, QLatin1Char('t')) +
                                     QStringLiteral("  ")));
-        QCOMPARE(showModal(dlgGetTitle), int(mrOk));
+        QCOMPARE(showModal(titleDialog), int(mrOk));
         QCOMPARE(notices->texts(),
                  QStringList{QStringLiteral("The title can be at most 255 characters long.")});
         QCOMPARE(driver.handled().size(), 2);
@@ -97,7 +98,7 @@ private slots:
             else
                 ModalDriver::click(QStringLiteral("CancelBtn"))(w);
         });
-        QCOMPARE(showModal(dlgGetTitle), int(mrCancel));
+        QCOMPARE(showModal(titleDialog), int(mrCancel));
         QVERIFY(notices->shown().isEmpty());
     }
 };

@@ -26,9 +26,13 @@ using DialogSteps::approveAs;
 
 // One question, as the classifier asks it: a new window for the address, shown modally.
 // The approval the question ends with; Refused when it closes without one.
+// The approval dialog of the case; created once at start-up, so each case makes its own.
+ApprovalDialog *approvalDialog = nullptr;
+
 Approval ask(const QString &address)
 {
     UnknownPageDialog question;
+    question.setApprovalDialog(approvalDialog);
     question.addressLabel()->setText(address);
     return showModal(&question) == mrOk ? question.approval() : Approval::Refused;
 }
@@ -50,12 +54,12 @@ private slots:
     {
         openFolder();
         // Created once at start-up, so every case starts from a fresh run.
-        fApproveDlg = new ApprovalDialog;
+        approvalDialog = new ApprovalDialog;
     }
     void cleanup()
     {
-        delete fApproveDlg;
-        fApproveDlg = nullptr;
+        delete approvalDialog;
+        approvalDialog = nullptr;
         closeFolder();
     }
 
@@ -65,7 +69,7 @@ private slots:
         UnknownPageDialog question;
         question.addressLabel()->setText(QStringLiteral("http://a.example/?x=1&y=2"));
         QCOMPARE(question.addressLabel()->textFormat(), Qt::PlainText);
-        QVERIFY(fApproveDlg->siteForThisRunChoice()->isChecked());
+        QVERIFY(approvalDialog->siteForThisRunChoice()->isChecked());
     }
 
     void eachChoiceClosesWithItsResult_data()
@@ -85,7 +89,7 @@ private slots:
         driver.on(approval, approveAs(choice.constData(), password));
         QCOMPARE(ask(QStringLiteral("http://unknown.example:8080/a/b?c=d")), result);
         QCOMPARE(driver.handled(), (QStringList{window, approval}));
-        QVERIFY(fApproveDlg->passwordBox()->text().isEmpty());
+        QVERIFY(approvalDialog->passwordBox()->text().isEmpty());
         QVERIFY(notices->shown().isEmpty());
         // The windows answer; nothing of the parent's list is written by them.
         QVERIFY(!QFile::exists(folder->file(QStringLiteral("Sites.cds"))));
@@ -128,7 +132,7 @@ private slots:
                                               ModalDriver::click(QStringLiteral("CancelBtn"))}));
         driver.on(window, ModalDriver::click(QStringLiteral("btnApprove")));
         driver.on(approval, [&](QWidget *w) {
-            boxOnSecondApproval = fApproveDlg->passwordBox()->text();
+            boxOnSecondApproval = approvalDialog->passwordBox()->text();
             approveAs("rbItem", password)(w);
         });
         QCOMPARE(ask(QStringLiteral("http://unknown.example/")), Approval::ThisPage);
@@ -157,7 +161,7 @@ private slots:
         bool itemStillChosen = false;
         driver.on(window, ModalDriver::click(QStringLiteral("btnApprove")));
         driver.on(approval, [&](QWidget *w) {
-            itemStillChosen = fApproveDlg->thisPageChoice()->isChecked();
+            itemStillChosen = approvalDialog->thisPageChoice()->isChecked();
             ModalDriver::setText(QStringLiteral("edPassword"), password)(w);
             ModalDriver::click(QStringLiteral("OKBtn"))(w);
         });

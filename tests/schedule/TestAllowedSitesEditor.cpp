@@ -10,6 +10,7 @@
 #include "platform/ui/ShowModal.h"
 #include "schedule/AllowedSitesEditor.h"
 #include "schedule/ui/PageControl.h"
+#include "schedule/ScheduleGuard.h"
 #include "schedule/ui/SettingsDialog.h"
 
 #include <QAbstractItemModel>
@@ -23,23 +24,28 @@
 #include <memory>
 
 namespace {
+// The pieces of the program this test needs, made for each case.
+ParentSiteList *siteList = nullptr;
+ScheduleGuard *guard = nullptr;
+SettingsDialog *settingsDialog = nullptr;
+
 using Site = QPair<QString, QString>; // address, title
 
 QList<Site> sites()
 {
     QList<Site> r;
-    for (int i = 0; i < dmMain->count(); ++i)
-        r.append({dmMain->url(i), dmMain->title(i)});
+    for (int i = 0; i < siteList->count(); ++i)
+        r.append({siteList->url(i), siteList->title(i)});
     return r;
 }
 
 QList<Site> sitesOnFile()
 {
     ParentSiteList reread;
-    ParentSiteList *keep = dmMain;
-    dmMain = &reread;
+    ParentSiteList *keep = siteList;
+    siteList = &reread;
     QList<Site> r = sites();
-    dmMain = keep;
+    siteList = keep;
     std::sort(r.begin(), r.end());
     return r;
 }
@@ -51,21 +57,21 @@ class TestAllowedSitesEditor : public QObject, public FolderFixture {
     void addSites(const QList<Site> &list)
     {
         for (const Site &s : list)
-            dmMain->insert(s.first, s.second);
+            siteList->insert(s.first, s.second);
     }
 
     void showSitesTab()
     {
-        fSettings = new SettingsDialog;
-        fSettings->show();
-        QVERIFY(QTest::qWaitForWindowExposed(fSettings));
-        fSettings->tabs()->setCurrentIndex(1);
-        fSettings->sitesTable()->setFocus();
+        settingsDialog = new SettingsDialog(*guard, siteList);
+        settingsDialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(settingsDialog));
+        settingsDialog->tabs()->setCurrentIndex(1);
+        settingsDialog->sitesTable()->setFocus();
     }
 
     static QStringList columnTitles()
     {
-        QHeaderView *h = fSettings->sitesTable()->horizontalHeader();
+        QHeaderView *h = settingsDialog->sitesTable()->horizontalHeader();
         QStringList r;
         for (int v = 0; v < h->count(); ++v)
             r << h->model()->headerData(h->logicalIndex(v), Qt::Horizontal).toString();
@@ -74,7 +80,7 @@ class TestAllowedSitesEditor : public QObject, public FolderFixture {
 
     static void clickColumnTitle(int visual)
     {
-        QHeaderView *h = fSettings->sitesTable()->horizontalHeader();
+        QHeaderView *h = settingsDialog->sitesTable()->horizontalHeader();
         const int logical = h->logicalIndex(visual);
         const QPoint p(h->sectionViewportPosition(logical) + h->sectionSize(logical) / 2,
                        h->height() / 2);
@@ -83,7 +89,7 @@ class TestAllowedSitesEditor : public QObject, public FolderFixture {
 
     static QModelIndex cell(int row, const QString &field)
     {
-        return fSettings->sitesTable()->model()->index(row, AllowedSitesEditor::columnOfField(field));
+        return settingsDialog->sitesTable()->model()->index(row, AllowedSitesEditor::columnOfField(field));
     }
 
 private slots:
@@ -91,14 +97,17 @@ private slots:
     {
         openFolder();
         App::resetTerminateForTests();
-        dmMain = new ParentSiteList;
+        siteList = new ParentSiteList;
+        guard = new ScheduleGuard(nullptr);
     }
     void cleanup()
     {
-        delete fSettings;
-        fSettings = nullptr;
-        delete dmMain;
-        dmMain = nullptr;
+        delete settingsDialog;
+        settingsDialog = nullptr;
+        delete guard;
+        guard = nullptr;
+        delete siteList;
+        siteList = nullptr;
         closeFolder();
     }
 
@@ -156,7 +165,7 @@ private slots:
         QFETCH(AllowedSitesEditor::AddResult, result);
         QFETCH(QString, shown);
         QFETCH(bool, emptyBoxes);
-        AllowedSitesEditor editor(*dmMain);
+        AllowedSitesEditor editor(*siteList);
         QCOMPARE(editor.add(title, address), result);
         QCOMPARE(sites(), added);
         QCOMPARE(AllowedSitesEditor::message(result), shown);
@@ -168,14 +177,14 @@ private slots:
     {
         addSites({{QStringLiteral("http://a.example"), QStringLiteral("Alpha")},
                   {QStringLiteral("http://b.example"), QStringLiteral("Beta")}});
-        AllowedSitesEditor editor(*dmMain);
-        dmMain->setCurrent(1);
+        AllowedSitesEditor editor(*siteList);
+        siteList->setCurrent(1);
         editor.deleteCurrentSite();
         QCOMPARE(sites(),
                  (QList<Site>{{QStringLiteral("http://a.example"), QStringLiteral("Alpha")}}));
         editor.deleteCurrentSite();
         editor.deleteCurrentSite();
-        QVERIFY(dmMain->isEmpty());
+        QVERIFY(siteList->isEmpty());
         QVERIFY(notices->texts().isEmpty());
     }
 
@@ -209,12 +218,12 @@ private slots:
         QFETCH(QString, titleCaption);
         QFETCH(QString, urlCaption);
         QFETCH(int, index);
-        AllowedSitesEditor editor(*dmMain);
+        AllowedSitesEditor editor(*siteList);
         for (const QString &field : clicks)
             editor.sortBy(field);
         QCOMPARE(editor.titleCaption(), titleCaption);
         QCOMPARE(editor.urlCaption(), urlCaption);
-        QCOMPARE(int(dmMain->activeIndex()), index);
+        QCOMPARE(int(siteList->activeIndex()), index);
     }
 
     // ---- Through the window
@@ -224,7 +233,7 @@ private slots:
         addSites({{QStringLiteral("http://z.example"), QStringLiteral("Apple")},
                   {QStringLiteral("http://a.example"), QStringLiteral("Zebra")}});
         showSitesTab();
-        QTableView *g = fSettings->sitesTable();
+        QTableView *g = settingsDialog->sitesTable();
         QCOMPARE(columnTitles(),
                  (QStringList{QStringLiteral("Title"), QStringLiteral("Web Address")}));
         QHeaderView *h = g->horizontalHeader();
@@ -239,23 +248,23 @@ private slots:
     void addThroughTheWindow()
     {
         showSitesTab();
-        fSettings->titleBox()->setText(QStringLiteral(" Zoo "));
-        fSettings->addressBox()->setText(QStringLiteral("www.zoo.example"));
-        QTest::keyClick(fSettings->addressBox(), Qt::Key_Return); // the tab's default button
-        fSettings->titleBox()->setText(QStringLiteral("Art"));
-        fSettings->addressBox()->setText(QStringLiteral("https://art.example/"));
-        fSettings->addButton()->click();
+        settingsDialog->titleBox()->setText(QStringLiteral(" Zoo "));
+        settingsDialog->addressBox()->setText(QStringLiteral("www.zoo.example"));
+        QTest::keyClick(settingsDialog->addressBox(), Qt::Key_Return); // the tab's default button
+        settingsDialog->titleBox()->setText(QStringLiteral("Art"));
+        settingsDialog->addressBox()->setText(QStringLiteral("https://art.example/"));
+        settingsDialog->addButton()->click();
         QCOMPARE(sites(),
                  (QList<Site>{{QStringLiteral("https://art.example/"), QStringLiteral("Art")},
                               {QStringLiteral("http://www.zoo.example"), QStringLiteral("Zoo")}}));
-        QCOMPARE(fSettings->titleBox()->text(), QString());
-        QCOMPARE(fSettings->addressBox()->text(), QString());
+        QCOMPARE(settingsDialog->titleBox()->text(), QString());
+        QCOMPARE(settingsDialog->addressBox()->text(), QString());
         QCOMPARE(cell(1, AllowedSitesEditor::fieldTitle).data().toString(), QStringLiteral("Zoo"));
-        fSettings->addressBox()->setText(QStringLiteral("www.kept.example"));
-        fSettings->addButton()->click();
+        settingsDialog->addressBox()->setText(QStringLiteral("www.kept.example"));
+        settingsDialog->addButton()->click();
         QCOMPARE(notices->texts(), QStringList{QStringLiteral("Title cannot be left blank")});
-        QCOMPARE(fSettings->addressBox()->text(), QStringLiteral("www.kept.example"));
-        QCOMPARE(dmMain->count(), 2);
+        QCOMPARE(settingsDialog->addressBox()->text(), QStringLiteral("www.kept.example"));
+        QCOMPARE(siteList->count(), 2);
     }
 
     void sortingByAClickOnAColumnTitle()
@@ -266,7 +275,7 @@ private slots:
         showSitesTab();
         auto titles = [] {
             QStringList r;
-            for (int i = 0; i < dmMain->count(); ++i)
+            for (int i = 0; i < siteList->count(); ++i)
                 r << cell(i, AllowedSitesEditor::fieldTitle).data().toString();
             return r;
         };
@@ -312,10 +321,10 @@ private slots:
         addSites(sitesBefore == 1 ? all.mid(1, 1) : all.mid(0, sitesBefore));
         showSitesTab();
         if (sitesBefore > 0)
-            fSettings->sitesTable()->setCurrentIndex(
+            settingsDialog->sitesTable()->setCurrentIndex(
                 cell(sitesBefore == 1 ? 0 : 1, AllowedSitesEditor::fieldURL));
         notices->answerNext(ok ? Notices::Answer::Ok : Notices::Answer::Cancel);
-        QTest::keyClick(fSettings->sitesTable(), Qt::Key_Delete, Qt::ControlModifier);
+        QTest::keyClick(settingsDialog->sitesTable(), Qt::Key_Delete, Qt::ControlModifier);
         QCOMPARE(notices->count(QStringLiteral("Delete record?")), questions);
         QCOMPARE(notices->texts().size(), questions);
         QStringList titles;
@@ -329,13 +338,13 @@ private slots:
         addSites({{QStringLiteral("http://a.example"), QStringLiteral("Alpha")},
                   {QStringLiteral("http://b.example"), QStringLiteral("Bravo")}});
         showSitesTab();
-        fSettings->sitesTable()->setCurrentIndex(cell(0, AllowedSitesEditor::fieldTitle));
-        fSettings->deleteSiteButton()->click();
+        settingsDialog->sitesTable()->setCurrentIndex(cell(0, AllowedSitesEditor::fieldTitle));
+        settingsDialog->deleteSiteButton()->click();
         QCOMPARE(sites(),
                  (QList<Site>{{QStringLiteral("http://b.example"), QStringLiteral("Bravo")}}));
-        fSettings->deleteSiteButton()->click();
-        fSettings->deleteSiteButton()->click();
-        QVERIFY(dmMain->isEmpty());
+        settingsDialog->deleteSiteButton()->click();
+        settingsDialog->deleteSiteButton()->click();
+        QVERIFY(siteList->isEmpty());
         QVERIFY(notices->texts().isEmpty());
     }
 
@@ -344,7 +353,7 @@ private slots:
         addSites({{QStringLiteral("http://a.example"), QStringLiteral("Alpha")},
                   {QStringLiteral("http://b.example"), QStringLiteral("Bravo")}});
         showSitesTab();
-        QTableView *g = fSettings->sitesTable();
+        QTableView *g = settingsDialog->sitesTable();
         // F2 on a cell, type, Enter: an address edited in place is kept as typed.
         g->setCurrentIndex(cell(0, AllowedSitesEditor::fieldURL));
         QTest::keyClick(g, Qt::Key_F2);
@@ -368,20 +377,20 @@ private slots:
         QTest::keyClicks(editor, QStringLiteral("zulu.example"));
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_VERIFY(sites().contains(Site(QStringLiteral("zulu.example"), QStringLiteral("Zulu"))));
-        QCOMPARE(dmMain->count(), 3);
+        QCOMPARE(siteList->count(), 3);
         // Insert, then Escape: the empty row goes again.
         QTest::keyClick(g, Qt::Key_Insert);
         editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
         QVERIFY(editor);
-        QCOMPARE(dmMain->count(), 4);
+        QCOMPARE(siteList->count(), 4);
         QTest::keyClick(editor, Qt::Key_Escape);
-        QTRY_COMPARE(dmMain->count(), 3);
-        QVERIFY(fSettings->isVisible()); // Escape on this tab closes nothing
+        QTRY_COMPARE(siteList->count(), 3);
+        QVERIFY(settingsDialog->isVisible()); // Escape on this tab closes nothing
 
-        delete fSettings;
-        fSettings = nullptr;
-        delete dmMain; // the end of the run writes the list
-        dmMain = nullptr;
+        delete settingsDialog;
+        settingsDialog = nullptr;
+        delete siteList; // the end of the run writes the list
+        siteList = nullptr;
         QCOMPARE(sitesOnFile(),
                  (QList<Site>{{QStringLiteral("http://b.example"), QStringLiteral("Bravo")},
                               {QStringLiteral("www.alpha.example"), QStringLiteral("Alpha")},
@@ -391,12 +400,12 @@ private slots:
     void listLoadedFromSitesCdsAtCreation()
     {
         addSites({{QStringLiteral("http://a.example"), QStringLiteral("Alpha")}});
-        delete dmMain;
-        dmMain = new ParentSiteList;
-        fSettings = new SettingsDialog;
+        delete siteList;
+        siteList = new ParentSiteList;
+        settingsDialog = new SettingsDialog(*guard, siteList);
         QCOMPARE(sites(),
                  (QList<Site>{{QStringLiteral("http://a.example"), QStringLiteral("Alpha")}}));
-        QCOMPARE(fSettings->sitesTable()->model()->rowCount(), 1);
+        QCOMPARE(settingsDialog->sitesTable()->model()->rowCount(), 1);
         QCOMPARE(QDir(folder->path()).entryList(QDir::Files),
                  QStringList{QStringLiteral("Sites.cds")});
     }

@@ -10,6 +10,8 @@
 #include "platform/Application.h"
 #include "platform/ModalResult.h"
 #include "platform/ui/ShowModal.h"
+#include "schedule/ScheduleGuard.h"
+#include "schedule/WeeklySchedule.h"
 #include "schedule/ui/PageControl.h"
 #include "schedule/ui/ScheduleGrid.h"
 #include "schedule/ui/ScheduleHelpDialog.h"
@@ -31,6 +33,13 @@
 #include <tuple>
 
 namespace {
+// The pieces of the program this test needs, made for each case.
+ParentSiteList *siteList = nullptr;
+TimeUpDialog *timeUpDialog = nullptr;
+ScheduleHelpDialog *helpDialog = nullptr;
+ScheduleGuard *guard = nullptr;
+SettingsDialog *settingsDialog = nullptr;
+
 // A request to end the program makes every later modal window cancel at once; the next test
 // starts afresh.
 void forgetTermination()
@@ -76,26 +85,33 @@ class TestSettingsDialog : public QObject, public FolderFixture {
     {
         if (writeFile || !file.isEmpty())
             folder->write(QStringLiteral("schedule.dat"), scheduleBytes(file));
-        fSettings = new SettingsDialog;
-        return fSettings;
+        // As the program does: the window edits the guard's schedule, which pauses while the
+        // window is shown and runs from the window's creation on.
+        if (!guard)
+            guard = new ScheduleGuard(timeUpDialog);
+        settingsDialog = new SettingsDialog(*guard, siteList);
+        settingsDialog->setHelpDialog(helpDialog);
+        guard->pauseWhileShown(settingsDialog);
+        guard->start();
+        return settingsDialog;
     }
 
     QByteArray savedSchedule() const { return folder->read(QStringLiteral("schedule.dat")); }
 
     static QPoint cellCentre(int col, int row)
     {
-        return fSettings->scheduleGrid()->cellRect(col, row).center();
+        return settingsDialog->scheduleGrid()->cellRect(col, row).center();
     }
 
     static void selectBlock(int col1, int row1, int col2, int row2)
     {
-        ScheduleGrid *g = fSettings->scheduleGrid();
+        ScheduleGrid *g = settingsDialog->scheduleGrid();
         QTest::mousePress(g, Qt::LeftButton, {}, cellCentre(col1, row1));
         QTest::mouseMove(g, cellCentre(col2, row2));
         QTest::mouseRelease(g, Qt::LeftButton, {}, cellCentre(col2, row2));
     }
 
-    static int slotValue(int day, int slot) { return fSettings->schedMatrix()->slot(day, slot); }
+    static int slotValue(int day, int slot) { return guard->schedule().slot(day, slot); }
 
     // Every cell of the week that holds something other than 0, as day/slot/value.
     static QList<Cell> nonZeroCells()
@@ -110,8 +126,8 @@ class TestSettingsDialog : public QObject, public FolderFixture {
 
     void showSettings()
     {
-        fSettings->show();
-        QVERIFY(QTest::qWaitForWindowExposed(fSettings));
+        settingsDialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(settingsDialog));
     }
 
 private slots:
@@ -123,20 +139,22 @@ private slots:
             std::make_unique<ParentAccess>(TestSupport::hashedAccess(QStringLiteral("secret")));
         ParentAccess::setMain(access.get());
         App::resetTerminateForTests();
-        dmMain = new ParentSiteList;
-        fTimePass = new TimeUpDialog;
-        fHelpSched = new ScheduleHelpDialog;
+        siteList = new ParentSiteList;
+        timeUpDialog = new TimeUpDialog;
+        helpDialog = new ScheduleHelpDialog;
     }
     void cleanup()
     {
-        delete fSettings;
-        fSettings = nullptr;
-        delete fHelpSched;
-        fHelpSched = nullptr;
-        delete fTimePass;
-        fTimePass = nullptr;
-        delete dmMain;
-        dmMain = nullptr;
+        delete settingsDialog;
+        settingsDialog = nullptr;
+        delete guard;
+        guard = nullptr;
+        delete helpDialog;
+        helpDialog = nullptr;
+        delete timeUpDialog;
+        timeUpDialog = nullptr;
+        delete siteList;
+        siteList = nullptr;
         ParentAccess::setMain(nullptr);
         access.reset();
         clock.reset();
@@ -149,9 +167,9 @@ private slots:
     void timerRunsEveryThirtySecondsFromCreation()
     {
         makeSettings();
-        QCOMPARE(fSettings->scheduleTimer()->objectName(), QStringLiteral("timerSched"));
-        QCOMPARE(fSettings->scheduleTimer()->interval(), 30000);
-        QVERIFY(fSettings->scheduleTimer()->isActive());
+        QCOMPARE(guard->timer()->objectName(), QStringLiteral("timerSched"));
+        QCOMPARE(guard->timer()->interval(), 30000);
+        QVERIFY(guard->timer()->isActive());
     }
 
     void withoutScheduleFileThePromptNeverShows()
@@ -161,11 +179,11 @@ private slots:
         for (int day = 1; day <= 7; ++day)
             for (int hour : {0, 6, 12, 20, 23}) {
                 clock->set(at(day, hour, 30));
-                fSettings->checkSchedule();
+                guard->checkSchedule();
             }
         QVERIFY(driver.unexpected().isEmpty());
         QVERIFY(!App::terminateRequested());
-        QVERIFY(fSettings->scheduleTimer()->isActive());
+        QVERIFY(guard->timer()->isActive());
     }
 
     void tuesdaySlot24LocksTheFirstHourOfTuesday()
@@ -174,12 +192,12 @@ private slots:
         ModalDriver driver;
         for (const QDateTime &free : {at(1, 23, 59, 59), at(2, 1, 0), at(3, 0, 30)}) {
             clock->set(free);
-            fSettings->checkSchedule();
+            guard->checkSchedule();
         }
         QVERIFY(driver.unexpected().isEmpty());
         clock->set(at(2, 0, 0));
         driver.on(QStringLiteral("fTimePass"), ModalDriver::reject());
-        fSettings->checkSchedule();
+        guard->checkSchedule();
         QCOMPARE(driver.handled(), QStringList{QStringLiteral("fTimePass")});
     }
 
@@ -198,24 +216,24 @@ private slots:
         bool timerStoppedDuringPrompt = false;
         ModalDriver driver;
         driver.on(QStringLiteral("fTimePass"), [&](QWidget *m) {
-            timerStoppedDuringPrompt = !fSettings->scheduleTimer()->isActive();
+            timerStoppedDuringPrompt = !guard->timer()->isActive();
             grant(15)(m);
         });
-        fSettings->checkSchedule();
+        guard->checkSchedule();
         QCOMPARE(driver.handled(), QStringList{QStringLiteral("fTimePass")});
         QVERIFY(timerStoppedDuringPrompt);
-        QVERIFY(fSettings->scheduleTimer()->isActive());
-        QCOMPARE(fSettings->enforcement().allowedUntil(), at(1, 21, 5));
+        QVERIFY(guard->timer()->isActive());
+        QCOMPARE(guard->enforcement().allowedUntil(), at(1, 21, 5));
 
         for (const QDateTime &during : {at(1, 20, 55), at(1, 21, 2), at(1, 21, 5)}) {
             clock->set(during);
-            fSettings->checkSchedule();
+            guard->checkSchedule();
         }
         QCOMPARE(driver.handled().size(), 1);
 
         clock->set(at(1, 21, 5, 30));
         driver.on(QStringLiteral("fTimePass"), ModalDriver::reject());
-        fSettings->checkSchedule();
+        guard->checkSchedule();
         QCOMPARE(driver.handled().size(), nineLocked ? 2 : 1);
         QCOMPARE(App::terminateRequested(), nineLocked);
         QVERIFY(driver.unexpected().isEmpty());
@@ -252,9 +270,9 @@ private slots:
                 p->cancelButton()->click();
             }
         });
-        fSettings->checkSchedule();
+        guard->checkSchedule();
         QVERIFY(App::terminateRequested());
-        QVERIFY(!fSettings->scheduleTimer()->isActive());
+        QVERIFY(!guard->timer()->isActive());
         QVERIFY(other.isVisible());
     }
 
@@ -265,11 +283,11 @@ private slots:
         ModalDriver driver;
         driver.on(QStringLiteral("fTimePass"), grant(15));
         // A tick right away instead of in 30 seconds; the tick itself is what is tested.
-        fSettings->scheduleTimer()->setInterval(0);
+        guard->timer()->setInterval(0);
         QTRY_COMPARE(driver.handled(), QStringList{QStringLiteral("fTimePass")});
-        QTRY_COMPARE(fSettings->extensionBox()->text(),
+        QTRY_COMPARE(settingsDialog->extensionBox()->text(),
                      QStringLiteral("TEMPORARILY ALLOWED TO 21:05"));
-        QVERIFY(fSettings->extensionBox()->isVisibleTo(fSettings));
+        QVERIFY(settingsDialog->extensionBox()->isVisibleTo(settingsDialog));
     }
 
     void extensionBoxOnShowing_data()
@@ -291,7 +309,7 @@ private slots:
         clock->set(at(1, 20, 50));
         ModalDriver driver;
         driver.on(QStringLiteral("fTimePass"), grant(15));
-        fSettings->checkSchedule();
+        guard->checkSchedule();
         clock->set(shownAt);
         bool shown = false;
         QString shownText;
@@ -300,7 +318,7 @@ private slots:
             shownText = settings(m)->extensionBox()->text();
             m->close();
         });
-        showModal(fSettings);
+        showModal(settingsDialog);
         QCOMPARE(shown, visible);
         QCOMPARE(shownText, text);
     }
@@ -311,23 +329,23 @@ private slots:
         clock->set(at(1, 20, 50));
         ModalDriver driver;
         driver.on(QStringLiteral("fTimePass"), grant(5)); // ends at 20:55, still locked
-        fSettings->checkSchedule();
-        fSettings->updateExtensionDisplay();
-        QCOMPARE(fSettings->extensionBox()->text(), QStringLiteral("TEMPORARILY ALLOWED TO 20:55"));
-        QVERIFY(fSettings->extensionBox()->isVisibleTo(fSettings));
+        guard->checkSchedule();
+        settingsDialog->updateExtensionDisplay();
+        QCOMPARE(settingsDialog->extensionBox()->text(), QStringLiteral("TEMPORARILY ALLOWED TO 20:55"));
+        QVERIFY(settingsDialog->extensionBox()->isVisibleTo(settingsDialog));
         // A second grant from 20:58 runs into the free hour after: from then on nothing that
         // happens outside the locked hour touches the box.
         clock->set(at(1, 20, 58));
         driver.on(QStringLiteral("fTimePass"), grant(10));
-        fSettings->checkSchedule();
-        QCOMPARE(fSettings->enforcement().allowedUntil(), at(1, 21, 8));
-        fSettings->extensionBox()->setText(QStringLiteral("as it was"));
-        fSettings->extensionBox()->setVisible(true);
+        guard->checkSchedule();
+        QCOMPARE(guard->enforcement().allowedUntil(), at(1, 21, 8));
+        settingsDialog->extensionBox()->setText(QStringLiteral("as it was"));
+        settingsDialog->extensionBox()->setVisible(true);
         for (const QDateTime &free : {at(1, 21, 1), at(1, 21, 30), at(1, 23, 0)}) {
             clock->set(free);
-            fSettings->updateExtensionDisplay();
-            QCOMPARE(fSettings->extensionBox()->text(), QStringLiteral("as it was"));
-            QVERIFY(fSettings->extensionBox()->isVisibleTo(fSettings));
+            settingsDialog->updateExtensionDisplay();
+            QCOMPARE(settingsDialog->extensionBox()->text(), QStringLiteral("as it was"));
+            QVERIFY(settingsDialog->extensionBox()->isVisibleTo(settingsDialog));
         }
     }
 
@@ -337,12 +355,12 @@ private slots:
         bool activeWhileOpen = true;
         ModalDriver driver;
         driver.on(QStringLiteral("fSettings"), [&](QWidget *m) {
-            activeWhileOpen = fSettings->scheduleTimer()->isActive();
+            activeWhileOpen = guard->timer()->isActive();
             m->close();
         });
-        showModal(fSettings);
+        showModal(settingsDialog);
         QVERIFY(!activeWhileOpen);
-        QVERIFY(fSettings->scheduleTimer()->isActive());
+        QVERIFY(guard->timer()->isActive());
     }
 
     // ---- The window
@@ -351,14 +369,14 @@ private slots:
     void tabsHintsNotesAndPictures()
     {
         makeSettings();
-        QTabBar *tabs = fSettings->tabs()->tabBar();
+        QTabBar *tabs = settingsDialog->tabs()->tabBar();
         QCOMPARE(tabs->count(), 3);
         QCOMPARE(tabs->tabText(0), QStringLiteral("Schedule"));
         QCOMPARE(tabs->tabText(1), QStringLiteral("Allowed Sites"));
         QCOMPARE(tabs->tabText(2), QStringLiteral("Set Password"));
-        QCOMPARE(fSettings->tabs()->widget(0)->objectName(), QStringLiteral("tsSched"));
-        QCOMPARE(fSettings->tabs()->widget(1)->objectName(), QStringLiteral("tsSites"));
-        QCOMPARE(fSettings->tabs()->widget(2)->objectName(), QStringLiteral("tsPassword"));
+        QCOMPARE(settingsDialog->tabs()->widget(0)->objectName(), QStringLiteral("tsSched"));
+        QCOMPARE(settingsDialog->tabs()->widget(1)->objectName(), QStringLiteral("tsSites"));
+        QCOMPARE(settingsDialog->tabs()->widget(2)->objectName(), QStringLiteral("tsPassword"));
         for (const char *name :
              {"Label1",          "Label10",     "Label11",      "gridSched",   "bbtnFree",
               "bbtnLock",        "edExtension", "btnSaveSched", "btnCancel",   "Button3",
@@ -366,37 +384,37 @@ private slots:
               "Label4",          "dbgSites",    "Button2",      "Button1",     "edPassword",
               "edPassword2",     "edHintQ",     "edHintA",      "memoPwdHelp", "memoQhelp",
               "btnSavePassword", "btnCancel2"}) {
-            auto *w = fSettings->findChild<QWidget *>(QLatin1String(name));
+            auto *w = settingsDialog->findChild<QWidget *>(QLatin1String(name));
             QVERIFY2(w, name);
             QVERIFY2(!w->accessibleName().isEmpty(), name);
             // Hints are kept, never shown.
             QVERIFY2(w->toolTip().isEmpty(), name);
         }
-        QCOMPARE(fSettings->freeButton()->accessibleName(),
+        QCOMPARE(settingsDialog->freeButton()->accessibleName(),
                  QStringLiteral("Let users surf during the seleted times"));
-        QVERIFY(!fSettings->freeButton()->icon().isNull());
-        QVERIFY(!fSettings->lockButton()->icon().isNull());
-        QVERIFY(!fSettings->extensionBox()->isVisibleTo(fSettings));
-        QVERIFY(fSettings->extensionBox()->isReadOnly());
-        QCOMPARE(fSettings->passwordNoteBox()->toPlainText(),
+        QVERIFY(!settingsDialog->freeButton()->icon().isNull());
+        QVERIFY(!settingsDialog->lockButton()->icon().isNull());
+        QVERIFY(!settingsDialog->extensionBox()->isVisibleTo(settingsDialog));
+        QVERIFY(settingsDialog->extensionBox()->isReadOnly());
+        QCOMPARE(settingsDialog->passwordNoteBox()->toPlainText(),
                  QStringLiteral("The password you create \nhere is required for \nfeatures in "
                                 "Wisplet that \nrequire adult approval."));
-        QCOMPARE(fSettings->questionNoteBox()->toPlainText(),
+        QCOMPARE(settingsDialog->questionNoteBox()->toPlainText(),
                  QStringLiteral("Create your security \nquestion and answer. \n\nIf you forget the "
                                 "\npassword, Wisplet will \nshow it to you only if you \nanswer "
                                 "this question."));
-        QCOMPARE(fSettings->schedulePictures().size(), 3);
-        QCOMPARE(fSettings->tabPictures().size(), 3);
-        for (const QPixmap &p : fSettings->schedulePictures())
+        QCOMPARE(settingsDialog->schedulePictures().size(), 3);
+        QCOMPARE(settingsDialog->tabPictures().size(), 3);
+        for (const QPixmap &p : settingsDialog->schedulePictures())
             QCOMPARE(p.size(), QSize(30, 30));
-        for (const QPixmap &p : fSettings->tabPictures())
+        for (const QPixmap &p : settingsDialog->tabPictures())
             QCOMPARE(p.size(), QSize(18, 18));
     }
 
     void everyShowingOpensOnTheScheduleTab()
     {
         makeSettings();
-        fSettings->tabs()->setCurrentIndex(2);
+        settingsDialog->tabs()->setCurrentIndex(2);
         QString shownTab;
         ModalDriver driver;
         driver.on(QStringLiteral("fSettings"), [&](QWidget *m) {
@@ -408,8 +426,8 @@ private slots:
             shownTab += QLatin1Char(' ') + settings(m)->tabs()->currentWidget()->objectName();
             m->close();
         });
-        showModal(fSettings);
-        showModal(fSettings);
+        showModal(settingsDialog);
+        showModal(settingsDialog);
         QCOMPARE(shownTab, QStringLiteral("tsSched tsSched"));
     }
 
@@ -417,7 +435,7 @@ private slots:
     {
         makeSettings();
         showSettings();
-        QTabBar *bar = fSettings->tabs()->tabBar();
+        QTabBar *bar = settingsDialog->tabs()->tabBar();
         const QImage image = bar->grab().toImage();
         auto blueCaptionPixels = [&](int tab) {
             const QRect r = bar->tabRect(tab);
@@ -453,7 +471,7 @@ private slots:
             ModalDriver::click(QStringLiteral("Button1"))(m);
         });
         driver.on(QStringLiteral("fSettings"), ModalDriver::reject());
-        showModal(fSettings);
+        showModal(settingsDialog);
         QCOMPARE(driver.handled(),
                  (QStringList{QStringLiteral("fSettings"), QStringLiteral("fHelpSched"),
                               QStringLiteral("fSettings")}));
@@ -464,8 +482,8 @@ private slots:
         QVERIFY(shownText.contains(QStringLiteral(
             "\nWhen time runs out, Wisplet will prompt you to enter a \npassword to extend your "
             "time by up to 60 minutes. \n\n\n\n")));
-        QCOMPARE(fHelpSched->windowTitle(), QStringLiteral("How to Set the Schedule"));
-        QCOMPARE(fHelpSched->size(), QSize(424, 302));
+        QCOMPARE(helpDialog->windowTitle(), QStringLiteral("How to Set the Schedule"));
+        QCOMPARE(helpDialog->size(), QSize(424, 302));
     }
 
     // ---- Schedule grid
@@ -486,7 +504,7 @@ private slots:
         for (int r = 0; r < 8; ++r)
             rows << ScheduleGridLayout::rowTitle(r);
         QCOMPARE(rows.join(QLatin1Char(' ')), QStringLiteral("Time: Mon Tue Wed Thu Fri Sat Sun"));
-        ScheduleGrid *g = fSettings->scheduleGrid();
+        ScheduleGrid *g = settingsDialog->scheduleGrid();
         QCOMPARE(g->cellRect(0, 0), QRect(0, 0, 45, 32));
         QCOMPARE(g->cellRect(1, 1), QRect(45, 32, 32, 32));
         QCOMPARE(g->cellRect(24, 7), QRect(45 + 23 * 32, 7 * 32, 32, 32));
@@ -513,10 +531,10 @@ private slots:
         QFETCH(int, slot);
         makeSettings();
         showSettings();
-        QTest::mouseClick(fSettings->scheduleGrid(), Qt::LeftButton, {}, cellCentre(col, row));
-        QTest::keyClick(fSettings->scheduleGrid(), Qt::Key_Insert);
+        QTest::mouseClick(settingsDialog->scheduleGrid(), Qt::LeftButton, {}, cellCentre(col, row));
+        QTest::keyClick(settingsDialog->scheduleGrid(), Qt::Key_Insert);
         QCOMPARE(nonZeroCells(), (QList<Cell>{{day, slot, 1}}));
-        QVERIFY(fSettings->isLockedAt(at(day, slot == 24 ? 0 : slot, 30)));
+        QVERIFY(guard->isLockedAt(at(day, slot == 24 ? 0 : slot, 30)));
     }
 
     void fridayColumns17To19DisallowedWithInsert()
@@ -524,13 +542,13 @@ private slots:
         makeSettings();
         showSettings();
         selectBlock(17, 5, 19, 5);
-        const ScheduleGridLayout::Block sel = fSettings->scheduleGrid()->selection();
+        const ScheduleGridLayout::Block sel = settingsDialog->scheduleGrid()->selection();
         QCOMPARE(QList<int>({sel.left, sel.top, sel.right, sel.bottom}),
                  QList<int>({17, 5, 19, 5}));
-        QTest::keyClick(fSettings->scheduleGrid(), Qt::Key_Insert);
+        QTest::keyClick(settingsDialog->scheduleGrid(), Qt::Key_Insert);
         QCOMPARE(nonZeroCells(), (QList<Cell>{{5, 1, 1}, {5, 23, 1}, {5, 24, 1}}));
         // Delete allows the same block again.
-        QTest::keyClick(fSettings->scheduleGrid(), Qt::Key_Delete);
+        QTest::keyClick(settingsDialog->scheduleGrid(), Qt::Key_Delete);
         QVERIFY(nonZeroCells().isEmpty());
     }
 
@@ -539,13 +557,13 @@ private slots:
         makeSettings();
         showSettings();
         selectBlock(3, 2, 4, 3);
-        QTest::mouseClick(fSettings->scheduleGrid(), Qt::LeftButton, {}, cellCentre(5, 0));
-        QTest::mouseClick(fSettings->scheduleGrid(), Qt::LeftButton, {}, cellCentre(0, 4));
-        const ScheduleGridLayout::Block sel = fSettings->scheduleGrid()->selection();
+        QTest::mouseClick(settingsDialog->scheduleGrid(), Qt::LeftButton, {}, cellCentre(5, 0));
+        QTest::mouseClick(settingsDialog->scheduleGrid(), Qt::LeftButton, {}, cellCentre(0, 4));
+        const ScheduleGridLayout::Block sel = settingsDialog->scheduleGrid()->selection();
         QCOMPARE(QList<int>({sel.left, sel.top, sel.right, sel.bottom}), QList<int>({3, 2, 4, 3}));
         // Dragging onto the headers stops the block at the first schedule row and column.
         selectBlock(3, 2, 0, 0);
-        const ScheduleGridLayout::Block up = fSettings->scheduleGrid()->selection();
+        const ScheduleGridLayout::Block up = settingsDialog->scheduleGrid()->selection();
         QCOMPARE(QList<int>({up.left, up.top, up.right, up.bottom}), QList<int>({1, 1, 3, 2}));
     }
 
@@ -553,7 +571,7 @@ private slots:
     {
         makeSettings();
         showSettings();
-        ScheduleGrid *g = fSettings->scheduleGrid();
+        ScheduleGrid *g = settingsDialog->scheduleGrid();
         // The line between the headers of columns 3 and 4, dragged 10 pixels to the right.
         const int line = g->cellRect(3, 0).right() + 1;
         QTest::mousePress(g, Qt::LeftButton, {}, QPoint(line, 16));
@@ -600,19 +618,19 @@ private slots:
         makeSettings({{2, 8, anchor}, {2, 9, 1}, {2, 10, 0}, {3, 8, 1}, {3, 9, 2}, {3, 10, 0}});
         showSettings();
         if (byDoubleClick) {
-            QTest::mouseDClick(fSettings->scheduleGrid(), Qt::LeftButton, {}, cellCentre(2, 2));
+            QTest::mouseDClick(settingsDialog->scheduleGrid(), Qt::LeftButton, {}, cellCentre(2, 2));
             QCOMPARE(slotValue(2, 8), result);
             QCOMPARE(slotValue(2, 9), 1);
             QCOMPARE(slotValue(3, 8), 1);
             return;
         }
         selectBlock(2, 2, 4, 3);
-        QTest::keyClick(fSettings->scheduleGrid(), Qt::Key_Return);
+        QTest::keyClick(settingsDialog->scheduleGrid(), Qt::Key_Return);
         for (int day : {2, 3})
             for (int slot : {8, 9, 10})
                 QCOMPARE(slotValue(day, slot), result);
         QCOMPARE(nonZeroCells().size(), result ? 6 : 0);
-        QVERIFY(fSettings->isVisible());
+        QVERIFY(settingsDialog->isVisible());
     }
 
     void keysWithAModifierChangeNothing_data()
@@ -636,7 +654,7 @@ private slots:
         makeSettings({{4, 12, 1}, {4, 13, 0}});
         showSettings();
         selectBlock(6, 4, 7, 4); // Thursday slots 12 and 13
-        QTest::keyClick(fSettings->scheduleGrid(), Qt::Key(key), Qt::KeyboardModifiers(modifier));
+        QTest::keyClick(settingsDialog->scheduleGrid(), Qt::Key(key), Qt::KeyboardModifiers(modifier));
         QCOMPARE(nonZeroCells(), (QList<Cell>{{4, 12, 1}}));
     }
 
@@ -645,12 +663,12 @@ private slots:
         makeSettings();
         showSettings();
         selectBlock(10, 6, 12, 7); // Saturday and Sunday, slots 16 to 18
-        fSettings->lockButton()->click();
+        settingsDialog->lockButton()->click();
         QCOMPARE(
             nonZeroCells(),
             (QList<Cell>{{6, 16, 1}, {6, 17, 1}, {6, 18, 1}, {7, 16, 1}, {7, 17, 1}, {7, 18, 1}}));
         selectBlock(11, 7, 11, 7);
-        fSettings->freeButton()->click();
+        settingsDialog->freeButton()->click();
         QCOMPARE(nonZeroCells(),
                  (QList<Cell>{{6, 16, 1}, {6, 17, 1}, {6, 18, 1}, {7, 16, 1}, {7, 18, 1}}));
     }
@@ -668,7 +686,7 @@ private slots:
             stillOpen = m->isVisible();
             m->close();
         });
-        showModal(fSettings);
+        showModal(settingsDialog);
         QVERIFY(stillOpen);
         QCOMPARE(nonZeroCells(), (QList<Cell>{{1, 11, 1}}));
     }
@@ -715,10 +733,10 @@ private slots:
             } else
                 ModalDriver::click(how)(m);
         });
-        showModal(fSettings);
-        QVERIFY(!fSettings->isVisible());
+        showModal(settingsDialog);
+        QVERIFY(!settingsDialog->isVisible());
         QCOMPARE(slotValue(3, 12), editInForce ? 1 : 0);
-        QCOMPARE(fSettings->isLockedAt(at(3, 12, 15)), editInForce);
+        QCOMPARE(guard->isLockedAt(at(3, 12, 15)), editInForce);
         QCOMPARE(slotValue(3, 20), withFile ? 1 : 0);
         const bool fileNow = QFileInfo::exists(folder->file(QStringLiteral("schedule.dat")));
         QCOMPARE(fileNow, withFile || fileHasEdit);
@@ -743,7 +761,7 @@ private slots:
             stillOpen = m->isVisible();
             m->close();
         });
-        showModal(fSettings);
+        showModal(settingsDialog);
         QVERIFY(stillOpen);
         QCOMPARE(notices->errors(),
                  QStringList{QStringLiteral("Unable to create save file.(schedule.dat)")});
@@ -759,25 +777,27 @@ private slots:
                                             "\"schedule.dat.bad\".")});
         QVERIFY(QFileInfo(folder->file(QStringLiteral("schedule.dat.bad/inside"))).isDir());
         QVERIFY(nonZeroCells().isEmpty());
-        QVERIFY(fSettings->scheduleTimer()->isActive());
+        QVERIFY(guard->timer()->isActive());
         // The first start tells of the move only.
         QCOMPARE(notices->count(SettingsDialog::scheduleKeptAsideReminder()), 0);
 
         // Later starts, while no new schedule.dat exists, remind the parent once each.
         for (int start = 1; start <= 2; ++start) {
-            delete fSettings;
-            fSettings = nullptr;
+            delete settingsDialog;
+            settingsDialog = nullptr;
             makeSettings();
             QCOMPARE(notices->count(SettingsDialog::scheduleKeptAsideReminder()), start);
             QCOMPARE(notices->errors().size(), 1);
         }
-        fSettings->reloadSchedule(); // Cancel and Close reload too; they remind of nothing
+        settingsDialog->reloadSchedule(); // Cancel and Close reload too; they remind of nothing
         QCOMPARE(notices->count(SettingsDialog::scheduleKeptAsideReminder()), 2);
 
         // A second damaged file is kept beside the first.
         QVERIFY(QDir(folder->path()).mkpath(QStringLiteral("schedule.dat/second")));
-        delete fSettings;
-        fSettings = nullptr;
+        delete settingsDialog;
+        settingsDialog = nullptr;
+        delete guard;
+        guard = nullptr;
         makeSettings();
         QCOMPARE(notices->errors().size(), 2);
         QVERIFY2(notices->errors().last().endsWith(
@@ -787,10 +807,12 @@ private slots:
         QVERIFY(QFileInfo(folder->file(QStringLiteral("schedule.dat.1.bad/second"))).isDir());
 
         // Once a schedule is saved there is one in force again: no more reminders.
-        fSettings->saveSchedule();
+        settingsDialog->saveSchedule();
         QVERIFY(QFileInfo(folder->file(QStringLiteral("schedule.dat"))).isFile());
-        delete fSettings;
-        fSettings = nullptr;
+        delete settingsDialog;
+        settingsDialog = nullptr;
+        delete guard;
+        guard = nullptr;
         makeSettings();
         QCOMPARE(notices->count(SettingsDialog::scheduleKeptAsideReminder()), 2);
     }
@@ -801,7 +823,7 @@ private slots:
     {
         makeSettings({{1, 8, 1}, {2, 8, 2}}); // column 2: Monday red, Tuesday yellow
         showSettings();
-        ScheduleGrid *g = fSettings->scheduleGrid();
+        ScheduleGrid *g = settingsDialog->scheduleGrid();
         const QImage shot = g->grab().toImage();
         QCOMPARE(shot.size(), g->size() * shot.devicePixelRatio());
         auto pixel = [&](int col, int row, int dx, int dy) {
@@ -874,8 +896,8 @@ private slots:
         driver.on(QStringLiteral("fSettings"), [](QWidget *m) {
             QTest::keyClick(settings(m)->answerBox(), Qt::Key_Escape); // the tab's cancel button
         });
-        showModal(fSettings);
-        QVERIFY(!fSettings->isVisible());
+        showModal(settingsDialog);
+        QVERIFY(!settingsDialog->isVisible());
         QCOMPARE(notices->texts(),
                  (QStringList{QStringLiteral("The password was not re-entered exactly the same. "
                                              "Passwords are case sensitive."),
@@ -889,8 +911,8 @@ private slots:
         QVERIFY(!stored.checkPassword(QStringLiteral("New one ")));
         QCOMPARE(stored.storedQuestion(), QStringLiteral("Colour?"));
         // The boxes keep what was typed.
-        QCOMPARE(fSettings->passwordBox()->text(), QStringLiteral("New one "));
-        QCOMPARE(fSettings->questionBox()->text(), QStringLiteral(" Colour? "));
+        QCOMPARE(settingsDialog->passwordBox()->text(), QStringLiteral("New one "));
+        QCOMPARE(settingsDialog->questionBox()->text(), QStringLiteral(" Colour? "));
     }
 };
 

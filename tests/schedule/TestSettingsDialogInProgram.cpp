@@ -6,6 +6,7 @@
 #include "SettableClock.h"
 
 #include "app/ui/BrowserWindow.h"
+#include "app/ui/Program.h"
 #include "platform/Application.h"
 #include "schedule/ui/SettingsDialog.h"
 #include "schedule/ui/TimeUpDialog.h"
@@ -46,8 +47,8 @@ private slots:
         bool timerStopped = false;
         ModalDriver driver;
         driver.on(QStringLiteral("fTimePass"), [&](QWidget *m) {
-            otherWindowOpen = fMain->isVisible();
-            timerStopped = !fSettings->scheduleTimer()->isActive();
+            otherWindowOpen = mainWindow()->isVisible();
+            timerStopped = !program->scheduleGuard().timer()->isActive();
             ModalDriver::click(QStringLiteral("bbtnCancel"))(m);
         });
         startProgram();
@@ -55,7 +56,7 @@ private slots:
         QCOMPARE(driver.handled(), QStringList{QStringLiteral("fTimePass")});
         QVERIFY(otherWindowOpen);
         QVERIFY(timerStopped);
-        QVERIFY(!fSettings->scheduleTimer()->isActive());
+        QVERIFY(!program->scheduleGuard().timer()->isActive());
         // Nothing goes home once the program is ending.
         QTest::qWait(200);
         QVERIFY(!server->wasRequested("127.0.0.1", "/home"));
@@ -70,11 +71,11 @@ private slots:
                                   20000);
         QTRY_VERIFY_WITH_TIMEOUT(server->wasRequested("127.0.0.1", "/home"), 20000);
         QVERIFY(!App::terminateRequested());
-        QCOMPARE(fSettings->enforcement().allowedUntil(), lockedMoment.addSecs(30 * 60));
-        QVERIFY(fSettings->scheduleTimer()->isActive());
+        QCOMPARE(program->scheduleGuard().enforcement().allowedUntil(), lockedMoment.addSecs(30 * 60));
+        QVERIFY(program->scheduleGuard().timer()->isActive());
         // A later activation during the grant asks nothing.
         clock->advanceSecs(10 * 60);
-        fMain->handleActivation();
+        mainWindow()->handleActivation();
         QCOMPARE(driver.handled().size(), 1);
         QVERIFY(driver.unexpected().isEmpty());
     }

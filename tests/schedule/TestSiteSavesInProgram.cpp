@@ -9,7 +9,7 @@
 #include "SmallDisk.h"
 
 #include "app/ui/BrowserWindow.h"
-#include "app/ui/Startup.h"
+#include "app/ui/Program.h"
 #include "app/ui/Toolbar.h"
 #include "parent/SitesFile.h"
 #include "schedule/ui/PageControl.h"
@@ -156,37 +156,37 @@ private slots:
         ModalDriver driver;
         driver.on(QStringLiteral("fPasswordDlg"), DialogSteps::typePassword(QStringLiteral("secret")));
         driver.on(QStringLiteral("fSettings"), [&](QWidget *) {
-            fSettings->tabs()->setCurrentIndex(1);
+            program->settingsDialog()->tabs()->setCurrentIndex(1);
             notPossible = breakage.make();
             if (!notPossible.isEmpty()) {
-                fSettings->closeButton()->click();
+                program->settingsDialog()->closeButton()->click();
                 return;
             }
             if (add) {
-                fSettings->titleBox()->setText(QStringLiteral("Charlie"));
-                fSettings->addressBox()->setText(QStringLiteral("www.c.example"));
-                fSettings->addButton()->click();
+                program->settingsDialog()->titleBox()->setText(QStringLiteral("Charlie"));
+                program->settingsDialog()->addressBox()->setText(QStringLiteral("www.c.example"));
+                program->settingsDialog()->addButton()->click();
             } else {
-                fSettings->sitesTable()->setCurrentIndex(
-                    fSettings->sitesTable()->model()->index(0, 1)); // Alpha, first by title
-                fSettings->deleteSiteButton()->click();
+                program->settingsDialog()->sitesTable()->setCurrentIndex(
+                    program->settingsDialog()->sitesTable()->model()->index(0, 1)); // Alpha, first by title
+                program->settingsDialog()->deleteSiteButton()->click();
             }
             told = notices->texts().mid(before);
-            stayedAfterChange = fSettings->isVisible();
+            stayedAfterChange = program->settingsDialog()->isVisible();
             // Closing tries again, tells again and stays open once more.
-            fSettings->closeButton()->click();
-            stayedAfterFirstClose = fSettings->isVisible();
+            program->settingsDialog()->closeButton()->click();
+            stayedAfterFirstClose = program->settingsDialog()->isVisible();
             told = notices->texts().mid(before);
             // Writable again: the next close saves and closes.
             breakage.repair();
-            fSettings->closeButton()->click();
+            program->settingsDialog()->closeButton()->click();
             closedAfterRepair = true;
         });
-        fMain->toolbar()->openSettings();
+        mainWindow()->toolbar()->openSettings();
         if (!notPossible.isEmpty())
             QSKIP(qPrintable(notPossible));
         QVERIFY(closedAfterRepair);
-        QVERIFY(fSettings->isHidden());
+        QVERIFY(program->settingsDialog()->isHidden());
         QVERIFY2(told.size() == 2, qPrintable(told.join(QLatin1String(" | "))));
         for (const QString &message : told) {
             QVERIFY2(message.startsWith(savePrefix), qPrintable(message));
@@ -226,22 +226,22 @@ private slots:
         ModalDriver driver;
         driver.on(QStringLiteral("fPasswordDlg"), DialogSteps::typePassword(QStringLiteral("secret")));
         driver.on(QStringLiteral("fSettings"), [&](QWidget *) {
-            fSettings->tabs()->setCurrentIndex(1);
+            program->settingsDialog()->tabs()->setCurrentIndex(1);
             notPossible = breakage.make();
-            fSettings->deleteSiteButton()->click();
-            fSettings->closeButton()->click();
-            stayedOnce = fSettings->isVisible();
+            program->settingsDialog()->deleteSiteButton()->click();
+            program->settingsDialog()->closeButton()->click();
+            stayedOnce = program->settingsDialog()->isVisible();
             // The parent cannot be kept in the window for good: the second try closes it.
-            fSettings->closeButton()->click();
+            program->settingsDialog()->closeButton()->click();
         });
-        fMain->toolbar()->openSettings();
+        mainWindow()->toolbar()->openSettings();
         if (!notPossible.isEmpty())
             QSKIP(qPrintable(notPossible));
         QVERIFY(stayedOnce);
-        QVERIFY(fSettings->isHidden());
+        QVERIFY(program->settingsDialog()->isHidden());
         // The end of the run tries once more, and cannot tell anyone.
         const qsizetype toldBefore = notices->texts().size();
-        Startup::destroyWindows();
+        program.reset();
         QCOMPARE(notices->texts().size(), toldBefore);
         breakage.repair();
         QCOMPARE(sitesOnFile(dir), twoSites);

@@ -6,6 +6,7 @@
 #include "SettableClock.h"
 
 #include "app/ui/BrowserWindow.h"
+#include "app/ui/Program.h"
 #include "platform/Application.h"
 #include "platform/ui/WebView.h"
 #include "schedule/ui/SettingsDialog.h"
@@ -74,9 +75,9 @@ class TestTimeIsUpInProgram : public QObject, public ProgramFixture {
         QTRY_VERIFY_WITH_TIMEOUT(ticks() >= 3, 20000);
     }
 
-    static QWidget *pageCover()
+    QWidget *pageCover() const
     {
-        return fMain->findChild<QWidget *>(QStringLiteral("pnlPageCover"));
+        return mainWindow()->findChild<QWidget *>(QStringLiteral("pnlPageCover"));
     }
 
 private slots:
@@ -104,7 +105,7 @@ private slots:
     {
         startPlaying();
         // A popup plays the page too.
-        auto *popup = static_cast<BrowserWindow *>(fMain->newPopup(false));
+        auto *popup = static_cast<BrowserWindow *>(mainWindow()->newPopup(false));
         popup->showPopup();
         popup->webView()->load(server->url(QStringLiteral("/home")));
         QTRY_COMPARE_WITH_TIMEOUT(server->requestCount("/home"), 2, 20000);
@@ -116,8 +117,8 @@ private slots:
         int stepsWhileWaiting = -1;
         ModalDriver driver;
         driver.on(QStringLiteral("fTimePass"), [&](QWidget *prompt) {
-            muted = fMain->webView()->page()->isAudioMuted();
-            viewHidden = !fMain->webView()->isVisible();
+            muted = mainWindow()->webView()->page()->isAudioMuted();
+            viewHidden = !mainWindow()->webView()->isVisible();
             covered = pageCover() && pageCover()->isVisible();
             popupMuted = popup->webView()->page()->isAudioMuted();
             auto *popupCover = popup->findChild<QWidget *>(QStringLiteral("pnlPageCover"));
@@ -130,7 +131,7 @@ private slots:
             DialogSteps::grant(15, QStringLiteral("secret"))(prompt);
         });
         clock->set(monday(10, 5));
-        fSettings->checkSchedule();
+        program->scheduleGuard().checkSchedule();
         QCOMPARE(driver.handled(), QStringList{QStringLiteral("fTimePass")});
         QVERIFY(muted);
         QVERIFY(viewHidden);
@@ -140,8 +141,8 @@ private slots:
         QCOMPARE(stepsWhileWaiting, 0);
 
         // The grant brings the page back, sound and script.
-        QVERIFY(!fMain->webView()->page()->isAudioMuted());
-        QVERIFY(fMain->webView()->isVisible());
+        QVERIFY(!mainWindow()->webView()->page()->isAudioMuted());
+        QVERIFY(mainWindow()->webView()->isVisible());
         QVERIFY(!pageCover());
         QVERIFY(!popup->webView()->page()->isAudioMuted());
         QVERIFY(popup->webView()->isVisible());
@@ -162,19 +163,19 @@ private slots:
             clock->advanceSecs(6);
         });
         clock->set(monday(10, 5));
-        fSettings->checkSchedule();
+        program->scheduleGuard().checkSchedule();
         QVERIFY(openBeforeTheLimit);
         QVERIFY(App::terminateRequested());
-        QVERIFY(!fTimePass->isVisible());
+        QVERIFY(!program->timeUpDialog()->isVisible());
         // The program ends with the page still held.
-        QVERIFY(fMain->webView()->page()->isAudioMuted());
+        QVERIFY(mainWindow()->webView()->page()->isAudioMuted());
         QVERIFY(pageCover() && pageCover()->isVisible());
     }
 
     void fiveMinutesLeftIsToldOnceBeforeTheLockAndBeforeAGrantRunsOut()
     {
         startPlaying();
-        TimeLeftWarning &warning = fSettings->timeLeftWarning();
+        TimeLeftWarning &warning = program->timeLeftWarning();
         warning.check();
         QCOMPARE(warning.timesShown(), 0);
 
@@ -184,16 +185,16 @@ private slots:
         QCOMPARE(warning.labels().size(), 1);
         QLabel *label = warning.labels().first();
         QCOMPARE(label->text(), QStringLiteral("5 minutes left."));
-        QCOMPARE(label->window(), static_cast<QWidget *>(fMain));
+        QCOMPARE(label->window(), static_cast<QWidget *>(mainWindow()));
         QVERIFY(label->isVisible());
         // In the toolbar area, above the page, and nothing modal.
-        QVERIFY(label->geometry().bottom() < fMain->webView()->geometry().top());
+        QVERIFY(label->geometry().bottom() < mainWindow()->webView()->geometry().top());
         QVERIFY(!QApplication::activeModalWidget());
 
         // Later looks before the lock tell nothing new, nor does the schedule check.
         clock->set(monday(9, 57));
         warning.check();
-        fSettings->checkSchedule();
+        program->scheduleGuard().checkSchedule();
         clock->set(monday(9, 59, 30));
         warning.check();
         QCOMPARE(warning.timesShown(), 1);
@@ -202,7 +203,7 @@ private slots:
         ModalDriver driver;
         driver.on(QStringLiteral("fTimePass"), DialogSteps::grant(15, QStringLiteral("secret")));
         clock->set(monday(10, 0, 20));
-        fSettings->checkSchedule();
+        program->scheduleGuard().checkSchedule();
         QCOMPARE(driver.handled(), QStringList{QStringLiteral("fTimePass")});
         warning.check();
         QVERIFY(warning.labels().isEmpty());

@@ -33,13 +33,15 @@ class TestTimeUpDialog : public QObject, public FolderFixture {
 
     std::unique_ptr<SettableClock> clock;
     std::unique_ptr<ParentAccess> access;
+    TimeUpDialog *timeUpDialog = nullptr;
+    SecurityQuestionDialog *hintDialog = nullptr;
 
     static TimeUpDialog *prompt(QWidget *w) { return qobject_cast<TimeUpDialog *>(w); }
 
     int showPrompt()
     {
-        fTimePass->resetPrompt();
-        return showModal(fTimePass);
+        timeUpDialog->resetPrompt();
+        return showModal(timeUpDialog);
     }
 
 private slots:
@@ -51,14 +53,14 @@ private slots:
             std::make_unique<ParentAccess>(TestSupport::hashedAccess(QStringLiteral("secret")));
         ParentAccess::setMain(access.get());
         App::resetTerminateForTests();
-        fTimePass = new TimeUpDialog;
+        timeUpDialog = new TimeUpDialog;
     }
     void cleanup()
     {
-        delete fTimePass;
-        fTimePass = nullptr;
-        delete fGetHint;
-        fGetHint = nullptr;
+        delete timeUpDialog;
+        timeUpDialog = nullptr;
+        delete hintDialog;
+        hintDialog = nullptr;
         ParentAccess::setMain(nullptr);
         access.reset();
         clock.reset();
@@ -69,7 +71,7 @@ private slots:
     // table.
     void minutesChoicesAndPicture()
     {
-        TimeUpDialog *p = fTimePass;
+        TimeUpDialog *p = timeUpDialog;
         QVERIFY(p->minutesBox()->isEditable());
         QCOMPARE(p->minutesBox()->maxVisibleItems(), 4);
         QStringList items;
@@ -84,20 +86,20 @@ private slots:
     void keyboardOrder()
     {
         QStringList order;
-        QWidget *w = fTimePass->passwordBox();
+        QWidget *w = timeUpDialog->passwordBox();
         do {
             if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isEnabled())
                 order << w->objectName();
             w = w->nextInFocusChain();
-        } while (w != fTimePass->passwordBox());
+        } while (w != timeUpDialog->passwordBox());
         QCOMPARE(order, (QStringList{QStringLiteral("edPassword"), QStringLiteral("btnContinue"),
                                      QStringLiteral("bbtnCancel"), QStringLiteral("cbTime")}));
     }
 
     void resetPromptAndEveryShowingEmptyThePassword()
     {
-        fTimePass->minutesBox()->setEditText(QStringLiteral("45"));
-        fTimePass->passwordBox()->setText(QStringLiteral("typed last time"));
+        timeUpDialog->minutesBox()->setEditText(QStringLiteral("45"));
+        timeUpDialog->passwordBox()->setText(QStringLiteral("typed last time"));
         QString minutesAtShow;
         QString passwordAtShow;
         ModalDriver driver;
@@ -116,7 +118,7 @@ private slots:
             passwordAtShow = prompt(m)->passwordBox()->text();
             ModalDriver::reject()(m);
         });
-        QCOMPARE(showModal(fTimePass), int(mrCancel));
+        QCOMPARE(showModal(timeUpDialog), int(mrCancel));
         QCOMPARE(passwordAtShow, QString());
     }
 
@@ -179,7 +181,7 @@ private slots:
         }
         QCOMPARE(result, int(mrOk));
         // Counted from the click, not from the moment the prompt came up.
-        QCOMPARE(fTimePass->allowedUntil(), start.addSecs((5 + granted) * 60));
+        QCOMPARE(timeUpDialog->allowedUntil(), start.addSecs((5 + granted) * 60));
     }
 
     void wrongThenRightPassword()
@@ -192,7 +194,7 @@ private slots:
         driver.on(QStringLiteral("fTimePass"), DialogSteps::grant(30, QStringLiteral("secret")));
         QCOMPARE(showPrompt(), int(mrOk));
         QCOMPARE(notices->texts(), QStringList{wrongPassword});
-        QCOMPARE(fTimePass->allowedUntil(), start.addSecs(30 * 60));
+        QCOMPARE(timeUpDialog->allowedUntil(), start.addSecs(30 * 60));
     }
 
     void enterInThePasswordBoxPressesContinue()
@@ -210,7 +212,7 @@ private slots:
         QCOMPARE(showPrompt(), int(mrOk));
         QCOMPARE(notices->texts(), QStringList{wrongPassword});
         QVERIFY(trace.contains(QStringLiteral("------edPasswordKeyUp event")));
-        QCOMPARE(fTimePass->allowedUntil(), start.addSecs(15 * 60));
+        QCOMPARE(timeUpDialog->allowedUntil(), start.addSecs(15 * 60));
     }
 
     void theParentDeclines_data()
@@ -291,7 +293,8 @@ private slots:
 
     void forgottenPasswordLinkKeepsThePromptOpen()
     {
-        fGetHint = new SecurityQuestionDialog;
+        hintDialog = new SecurityQuestionDialog;
+        timeUpDialog->setSecurityQuestionDialog(hintDialog);
         bool openAfterHint = false;
         ModalDriver driver;
         driver.on(QStringLiteral("fTimePass"), [](QWidget *m) {

@@ -1,12 +1,15 @@
 #include "ProgramFixture.h"
 
-#include "app/ui/Startup.h"
 #include "app/ui/BrowserWindow.h"
+#include "app/ui/Program.h"
 #include "platform/Application.h"
 #include "platform/Brand.h"
 #include "platform/ui/WebView.h"
 
 #include <QTest>
+
+ProgramFixture::ProgramFixture() = default;
+ProgramFixture::~ProgramFixture() = default;
 
 void ProgramFixture::openProgram(Password password)
 {
@@ -21,7 +24,7 @@ void ProgramFixture::openProgram(Password password)
 
 void ProgramFixture::closeProgram()
 {
-    Startup::destroyWindows();
+    program.reset();
     App::resetTerminateForTests();
     server.reset();
     closeFolder();
@@ -29,18 +32,28 @@ void ProgramFixture::closeProgram()
 
 void ProgramFixture::startProgram()
 {
-    Startup::createWindows();
+    createProgram();
     showMainWindow();
+}
+
+void ProgramFixture::createProgram()
+{
+    program = std::make_unique<Program>();
 }
 
 void ProgramFixture::showMainWindow()
 {
-    fMain->show();
-    fMain->activateWindow();
+    mainWindow()->show();
+    mainWindow()->activateWindow();
+}
+
+BrowserWindow *ProgramFixture::mainWindow() const
+{
+    return program ? program->mainWindow() : nullptr;
 }
 
 void ProgramFixture::waitForHome() const
 {
-    QTRY_COMPARE_WITH_TIMEOUT(fMain->webView()->currentAddress(), server->url(QStringLiteral("/home")),
+    QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->webView()->currentAddress(), server->url(QStringLiteral("/home")),
                               20000);
 }

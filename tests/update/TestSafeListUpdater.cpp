@@ -36,6 +36,11 @@ class ListWindow : public FilteredWindow {
 public:
     QWidget widget;
     QStringList log;
+    SafeSites list;
+    SafeSites approvals;
+
+    SafeSites &safeSites() override { return list; }
+    SafeSites &runApprovals() override { return approvals; }
 
     WebView *browser() override { return nullptr; }
     QWidget *windowWidget() override { return &widget; }
@@ -98,6 +103,7 @@ class TestSafeListUpdater : public QObject, public FolderFixture {
     std::unique_ptr<LoopbackServer> server;
     std::unique_ptr<ListWindow> window;
     std::unique_ptr<SafeListUpdater> updater;
+    DownloadProgressWindow *progressWindow = nullptr;
 
     void useServer(LoopbackServer *s)
     {
@@ -151,17 +157,18 @@ private slots:
         // The test's own authority, trusted by this test alone (cleanup withdraws it).
         HttpBinding::addTrustedCertificates(LoopbackServer::testAuthority());
         useServer(server.get());
-        fDownloadProgress = new DownloadProgressWindow;
+        progressWindow = new DownloadProgressWindow;
         window = std::make_unique<ListWindow>();
         updater = std::make_unique<SafeListUpdater>(*window);
+        updater->setProgressWindow(progressWindow);
     }
 
     void cleanup()
     {
         updater.reset();
         window.reset();
-        delete fDownloadProgress;
-        fDownloadProgress = nullptr;
+        delete progressWindow;
+        progressWindow = nullptr;
         Brand::setSafeListUrlForTests(QString());
         HttpBinding::clearTrustedCertificates();
         server.reset();
@@ -228,7 +235,7 @@ private slots:
             [&](Download *s, quint32 p, quint32 m, DownloadStatus c, const QString &t,
                 const QString &e, const QString &sp, const QString &est) {
                 original(s, p, m, c, t, e, sp, est);
-                progressShown = progressShown || fDownloadProgress->isVisible();
+                progressShown = progressShown || progressWindow->isVisible();
             });
         notices->answerNext(Notices::Answer::Yes);
         updater->checkSafeListUpdate();
@@ -254,13 +261,13 @@ private slots:
         QCOMPARE(updater->downloader().settings().timeOutMs, 60 * 1000);
 
         QVERIFY(progressShown);
-        QVERIFY(!fDownloadProgress->isVisible());
-        QCOMPARE(fDownloadProgress->statusLabel()->text(),
+        QVERIFY(!progressWindow->isVisible());
+        QCOMPARE(progressWindow->statusLabel()->text(),
                  QStringLiteral("Ending data download..."));
-        QCOMPARE(fDownloadProgress->progressLabel()->text(),
+        QCOMPARE(progressWindow->progressLabel()->text(),
                  QStringLiteral("0 KB loaded  Time Left "));
-        QCOMPARE(fDownloadProgress->progressBar()->maximum(), int(newList.size()));
-        QCOMPARE(fDownloadProgress->progressBar()->value(), int(newList.size()));
+        QCOMPARE(progressWindow->progressBar()->maximum(), int(newList.size()));
+        QCOMPARE(progressWindow->progressBar()->value(), int(newList.size()));
 
         QVERIFY(window->log.contains(QStringLiteral(
             "File Download Progress=0 ElapsedTime= Speed= EstimatedTime= --- Status:Finding "
@@ -530,12 +537,12 @@ private slots:
         notices->answerNext(Notices::Answer::Yes);
         updater->checkSafeListUpdate();
         // The window is there from the start, so Cancel is too.
-        QVERIFY(fDownloadProgress->isVisible());
+        QVERIFY(progressWindow->isVisible());
         QTRY_COMPARE(requestsForTheList(), 1);
         if (reply.stallAfterBytes > 0)
             QTRY_VERIFY(!window->log.filter(QStringLiteral("Progress=40 ")).isEmpty());
-        QTest::mouseClick(fDownloadProgress->cancelButton(), Qt::LeftButton);
-        QVERIFY(!fDownloadProgress->isVisible());
+        QTest::mouseClick(progressWindow->cancelButton(), Qt::LeftButton);
+        QVERIFY(!progressWindow->isVisible());
         // No further report is needed: the transfer ends with the next turn of the event loop.
         QTRY_VERIFY_WITH_TIMEOUT(window->log.contains(QStringLiteral(
                                      "File Download Complete with result: Cancelled ...")),
@@ -544,7 +551,7 @@ private slots:
         QCOMPARE(notices->texts(), (QStringList{okToUpdate, couldNotDownload, unable}));
         QCOMPARE(folder->read(listName), oldList);
         QCOMPARE(window->safeSites().toStringList(), oldEntries);
-        QVERIFY(!fDownloadProgress->isVisible());
+        QVERIFY(!progressWindow->isVisible());
     }
 
     void aFailedSaveKeepsTheOldFileAndEndsTheUpdate()

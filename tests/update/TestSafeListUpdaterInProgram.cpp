@@ -4,6 +4,7 @@
 #include "SettableNetwork.h"
 
 #include "app/ui/BrowserWindow.h"
+#include "app/ui/Program.h"
 #include "platform/Brand.h"
 #include "platform/Clock.h"
 #include "platform/FileTimes.h"
@@ -58,12 +59,12 @@ private slots:
         notices->answerNext(Notices::Answer::Yes);
         startProgram();
         QTRY_COMPARE_WITH_TIMEOUT(
-            fMain->safeSites().toStringList(),
+            mainWindow()->safeSites().toStringList(),
             (QStringList{QStringLiteral("about:blank"), QStringLiteral("http://new.example/")}),
             20000);
-        QTRY_VERIFY(!fMain->updateInProgress());
+        QTRY_VERIFY(!mainWindow()->updateInProgress());
         QCOMPARE(notices->count(okToUpdate), 1);
-        QVERIFY(fMain->updateChecked());
+        QVERIFY(mainWindow()->updateChecked());
         QCOMPARE(folder->read(listName), QByteArray("about:blank\r\nhttp://new.example/\r\n"));
         QCOMPARE(folder->read(QStringLiteral("DWXSafeSites.txt.bak")), oldList);
     }
@@ -72,11 +73,11 @@ private slots:
     {
         folder->write(listName, oldList); // written now: fresh
         startProgram();
-        QTRY_VERIFY_WITH_TIMEOUT(fMain->updateChecked(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(mainWindow()->updateChecked(), 20000);
         QCOMPARE(notices->count(okToUpdate), 0);
 
-        auto *age = fMain->findChild<QPushButton *>(QStringLiteral("btnAgeFile"));
-        auto *test = fMain->findChild<QPushButton *>(QStringLiteral("btnDownloadTest"));
+        auto *age = mainWindow()->findChild<QPushButton *>(QStringLiteral("btnAgeFile"));
+        auto *test = mainWindow()->findChild<QPushButton *>(QStringLiteral("btnDownloadTest"));
         QVERIFY(age && test && !age->isVisible() && !test->isVisible());
         age->click();
         QVERIFY(SafeListAge::isOld(listName, Clock::instance().now()));

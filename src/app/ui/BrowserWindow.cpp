@@ -1,5 +1,6 @@
 #include "app/ui/BrowserWindow.h"
 
+#include "app/ui/Program.h"
 #include "app/ui/TraceWindow.h"
 #include "app/ui/Toolbar.h"
 #include "filter/ui/NavigationFilter.h"
@@ -11,7 +12,7 @@
 #include "platform/Text.h"
 #include "platform/Trace.h"
 #include "platform/ui/WebView.h"
-#include "schedule/ui/SettingsDialog.h"
+#include "schedule/ScheduleGuard.h"
 #include "update/ui/SafeListUpdater.h"
 
 #include <QApplication>
@@ -23,19 +24,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-BrowserWindow *fMain = nullptr;
-
 namespace {
-QList<QPointer<BrowserWindow>> &openPopups()
-{
-    static QList<QPointer<BrowserWindow>> list;
-    return list;
-}
-
-// The last window of the program that had the focus; activation counts only when the focus
-// comes from another browser window, not from a dialog or another application.
-QPointer<QWindow> lastFocusWindow;
-
 QPushButton *hiddenButton(QWidget *parent, const char *name, const QString &caption, int top)
 {
     auto *b = new QPushButton(caption, parent);
@@ -47,15 +36,17 @@ QPushButton *hiddenButton(QWidget *parent, const char *name, const QString &capt
 }
 } // namespace
 
-BrowserWindow::BrowserWindow(QWidget *parent)
+BrowserWindow::BrowserWindow(Program &program, QWidget *parent)
     : QWidget(parent, Qt::Window),
+      m_program(program),
       m_toolbar(nullptr),
       m_webView(nullptr),
       m_filter(new NavigationFilter(*this)),
       m_updater(new SafeListUpdater(*this))
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setObjectName(fMain ? QStringLiteral("fPopup") : QStringLiteral("fMain"));
+    setObjectName(program.mainWindow() ? QStringLiteral("fPopup") : QStringLiteral("fMain"));
+    m_updater->setProgressWindow(program.downloadProgressWindow());
     setWindowTitle(QStringLiteral("Wisplet - Safe Surfing for Kids"));
     QFont f(QStringLiteral("Verdana"));
     f.setBold(true);
@@ -89,11 +80,8 @@ BrowserWindow::BrowserWindow(QWidget *parent)
 
 BrowserWindow::~BrowserWindow()
 {
-    releaseSafeList();
     if (ParentAccess::main() == &m_access)
         ParentAccess::setMain(nullptr);
-    if (fMain == this)
-        fMain = nullptr;
     // The control goes first: nothing it reports while it is torn down may reach the filter or
     // the updater after they are gone.
     m_webView->disconnect(this);
@@ -138,25 +126,32 @@ void BrowserWindow::connectControl()
     connect(m_webView, &WebView::forwardEnabledChanged, this, [this](bool enabled) {
         HandlerGuard::run([&] { m_toolbar->setForwardEnabled(enabled); });
     });
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *w) {
-        if (!w)
-            return;
-        QWindow *previous = lastFocusWindow;
-        lastFocusWindow = w;
-        if (!m_shown || w != windowHandle() || previous == w)
-            return;
-        // Only a change from another browser window counts as this window's activation.
-        bool fromBrowser = false;
-        if (previous) {
-            if (fMain && fMain->windowHandle() == previous)
-                fromBrowser = true;
-            for (BrowserWindow *p : popups())
-                if (p->windowHandle() == previous)
-                    fromBrowser = true;
-        }
-        if (fromBrowser)
-            HandlerGuard::run([this] { handleActivation(); });
-    });
+    m_lastFocusWindow = QGuiApplication::focusWindow();
+    m_lastFocusWasBrowser = m_program.isBrowserWindow(m_lastFocusWindow);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this,
+            [this](QWindow *w) { handleFocusWindowChanged(w); });
+}
+
+void BrowserWindow::handleFocusWindowChanged(QWindow *w)
+{
+    // Leaving for another application is no change of window within the program.
+    if (!w)
+        return;
+    const QWindow *previous = m_lastFocusWindow;
+    const bool fromBrowser = m_lastFocusWasBrowser;
+    m_lastFocusWindow = w;
+    m_lastFocusWasBrowser = m_program.isBrowserWindow(w);
+    if (!m_shown || w != windowHandle() || previous == w)
+        return;
+    // The activation that follows the first showing counts for the first arrival of the focus.
+    if (!m_hadFocus) {
+        m_hadFocus = true;
+        return;
+    }
+    // Only a change from another browser window counts as this window's activation, not the
+    // return from a dialog.
+    if (fromBrowser)
+        HandlerGuard::run([this] { handleActivation(); });
 }
 
 void BrowserWindow::initialise()
@@ -165,7 +160,7 @@ void BrowserWindow::initialise()
     setHomeUrl(Brand::homeUrl());
     setPopup(false);
     setUpdateInProgress(false);
-    safeSites().clear();
+    pageApprovals().clear();
     loadParentAccess();
 }
 
@@ -217,11 +212,6 @@ void BrowserWindow::handleClosed()
     } else {
         App::requestTerminate();
     }
-}
-
-void BrowserWindow::releaseSafeList()
-{
-    safeSites().clear();
 }
 
 bool BrowserWindow::event(QEvent *event)
@@ -287,7 +277,7 @@ void BrowserWindow::loadParentAccess()
 
 bool BrowserWindow::setUpParentPassword()
 {
-    return ::setUpParentPassword(m_access);
+    return ::setUpParentPassword(m_program.setPasswordDialog(), m_access);
 }
 
 void BrowserWindow::loadSafeList()
@@ -302,8 +292,7 @@ bool BrowserWindow::isAllowedUrl(const QString &address)
 
 void BrowserWindow::checkSchedule()
 {
-    if (fSettings)
-        fSettings->checkSchedule();
+    m_program.scheduleGuard().checkSchedule();
 }
 
 void BrowserWindow::checkSafeListUpdate()
@@ -313,16 +302,42 @@ void BrowserWindow::checkSafeListUpdate()
 
 QWidget *BrowserWindow::mainWindowWidget()
 {
-    return fMain ? fMain : this;
+    if (QWidget *main = m_program.mainWindow())
+        return main;
+    return this;
 }
 
 FilteredWindow *BrowserWindow::newPopup(bool ownedByThis)
 {
-    auto *popup = new BrowserWindow(ownedByThis ? this : nullptr);
+    BrowserWindow *popup = m_program.newPopup(ownedByThis ? this : nullptr);
     popup->setPopup(true);
     popup->setWindowState(Qt::WindowNoState);
-    openPopups().append(popup);
     return popup;
+}
+
+SafeSites &BrowserWindow::safeSites()
+{
+    return m_program.safeSites();
+}
+
+SafeSites &BrowserWindow::runApprovals()
+{
+    return m_program.runApprovals();
+}
+
+ParentSiteList *BrowserWindow::parentSites()
+{
+    return m_program.parentSites();
+}
+
+ApprovalDialog *BrowserWindow::approvalDialog()
+{
+    return m_program.approvalDialog();
+}
+
+SiteTitleDialog *BrowserWindow::siteTitleDialog()
+{
+    return m_program.siteTitleDialog();
 }
 
 void BrowserWindow::showPopup()
@@ -352,17 +367,6 @@ void BrowserWindow::logEvent(const QString &text)
 
 void BrowserWindow::showTraceWindow()
 {
-    if (fDebugWindow)
-        fDebugWindow->show();
-}
-
-QList<BrowserWindow *> BrowserWindow::popups()
-{
-    QList<BrowserWindow *> result;
-    auto &list = openPopups();
-    list.removeAll(nullptr);
-    for (const auto &p : list)
-        if (!p->m_closing)
-            result.append(p);
-    return result;
+    if (TraceWindow *w = m_program.traceWindow())
+        w->show();
 }

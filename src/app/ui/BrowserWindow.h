@@ -7,19 +7,24 @@
 #include <QWidget>
 
 class NavigationFilter;
+class Program;
 class QPushButton;
+class QWindow;
 class SafeListUpdater;
 class Toolbar;
 class WebView;
 struct NavigationRequest;
 
-// The browser window: the main window fMain, and every popup window (the same class with
-// isPopup() set). It owns its control, toolbar, safe site list and copy of the password store.
+// The browser window: the program's main window, and every popup window (the same class with
+// isPopup() set). It owns its control, toolbar, updater and copy of the password store; the lists
+// and dialogs it uses belong to the program.
 class BrowserWindow : public QWidget, public FilteredWindow {
     Q_OBJECT
 public:
-    explicit BrowserWindow(QWidget *parent = nullptr);
+    explicit BrowserWindow(Program &program, QWidget *parent = nullptr);
     ~BrowserWindow() override;
+
+    Program &program() const { return m_program; }
 
     Toolbar *toolbar() const { return m_toolbar; }
     WebView *webView() const { return m_webView; }
@@ -37,7 +42,7 @@ public:
     void handleActivation();
     void prepareToClose(bool &canClose);
     void handleClosed();
-    void releaseSafeList();
+    bool isClosing() const { return m_closing; }
 
     // Calls into the other parts of the program.
     void loadParentAccess();
@@ -51,6 +56,11 @@ public:
     SafeListUpdater &updater() { return *m_updater; }
 
     // FilteredWindow
+    SafeSites &safeSites() override;
+    SafeSites &runApprovals() override;
+    ParentSiteList *parentSites() override;
+    ApprovalDialog *approvalDialog() override;
+    SiteTitleDialog *siteTitleDialog() override;
     WebView *browser() override { return m_webView; }
     QWidget *windowWidget() override { return this; }
     QWidget *mainWindowWidget() override;
@@ -61,9 +71,6 @@ public:
 
     void showTraceWindow();
 
-    // The popup windows that are still open (tests and program end).
-    static QList<BrowserWindow *> popups();
-
 protected:
     bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -71,7 +78,11 @@ protected:
 
 private:
     void connectControl();
+    // Follows the program's focus; an activation is the focus coming to this window from
+    // another browser window. Each window keeps its own record of where the focus was.
+    void handleFocusWindowChanged(QWindow *window);
 
+    Program &m_program;
     Toolbar *m_toolbar;
     WebView *m_webView;
     QPushButton *m_ageFileButton;
@@ -85,6 +96,9 @@ private:
     // Shown maximised, and no one has changed the state since (see event()).
     bool m_keepOpeningState = false;
     bool m_nativeWindowReplaced = false;
+    // The window that had the focus last, whether it was a browser window (kept apart: the
+    // window may be gone by the next change), and whether this window has had the focus yet.
+    QPointer<QWindow> m_lastFocusWindow;
+    bool m_lastFocusWasBrowser = false;
+    bool m_hadFocus = false;
 };
-
-extern BrowserWindow *fMain;

@@ -3,6 +3,7 @@
 #include "app/AddressTarget.h"
 #include "app/ui/PictureButton.h"
 #include "app/ui/BrowserWindow.h"
+#include "app/ui/Program.h"
 #include "parent/ParentSiteList.h"
 #include "parent/ui/PasswordDialog.h"
 #include "parent/ui/FavouritesDialog.h"
@@ -97,21 +98,6 @@ int virtualKeyCode(int qtKey)
     return qtKey;
 }
 
-// Restarts the schedule timer however the settings window closes.
-class TimerPause {
-public:
-    explicit TimerPause(QTimer *timer)
-        : m_timer(timer)
-    {
-        m_timer->stop();
-    }
-    ~TimerPause() { m_timer->start(); }
-    TimerPause(const TimerPause &) = delete;
-    TimerPause &operator=(const TimerPause &) = delete;
-
-private:
-    QTimer *m_timer;
-};
 } // namespace
 
 QString Toolbar::searchPrompt()
@@ -261,10 +247,15 @@ void Toolbar::openMakerSite()
 
 void Toolbar::openFavourites()
 {
-    centerOnScreen(fViewSites);
-    if (showModal(fViewSites) != mrOk || !dmMain || dmMain->isEmpty())
+    Program &program = m_window.program();
+    FavouritesDialog *favourites = program.favouritesDialog();
+    ParentSiteList *sites = program.parentSites();
+    if (!favourites)
         return;
-    const QString address = dmMain->currentURL();
+    centerOnScreen(favourites);
+    if (showModal(favourites) != mrOk || !sites || sites->isEmpty())
+        return;
+    const QString address = sites->currentURL();
     // A cursor left past the last record names no site.
     if (!address.isEmpty())
         m_window.webView()->load(address);
@@ -313,13 +304,17 @@ void Toolbar::printFinished(bool ok)
 
 void Toolbar::openSettings()
 {
-    centerOnScreen(fPasswordDlg);
-    if (showModal(fPasswordDlg) != mrOk)
+    Program &program = m_window.program();
+    PasswordDialog *password = program.passwordDialog();
+    SettingsDialog *settings = program.settingsDialog();
+    if (!password || !settings)
         return;
-    centerOnScreen(fSettings);
-    // The schedule must not end the program under the parent's hands while they change it.
-    TimerPause pause(fSettings->scheduleTimer());
-    showModal(fSettings);
+    centerOnScreen(password);
+    if (showModal(password) != mrOk)
+        return;
+    // The schedule guard pauses itself while the settings window is shown.
+    centerOnScreen(settings);
+    showModal(settings);
 }
 
 void Toolbar::clearSearchPrompt()

@@ -5,13 +5,14 @@
 #include <QListWidget>
 #include <QPushButton>
 
-TraceWindow *fDebugWindow = nullptr;
-
 namespace {
+// The window the trace goes to while it is shown (the trace routine takes a plain function).
+TraceWindow *shownWindow = nullptr;
+
 void appendLine(const QString &line)
 {
-    if (fDebugWindow)
-        fDebugWindow->traceList()->addItem(line);
+    if (shownWindow)
+        shownWindow->traceList()->addItem(line);
 }
 } // namespace
 
@@ -37,7 +38,10 @@ TraceWindow::TraceWindow(QWidget *parent)
 
 TraceWindow::~TraceWindow()
 {
-    Trace::setSink(nullptr);
+    if (shownWindow == this) {
+        shownWindow = nullptr;
+        Trace::setSink(nullptr);
+    }
 }
 
 void TraceWindow::clearTrace()
@@ -47,12 +51,16 @@ void TraceWindow::clearTrace()
 
 void TraceWindow::showEvent(QShowEvent *event)
 {
+    shownWindow = this;
     Trace::setSink(&appendLine);
     QDialog::showEvent(event);
 }
 
 void TraceWindow::hideEvent(QHideEvent *event)
 {
-    Trace::setSink(nullptr);
+    if (shownWindow == this) {
+        shownWindow = nullptr;
+        Trace::setSink(nullptr);
+    }
     QDialog::hideEvent(event);
 }

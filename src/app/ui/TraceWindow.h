@@ -25,5 +25,3 @@ private:
     QListWidget *m_traceList;
     QPushButton *m_clearButton;
 };
-
-extern TraceWindow *fDebugWindow;

@@ -4,17 +4,31 @@
 
 #include <QString>
 
+class ApprovalDialog;
+class ParentSiteList;
 class QWidget;
+class SiteTitleDialog;
 class WebView;
 
 // What the navigation filter and the updater need of a browser window, main or popup. The
-// browser window class implements it; each window has its own state.
+// browser window class implements it: the lists and dialogs come from the program that owns
+// them all; the flags, the home page and the pages approved one by one belong to the window.
 class FilteredWindow {
 public:
     virtual ~FilteredWindow() = default;
 
-    SafeSites &safeSites() { return m_safeSites; }
-    const SafeSites &safeSites() const { return m_safeSites; }
+    // The maker's safe site list, one for the whole program.
+    virtual SafeSites &safeSites() = 0;
+    // The sites approved for this run ("The entire website temporarily"), shared by every window
+    // until the program ends and never stored.
+    virtual SafeSites &runApprovals() = 0;
+    // The parent's site list, and the approval and title dialogs; null where a window has none.
+    virtual ParentSiteList *parentSites() { return nullptr; }
+    virtual ApprovalDialog *approvalDialog() { return nullptr; }
+    virtual SiteTitleDialog *siteTitleDialog() { return nullptr; }
+
+    // The pages approved in this window alone ("This specific page or item only").
+    SafeSites &pageApprovals() { return m_pageApprovals; }
     QString homeUrl() const { return m_homeUrl; }
     void setHomeUrl(const QString &value) { m_homeUrl = value; }
     bool isPopup() const { return m_isPopup; }
@@ -37,7 +51,7 @@ public:
     virtual void logEvent(const QString &text) = 0;
 
 private:
-    SafeSites m_safeSites;
+    SafeSites m_pageApprovals;
     QString m_homeUrl;
     bool m_isPopup = false;
     bool m_updateChecked = false;

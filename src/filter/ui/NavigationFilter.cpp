@@ -208,21 +208,25 @@ bool NavigationFilter::isAllowedUrl(const QString &address)
 {
     if (classify(address).covered())
         return true;
+    if (m_window.runApprovals().covers(address) || m_window.pageApprovals().covers(address))
+        return true;
     return askParentApproval(address);
 }
 
 SiteClassifier::Coverage NavigationFilter::classify(const QString &address)
 {
+    ParentSiteList *parentList = m_window.parentSites();
     // wisplet-admin may have changed the parent's list while the browser runs.
-    if (dmMain && !SiteClassifier::isHomePage(address, m_window.homeUrl()))
-        dmMain->reloadIfChangedOnDisk();
-    SiteClassifier classifier(m_window.homeUrl(), dmMain ? &ParentListIndex::of(*dmMain) : nullptr,
+    if (parentList && !SiteClassifier::isHomePage(address, m_window.homeUrl()))
+        parentList->reloadIfChangedOnDisk();
+    SiteClassifier classifier(m_window.homeUrl(),
+                              parentList ? &ParentListIndex::of(*parentList) : nullptr,
                               m_window.safeSites());
     classifier.setBeforeSafeList([this] { makeSafeListReady(); });
     const SiteClassifier::Coverage c = classifier.classify(address);
-    if (dmMain && c.source != SiteClassifier::Source::HomePage)
-        dmMain->setCurrent(c.source == SiteClassifier::Source::ParentList ? int(c.position)
-                                                                          : dmMain->count());
+    if (parentList && c.source != SiteClassifier::Source::HomePage)
+        parentList->setCurrent(c.source == SiteClassifier::Source::ParentList ? int(c.position)
+                                                                              : parentList->count());
     return c;
 }
 
@@ -235,6 +239,7 @@ bool NavigationFilter::askParentApproval(const QString &address)
 
     QPointer<UnknownPageDialog> ask = new UnknownPageDialog(m_window.mainWindowWidget());
     ask->addressLabel()->setText(shown);
+    ask->setApprovalDialog(m_window.approvalDialog());
     centerOnScreen(ask);
     ++m_asking;
     const bool approved = showModal(ask) == mrOk && ask;
@@ -244,14 +249,15 @@ bool NavigationFilter::askParentApproval(const QString &address)
 
     switch (approval) {
     case Approval::SiteForThisRun:
-        // "The entire website temporarily": the site, in this window, for this run only.
-        m_window.safeSites().append(site);
+        // "The entire website temporarily": the site, in every window, until the program ends.
+        m_window.runApprovals().append(site);
         return true;
     case Approval::ThisPage:
-        m_window.safeSites().append(address);
+        m_window.pageApprovals().append(address);
         return true;
     case Approval::SiteAlways: {
-        m_window.safeSites().append(site);
+        // Allowed for the run even when the parent's list cannot be written.
+        m_window.runApprovals().append(site);
         if (!SitesFile::fits(site)) {
             // Cut, it would cover other sites than the one approved.
             showMessage(QStringLiteral("This site's address is longer than the allowed sites can "
@@ -261,7 +267,8 @@ bool NavigationFilter::askParentApproval(const QString &address)
         }
         const QString title = askSiteTitle();
         QString error;
-        if (dmMain && !dmMain->addSite(site, title, &error))
+        ParentSiteList *list = m_window.parentSites();
+        if (list && !list->addSite(site, title, &error))
             throw Failure(error);
         return true;
     }
@@ -272,11 +279,12 @@ bool NavigationFilter::askParentApproval(const QString &address)
 
 QString NavigationFilter::askSiteTitle()
 {
-    if (!dlgGetTitle)
+    SiteTitleDialog *dialog = m_window.siteTitleDialog();
+    if (!dialog)
         return QString();
-    dlgGetTitle->clearTitle();
-    centerOnScreen(dlgGetTitle);
-    if (showModal(dlgGetTitle) == mrOk)
-        return dlgGetTitle->titleBox()->text();
+    dialog->clearTitle();
+    centerOnScreen(dialog);
+    if (showModal(dialog) == mrOk)
+        return dialog->titleBox()->text();
     return QString();
 }

@@ -10,8 +10,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-ApprovalDialog *fApproveDlg = nullptr;
-
 namespace {
 QRadioButton *choice(QWidget *parent, const char *name, const QString &text, int top)
 {

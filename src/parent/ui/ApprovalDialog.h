@@ -32,5 +32,3 @@ private:
     QLabel *m_untilClosedNote;
     QLabel *m_pictureLabel;
 };
-
-extern ApprovalDialog *fApproveDlg;

@@ -19,8 +19,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-FavouritesDialog *fViewSites = nullptr;
-
 // The parent's site list as the grid shows it, with the current record marked in the row
 // indicator at the left.
 class SitesGridModel : public QIdentityProxyModel {
@@ -90,9 +88,10 @@ QString FavouritesDialog::gridHint()
     return QStringLiteral("Double-Click on a Site to go to it.");
 }
 
-FavouritesDialog::FavouritesDialog(QWidget *parent)
+FavouritesDialog::FavouritesDialog(ParentSiteList *sites, QWidget *parent)
     : QDialog(parent)
     , m_model(new SitesGridModel(this))
+    , m_siteList(sites)
 {
     setObjectName(QStringLiteral("fViewSites"));
     setWindowTitle(QStringLiteral("View Allowed Sites"));
@@ -179,10 +178,10 @@ FavouritesDialog::FavouritesDialog(QWidget *parent)
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { done(mrCancel); });
     connect(m_sitesTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
-                if (m_following || !dmMain || !current.isValid())
+                if (m_following || !m_siteList || !current.isValid())
                     return;
                 HandlerGuard::run([this, row = current.row()] {
-                    dmMain->setCurrent(row);
+                    m_siteList->setCurrent(row);
                     m_model->setCurrent(row);
                     if (m_sitesTable->hasFocus())
                         dbgSitesColEnter();
@@ -193,11 +192,7 @@ FavouritesDialog::FavouritesDialog(QWidget *parent)
     bindList();
 }
 
-FavouritesDialog::~FavouritesDialog()
-{
-    if (fViewSites == this)
-        fViewSites = nullptr;
-}
+FavouritesDialog::~FavouritesDialog() = default;
 
 void FavouritesDialog::initialise()
 {
@@ -212,13 +207,13 @@ void FavouritesDialog::showPicture()
 
 void FavouritesDialog::bindList()
 {
-    if (!dmMain || m_list == dmMain)
+    if (!m_siteList || m_list == m_siteList)
         return;
-    m_list = dmMain;
-    m_model->setSourceModel(dmMain->cdsSites());
+    m_list = m_siteList;
+    m_model->setSourceModel(m_siteList->cdsSites());
     m_sitesTable->setColumnHidden(0, true);
     m_sitesTable->setColumnWidth(1, 570);
-    connect(dmMain, &ParentSiteList::currentChanged, this, &FavouritesDialog::followCursor);
+    connect(m_siteList, &ParentSiteList::currentChanged, this, &FavouritesDialog::followCursor);
 }
 
 void FavouritesDialog::followCursor(int row)
@@ -243,8 +238,8 @@ void FavouritesDialog::showEvent(QShowEvent *event)
     // Drawn for the pixel density of the screen the window opens on.
     showPicture();
     bindList();
-    if (dmMain)
-        followCursor(dmMain->current());
+    if (m_siteList)
+        followCursor(m_siteList->current());
     QDialog::showEvent(event);
     HandlerGuard::run([this] { handleActivation(); });
 }
@@ -311,7 +306,7 @@ void FavouritesDialog::chooseCurrentSite()
 
 void FavouritesDialog::dbgSitesColEnter()
 {
-    m_sitesTable->setToolTip(dmMain ? dmMain->currentURL() : QString());
+    m_sitesTable->setToolTip(m_siteList ? m_siteList->currentURL() : QString());
 }
 
 void FavouritesDialog::dbgSitesColExit()
@@ -329,8 +324,8 @@ void FavouritesDialog::searchAsTyped(QChar key)
     else
         m_typedText += key;
     m_typedTextLabel->setText(m_typedText);
-    if (!dmMain)
+    if (!m_siteList)
         return;
-    dmMain->findNearest(m_typedText);
-    followCursor(dmMain->current());
+    m_siteList->findNearest(m_typedText);
+    followCursor(m_siteList->current());
 }

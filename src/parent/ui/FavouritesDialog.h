@@ -16,7 +16,8 @@ class ParentSiteList;
 class FavouritesDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit FavouritesDialog(QWidget *parent = nullptr);
+    // sites: the parent's site list it shows (may be null: the grid stays empty).
+    explicit FavouritesDialog(ParentSiteList *sites, QWidget *parent = nullptr);
     ~FavouritesDialog() override;
 
     QLabel *pictureLabel() const { return m_pictureLabel; }
@@ -51,6 +52,7 @@ private:
     void showPicture();
 
     SitesGridModel *m_model;
+    QPointer<ParentSiteList> m_siteList;
     QPointer<ParentSiteList> m_list;
     bool m_following = false;
 
@@ -63,5 +65,3 @@ private:
     QDateTime m_lastKeyTime;
     QString m_typedText;
 };
-
-extern FavouritesDialog *fViewSites;

@@ -12,41 +12,41 @@
 #include <QLabel>
 #include <QLineEdit>
 
-bool setUpParentPassword(ParentAccess &access)
+bool setUpParentPassword(SetPasswordDialog *dialog, ParentAccess &access)
 {
-    if (!fGetPass)
+    if (!dialog)
         return false;
-    fGetPass->clearFields();
-    centerOnScreen(fGetPass);
-    if (showModal(fGetPass) != mrOk)
+    dialog->clearFields();
+    centerOnScreen(dialog);
+    if (showModal(dialog) != mrOk)
         return false;
     const PasswordChange::Result result =
-        PasswordChange::save(access, fGetPass->passwordBox()->text(),
-                             fGetPass->passwordAgainBox()->text(), fGetPass->questionBox()->text(),
-                             fGetPass->answerBox()->text());
+        PasswordChange::save(access, dialog->passwordBox()->text(),
+                             dialog->passwordAgainBox()->text(), dialog->questionBox()->text(),
+                             dialog->answerBox()->text());
     // The dialog's boxes are not kept filled with the secrets once they are stored.
-    fGetPass->clearFields();
+    dialog->clearFields();
     for (const QString &message : PasswordChange::messages(result))
         showMessage(message);
     return result == PasswordChange::Result::Saved;
 }
 
-void showForgottenPassword()
+void showForgottenPassword(SecurityQuestionDialog *dialog)
 {
     const ParentAccess *access = ParentAccess::main();
-    if (!fGetHint || !access)
+    if (!dialog || !access)
         return;
     if (access->answerNeverSet()) {
         showMessage(answerNeverSetMessage());
         return;
     }
-    fGetHint->clearFields();
-    fGetHint->questionLabel()->setText(access->storedQuestion());
-    fGetHint->setAccess(access);
-    centerOnScreen(fGetHint);
-    if (showModal(fGetHint) == mrOk && fGetHint->revealedPassword())
-        showMessage(QStringLiteral(" Your password is: ") + *fGetHint->revealedPassword());
-    fGetHint->clearFields();
+    dialog->clearFields();
+    dialog->questionLabel()->setText(access->storedQuestion());
+    dialog->setAccess(access);
+    centerOnScreen(dialog);
+    if (showModal(dialog) == mrOk && dialog->revealedPassword())
+        showMessage(QStringLiteral(" Your password is: ") + *dialog->revealedPassword());
+    dialog->clearFields();
 }
 
 QString answerNeverSetMessage()

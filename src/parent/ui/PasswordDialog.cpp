@@ -12,8 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-PasswordDialog *fPasswordDlg = nullptr;
-
 PasswordDialog::PasswordDialog(QWidget *parent)
     : QDialog(parent)
 {
@@ -54,7 +52,7 @@ void PasswordDialog::confirmPassword()
 
 void PasswordDialog::remindPassword()
 {
-    showForgottenPassword();
+    showForgottenPassword(m_securityQuestionDialog);
 }
 
 void PasswordDialog::showEvent(QShowEvent *event)

@@ -6,6 +6,7 @@ class ClickLabel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class SecurityQuestionDialog;
 
 // "Safety Check": asks for the parent password. Closes with mrOk only for the right password;
 // a wrong one shows a message and the dialog waits for another try.
@@ -23,15 +24,17 @@ public:
     void confirmPassword();
     void remindPassword();
 
+    // The forgotten-password window the link opens (created after this one).
+    void setSecurityQuestionDialog(SecurityQuestionDialog *dialog) { m_securityQuestionDialog = dialog; }
+
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    SecurityQuestionDialog *m_securityQuestionDialog = nullptr;
     QLabel *m_promptLabel;
     QLineEdit *m_passwordBox;
     ClickLabel *m_forgotPasswordLink;
     QPushButton *m_okButton;
     QPushButton *m_cancelButton;
 };
-
-extern PasswordDialog *fPasswordDlg;

@@ -11,8 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-SecurityQuestionDialog *fGetHint = nullptr;
-
 SecurityQuestionDialog::SecurityQuestionDialog(QWidget *parent)
     : ButtonsOnlyDialog(parent)
 {

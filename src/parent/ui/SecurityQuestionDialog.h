@@ -52,5 +52,3 @@ private:
     QPushButton *m_cancelButton;
     const ParentAccess *m_access = nullptr;
 };
-
-extern SecurityQuestionDialog *fGetHint;

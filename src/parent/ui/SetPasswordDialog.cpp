@@ -12,8 +12,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-SetPasswordDialog *fGetPass = nullptr;
-
 namespace {
 QFrame *sunkenPanel(QWidget *parent, const char *name, const QString &accessibleName,
                     const QRect &geometry)

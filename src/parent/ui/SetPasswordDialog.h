@@ -45,5 +45,3 @@ private:
     QPushButton *m_okButton;
     QPushButton *m_cancelButton;
 };
-
-extern SetPasswordDialog *fGetPass;

@@ -12,8 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-SiteTitleDialog *dlgGetTitle = nullptr;
-
 SiteTitleDialog::SiteTitleDialog(QWidget *parent)
     : QDialog(parent)
 {

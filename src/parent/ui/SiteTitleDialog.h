@@ -32,5 +32,3 @@ private:
     QPushButton *m_okButton;
     QPushButton *m_cancelButton;
 };
-
-extern SiteTitleDialog *dlgGetTitle;

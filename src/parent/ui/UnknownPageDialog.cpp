@@ -12,8 +12,6 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-UnknownPageDialog *fParentPass = nullptr;
-
 UnknownPageDialog::UnknownPageDialog(QWidget *parent)
     : QDialog(parent)
 {
@@ -86,11 +84,11 @@ UnknownPageDialog::UnknownPageDialog(QWidget *parent)
 
 void UnknownPageDialog::askForApproval()
 {
-    if (!fApproveDlg)
+    if (!m_approvalDialog)
         return;
-    fApproveDlg->passwordBox()->clear();
-    if (showModal(fApproveDlg) != mrOk)
+    m_approvalDialog->passwordBox()->clear();
+    if (showModal(m_approvalDialog) != mrOk)
         return;
-    m_approval = fApproveDlg->approval();
+    m_approval = m_approvalDialog->approval();
     done(mrOk);
 }

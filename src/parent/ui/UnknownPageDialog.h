@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class ApprovalDialog;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -26,11 +27,14 @@ public:
     QPushButton *approveButton() const { return m_approveButton; }
     QPushButton *cancelButton() const { return m_cancelButton; }
 
+    // The approval dialog that Approve It opens.
+    void setApprovalDialog(ApprovalDialog *dialog) { m_approvalDialog = dialog; }
     void askForApproval();
     // What was approved; Refused until the approval dialog closes with a right password.
     Approval approval() const { return m_approval; }
 
 private:
+    ApprovalDialog *m_approvalDialog = nullptr;
     Approval m_approval = Approval::Refused;
 
     QLabel *m_pictureLabel;
@@ -42,5 +46,3 @@ private:
     QPushButton *m_approveButton;
     QPushButton *m_cancelButton;
 };
-
-extern UnknownPageDialog *fParentPass;

@@ -7,8 +7,6 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-ScheduleHelpDialog *fHelpSched = nullptr;
-
 QStringList ScheduleHelpDialog::helpLines()
 {
     return {QStringLiteral("On this screen you can prevent Wisplet from being used at "),

@@ -25,5 +25,3 @@ private:
     QTextEdit *m_helpText;
     QPushButton *m_okButton;
 };
-
-extern ScheduleHelpDialog *fHelpSched;

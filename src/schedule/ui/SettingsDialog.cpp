@@ -13,12 +13,13 @@
 #include "platform/ui/CenterOnScreen.h"
 #include "platform/ui/FillBackground.h"
 #include "platform/ui/ShowModal.h"
+#include "schedule/ScheduleGuard.h"
+#include "schedule/WeeklySchedule.h"
 #include "schedule/ui/PageControl.h"
 #include "schedule/ui/ScheduleGrid.h"
 #include "schedule/ui/ScheduleArt.h"
 #include "schedule/ui/SitesDataSource.h"
 #include "schedule/ui/ScheduleHelpDialog.h"
-#include "schedule/ui/TimeUpDialog.h"
 
 #include <QAbstractItemDelegate>
 #include <QFileInfo>
@@ -32,11 +33,10 @@
 #include <QTableView>
 #include <QTimer>
 
-SettingsDialog *fSettings = nullptr;
 
 namespace {
 
-const QString scheduleFile = QStringLiteral("schedule.dat");
+const QString scheduleFile = ScheduleGuard::fileName();
 const QColor headerColour(255, 214, 33);
 
 QLabel *label(QWidget *parent, const char *name, const QString &text)
@@ -122,10 +122,11 @@ template <typename F> auto guarded(F fn)
 
 } // namespace
 
-SettingsDialog::SettingsDialog(QWidget *parent)
+SettingsDialog::SettingsDialog(ScheduleGuard &guard, ParentSiteList *sites, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint)
-    , m_scheduleTimer(new QTimer(this))
+    , m_guard(guard)
+    , m_siteList(sites)
 {
     setObjectName(QStringLiteral("fSettings"));
     setWindowTitle(QStringLiteral("Wisplet Settings"));
@@ -135,15 +136,10 @@ SettingsDialog::SettingsDialog(QWidget *parent)
         m_tabPictures.append(ScheduleArt::pixmap(QLatin1String(name), QSize(18, 18)));
     buildWindow();
 
-    m_scheduleTimer->setObjectName(QStringLiteral("timerSched"));
-    m_scheduleTimer->setInterval(30000);
-    connect(m_scheduleTimer, &QTimer::timeout, this, [this] {
-        HandlerGuard::run([this] { checkSchedule(); });
-        HandlerGuard::run([this] { updateExtensionDisplay(); });
-    });
+    connect(&m_guard, &ScheduleGuard::ticked, this,
+            [this] { HandlerGuard::run([this] { updateExtensionDisplay(); }); });
 
     initialise();
-    m_scheduleTimer->start();
 }
 
 SettingsDialog::~SettingsDialog()
@@ -161,9 +157,9 @@ void SettingsDialog::initialise()
     const bool scheduleKeptAside =
         !QFileInfo::exists(scheduleFile) && DamagedFile::anyKeptAside(scheduleFile);
     HandlerGuard::run([this] { initScheduleGrid(); });
-    if (dmMain) {
-        HandlerGuard::run([] { dmMain->load(); });
-        for (const QString &message : dmMain->takeMessages())
+    if (m_siteList) {
+        HandlerGuard::run([this] { m_siteList->load(); });
+        for (const QString &message : m_siteList->takeMessages())
             showMessage(message);
     }
     if (scheduleKeptAside)
@@ -188,11 +184,7 @@ void SettingsDialog::initScheduleGrid()
 
 void SettingsDialog::reloadSchedule()
 {
-    if (!m_sched) {
-        m_sched = std::make_unique<WeeklySchedule>();
-        m_enforcement.setMatrix(m_sched.get());
-    }
-    m_sched->load(scheduleFile);
+    m_guard.schedule().load(scheduleFile);
     m_scheduleGrid->update();
 }
 
@@ -200,52 +192,20 @@ void SettingsDialog::showEvent(QShowEvent *event)
 {
     m_tabs->setCurrentIndex(0);
     HandlerGuard::run([this] { updateExtensionDisplay(); });
-    // No time-is-up prompt may open over the settings.
-    m_timerWasActive = m_scheduleTimer->isActive();
-    m_scheduleTimer->stop();
     m_scheduleGrid->setFocus();
     QDialog::showEvent(event);
 }
 
-void SettingsDialog::hideEvent(QHideEvent *event)
-{
-    if (m_timerWasActive && !App::terminateRequested())
-        m_scheduleTimer->start();
-    m_timerWasActive = false;
-    QDialog::hideEvent(event);
-}
-
 // ---- Enforcement
 
-void SettingsDialog::checkSchedule()
+WeeklySchedule &SettingsDialog::schedule() const
 {
-    // The prompt's own closing can activate the main window, which checks again; one prompt is
-    // enough.
-    if (m_checking || !fTimePass)
-        return;
-    // wisplet-admin may have changed the hours while the browser runs.
-    if (m_sched)
-        m_sched->reloadIfChanged(scheduleFile);
-    const QDateTime now = Clock::instance().now();
-    if (!m_enforcement.timeIsUp(now))
-        return;
-    m_checking = true;
-    m_scheduleTimer->stop();
-    fTimePass->resetPrompt();
-    centerOnScreen(fTimePass);
-    const int result = showModal(fTimePass);
-    m_checking = false;
-    if (result == mrOk) {
-        m_enforcement.setAllowedUntil(fTimePass->allowedUntil());
-        m_scheduleTimer->start();
-    } else {
-        App::requestTerminate();
-    }
+    return m_guard.schedule();
 }
 
 void SettingsDialog::updateExtensionDisplay()
 {
-    const auto display = m_enforcement.extensionDisplay(Clock::instance().now());
+    const auto display = m_guard.enforcement().extensionDisplay(Clock::instance().now());
     if (!display)
         return;
     m_extensionBox->setVisible(display->visible);
@@ -276,7 +236,7 @@ void SettingsDialog::drawScheduleCell(QPainter &canvas, int col, int row, const 
         canvas.setPen(selected ? QColor(0, 0, 255) : QColor(128, 128, 128));
         canvas.setBrush(Qt::black);
         canvas.drawRect(rect.adjusted(0, 0, -1, -1));
-        const int image = m_sched ? (m_sched->slot(row, colToHour(col)) & 127) : slotAllowed;
+        const int image = m_guard.schedule().slot(row, colToHour(col)) & 127;
         if (image < m_schedulePictures.size()) {
             const QPixmap &pm = m_schedulePictures.at(image);
             canvas.drawPixmap(rect.topLeft(), pm);
@@ -309,18 +269,18 @@ void SettingsDialog::drawScheduleCell(QPainter &canvas, int col, int row, const 
 void SettingsDialog::setSelection(quint8 value)
 {
     const ScheduleGridLayout::Block block = m_scheduleGrid->selection();
-    if (!m_sched || block.isEmpty())
+    if (block.isEmpty())
         return;
-    ScheduleGridLayout::setBlock(*m_sched, block, value);
+    ScheduleGridLayout::setBlock(m_guard.schedule(), block, value);
     m_scheduleGrid->update();
 }
 
 void SettingsDialog::toggleSelection()
 {
     const ScheduleGridLayout::Block block = m_scheduleGrid->selection();
-    if (!m_sched || block.isEmpty())
+    if (block.isEmpty())
         return;
-    ScheduleGridLayout::toggleBlock(*m_sched, block);
+    ScheduleGridLayout::toggleBlock(m_guard.schedule(), block);
     m_scheduleGrid->update();
 }
 
@@ -351,8 +311,7 @@ void SettingsDialog::handleGridKeyUp(int key, Qt::KeyboardModifiers modifiers)
 
 void SettingsDialog::saveSchedule()
 {
-    if (m_sched)
-        m_sched->save(scheduleFile);
+    m_guard.schedule().save(scheduleFile);
     done(mrOk);
 }
 
@@ -364,10 +323,10 @@ void SettingsDialog::cancelChanges()
 
 void SettingsDialog::showScheduleHelp()
 {
-    if (!fHelpSched)
+    if (!m_helpDialog)
         return;
-    centerOnScreen(fHelpSched);
-    showModal(fHelpSched);
+    centerOnScreen(m_helpDialog);
+    showModal(m_helpDialog);
 }
 
 // ---- Tabs
@@ -435,7 +394,7 @@ void SettingsDialog::deleteCurrentSite()
 
 void SettingsDialog::deleteCurrentSiteConfirmed()
 {
-    if (!m_sites || !dmMain || dmMain->isEmpty())
+    if (!m_sites || !m_siteList || m_siteList->isEmpty())
         return;
     if (Notices::instance().ask(QStringLiteral("Delete record?"), QString(),
                                 Notices::Buttons::OkCancel) != Notices::Answer::Ok)
@@ -447,7 +406,7 @@ void SettingsDialog::deleteCurrentSiteConfirmed()
 bool SettingsDialog::saveSites()
 {
     QString error;
-    if (!dmMain || dmMain->saveChanges(&error))
+    if (!m_siteList || m_siteList->saveChanges(&error))
         return true;
     showMessage(error);
     return false;
@@ -458,7 +417,7 @@ void SettingsDialog::done(int result)
     // The parent's changes are saved while a failure can still be shown; the window then stays
     // for another try. A second try that fails too closes it: the parent has been told, and the
     // end of the run tries once more.
-    if (!App::terminateRequested() && dmMain && dmMain->changed() && !saveSites() &&
+    if (!App::terminateRequested() && m_siteList && m_siteList->changed() && !saveSites() &&
         !m_unsavedToldOnClose) {
         m_unsavedToldOnClose = true;
         return;
@@ -486,9 +445,9 @@ void SettingsDialog::sortByColumn(int column)
 
 void SettingsDialog::syncCurrentFromList()
 {
-    if (!dmMain || m_syncingCurrent)
+    if (!m_siteList || m_syncingCurrent)
         return;
-    const int row = dmMain->current();
+    const int row = m_siteList->current();
     if (row < 0 || row >= m_sitesSource->rowCount() || m_sitesTable->currentIndex().row() == row)
         return;
     m_syncingCurrent = true;
@@ -501,12 +460,12 @@ void SettingsDialog::syncCurrentFromList()
 
 void SettingsDialog::insertSiteRow()
 {
-    if (!dmMain)
+    if (!m_siteList)
         return;
-    dmMain->insert(QString(), QString());
+    m_siteList->insert(QString(), QString());
     syncCurrentFromList();
     const QModelIndex title = m_sitesSource->index(
-        dmMain->current(), AllowedSitesEditor::columnOfField(AllowedSitesEditor::fieldTitle));
+        m_siteList->current(), AllowedSitesEditor::columnOfField(AllowedSitesEditor::fieldTitle));
     if (!title.isValid())
         return;
     m_insertedRow = title;
@@ -530,12 +489,12 @@ void SettingsDialog::handleSiteEditorClosed(bool movesOn)
     const QPersistentModelIndex inserted = m_insertedRow;
     m_insertedRow = QPersistentModelIndex();
     m_insertEditor = nullptr;
-    if (!dmMain || !inserted.isValid())
+    if (!m_siteList || !inserted.isValid())
         return;
     const int row = inserted.row();
-    if (dmMain->url(row).isEmpty() && dmMain->title(row).isEmpty()) {
-        dmMain->setCurrent(row);
-        dmMain->deleteCurrent();
+    if (m_siteList->url(row).isEmpty() && m_siteList->title(row).isEmpty()) {
+        m_siteList->setCurrent(row);
+        m_siteList->deleteCurrent();
     }
 }
 
@@ -762,10 +721,10 @@ void SettingsDialog::buildSitesTab()
     connect(m_deleteSiteButton, &QPushButton::clicked, this, guarded([this] { deleteCurrentSite(); }));
     connect(m_closeButton, &QPushButton::clicked, this, guarded([this] { cancelChanges(); }));
 
-    if (!dmMain)
+    if (!m_siteList)
         return;
-    m_sites = std::make_unique<AllowedSitesEditor>(*dmMain);
-    m_sitesSource->setSourceModel(dmMain->cdsSites());
+    m_sites = std::make_unique<AllowedSitesEditor>(*m_siteList);
+    m_sitesSource->setSourceModel(m_siteList->cdsSites());
     m_sitesTable->setModel(m_sitesSource);
     QHeaderView *header = m_sitesTable->horizontalHeader();
     const int titleColumn = AllowedSitesEditor::columnOfField(AllowedSitesEditor::fieldTitle);
@@ -784,16 +743,16 @@ void SettingsDialog::buildSitesTab()
     // The grid and the list share one current record.
     connect(m_sitesTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
-                if (m_syncingCurrent || !current.isValid() || !dmMain)
+                if (m_syncingCurrent || !current.isValid() || !m_siteList)
                     return;
                 m_syncingCurrent = true;
-                dmMain->setCurrent(current.row());
+                m_siteList->setCurrent(current.row());
                 m_syncingCurrent = false;
             });
     // Followed once the change is over: an edit that moves its row must finish with its editor
     // before the grid moves on.
     const auto follow = [this] { syncCurrentFromList(); };
-    connect(dmMain, &ParentSiteList::currentChanged, this, follow, Qt::QueuedConnection);
+    connect(m_siteList, &ParentSiteList::currentChanged, this, follow, Qt::QueuedConnection);
     connect(m_sitesSource, &QAbstractItemModel::layoutChanged, this, follow, Qt::QueuedConnection);
     connect(m_sitesSource, &QAbstractItemModel::modelReset, this, follow, Qt::QueuedConnection);
     connect(m_sitesSource, &QAbstractItemModel::rowsInserted, this, follow, Qt::QueuedConnection);

@@ -2,9 +2,6 @@
 
 #include "schedule/AllowedSitesEditor.h"
 #include "schedule/ScheduleGridLayout.h"
-#include "schedule/ScheduleEnforcement.h"
-#include "schedule/WeeklySchedule.h"
-#include "schedule/ui/TimeLeftWarning.h"
 
 #include <QDialog>
 #include <QList>
@@ -14,6 +11,10 @@
 #include <memory>
 
 class PageControl;
+class ParentSiteList;
+class ScheduleGuard;
+class ScheduleHelpDialog;
+class WeeklySchedule;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -21,28 +22,26 @@ class QPainter;
 class QPlainTextEdit;
 class QPushButton;
 class QTableView;
-class QTimer;
 class ScheduleGrid;
 class SitesDataSource;
 
-// The parent's settings window: the Schedule, Allowed Sites and Set Password tabs. It owns the
-// weekly schedule and its enforcement: m_scheduleTimer checks it every 30 seconds from creation on.
+// The parent's settings window: the Schedule, Allowed Sites and Set Password tabs. It edits the
+// schedule the guard enforces (in place, so an edit is in force at once), reads it from
+// schedule.dat at creation and shows the guard's granted time; sites is the parent's site list
+// it edits (may be null: then the Allowed Sites tab stays empty).
 class SettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit SettingsDialog(QWidget *parent = nullptr);
+    SettingsDialog(ScheduleGuard &guard, ParentSiteList *sites, QWidget *parent = nullptr);
     ~SettingsDialog() override;
 
-    // The enforcement step, run on every tick and at each activation of the main window.
-    void checkSchedule();
+    // The schedule help, created after this window.
+    void setHelpDialog(ScheduleHelpDialog *dialog) { m_helpDialog = dialog; }
+
     void updateExtensionDisplay();
-    bool isLockedAt(const QDateTime &moment) const { return m_enforcement.isLockedAt(moment); }
 
     // The schedule in force; edits in the grid change it at once.
-    WeeklySchedule *schedMatrix() const { return m_sched.get(); }
-    ScheduleEnforcement &enforcement() { return m_enforcement; }
-    // The "5 minutes left." warning of the browser windows.
-    TimeLeftWarning &timeLeftWarning() { return m_timeLeftWarning; }
+    WeeklySchedule &schedule() const;
 
     void initialise();
     void initScheduleGrid();
@@ -75,7 +74,6 @@ public:
     void sortByColumn(int column);
     void savePassword();
 
-    QTimer *scheduleTimer() const { return m_scheduleTimer; }
     QLabel *headingLabel() const { return m_headingLabel; }
     QLabel *subHeadingLabel() const { return m_subHeadingLabel; }
     QLabel *logo() const { return m_logo; }
@@ -120,11 +118,6 @@ public:
     QList<QPixmap> &tabPictures() { return m_tabPictures; }
     const QList<QPixmap> &tabPictures() const { return m_tabPictures; }
 
-
-
-
-
-
     // Told at creation while schedule.dat is missing and a damaged one is kept aside.
     static QString scheduleKeptAsideReminder();
 
@@ -133,7 +126,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -147,18 +139,15 @@ private:
     void insertSiteRow();
     void handleSiteEditorClosed(bool movesOn);
 
-    std::unique_ptr<WeeklySchedule> m_sched;
-    ScheduleEnforcement m_enforcement;
-    TimeLeftWarning m_timeLeftWarning{&m_enforcement};
+    ScheduleGuard &m_guard;
+    ParentSiteList *m_siteList;
+    ScheduleHelpDialog *m_helpDialog = nullptr;
     std::unique_ptr<AllowedSitesEditor> m_sites;
-    bool m_checking = false;
-    bool m_timerWasActive = false;
     bool m_syncingCurrent = false;
     bool m_unsavedToldOnClose = false;
     QPersistentModelIndex m_insertedRow;
     QPointer<QWidget> m_insertEditor;
 
-    QTimer *m_scheduleTimer;
     QLabel *m_headingLabel;
     QLabel *m_subHeadingLabel;
     QLabel *m_logo;
@@ -198,5 +187,3 @@ private:
     QList<QPixmap> m_schedulePictures;
     QList<QPixmap> m_tabPictures;
 };
-
-extern SettingsDialog *fSettings;

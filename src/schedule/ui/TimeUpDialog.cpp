@@ -8,8 +8,10 @@
 #include "platform/ModalResult.h"
 #include "platform/Notices.h"
 #include "platform/Trace.h"
+#include "platform/ui/CenterOnScreen.h"
 #include "platform/ui/FillBackground.h"
 #include "platform/ui/PageHold.h"
+#include "platform/ui/ShowModal.h"
 #include "schedule/ScheduleEnforcement.h"
 #include "schedule/ui/ScheduleArt.h"
 
@@ -21,7 +23,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-TimeUpDialog *fTimePass = nullptr;
 
 namespace {
 
@@ -163,6 +164,15 @@ void TimeUpDialog::closeIfUnanswered()
     done(mrCancel);
 }
 
+std::optional<QDateTime> TimeUpDialog::askForMoreTime()
+{
+    resetPrompt();
+    centerOnScreen(this);
+    if (showModal(this) != mrOk)
+        return std::nullopt;
+    return m_allowedUntil;
+}
+
 void TimeUpDialog::resetPrompt()
 {
     m_minutesBox->setEditText(QStringLiteral("15"));
@@ -220,7 +230,7 @@ bool TimeUpDialog::eventFilter(QObject *watched, QEvent *event)
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             logEvent(QStringLiteral("------edPasswordKeyUp event"));
     } else if (watched == m_forgotPasswordLink && event->type() == QEvent::MouseButtonRelease) {
-        HandlerGuard::run([] { showForgottenPassword(); });
+        HandlerGuard::run([this] { showForgottenPassword(m_securityQuestionDialog); });
         return true;
     }
     return QDialog::eventFilter(watched, event);

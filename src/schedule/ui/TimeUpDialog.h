@@ -5,21 +5,27 @@
 #include <memory>
 #include <vector>
 
+#include "schedule/TimeUpPrompt.h"
+
 class PageHold;
 class QComboBox;
 class QTimer;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class SecurityQuestionDialog;
 
 // "Time is Up!": shown by the schedule check when the hour is disallowed. The parent grants
 // more minutes with the password (OK, m_allowedUntil set), or Exit closes it with Cancel and the
 // program ends.
-class TimeUpDialog : public QDialog {
+class TimeUpDialog : public QDialog, public TimeUpPrompt {
     Q_OBJECT
 public:
     explicit TimeUpDialog(QWidget *parent = nullptr);
     ~TimeUpDialog() override;
+
+    // TimeUpPrompt: reset, centred, shown modally; the granted end after OK.
+    std::optional<QDateTime> askForMoreTime() override;
 
     // Minutes box back to "15", password box emptied.
     void resetPrompt();
@@ -29,6 +35,9 @@ public:
 
     // A prompt nobody answers for this long closes as Exit does, and the program ends.
     static constexpr int unansweredLimitSecs = 2 * 60;
+
+    // The forgotten-password window the link opens (created after this one).
+    void setSecurityQuestionDialog(SecurityQuestionDialog *dialog) { m_securityQuestionDialog = dialog; }
 
     // The end of the granted time, read by the check after OK.
     QDateTime allowedUntil() const { return m_allowedUntil; }
@@ -58,6 +67,7 @@ protected:
 private:
     void closeIfUnanswered();
 
+    SecurityQuestionDialog *m_securityQuestionDialog = nullptr;
     QDateTime m_allowedUntil;
     // Reset by each key typed in the prompt: someone is answering.
     QDateTime m_lastAnswerAt;
@@ -77,5 +87,3 @@ private:
     QPushButton *m_continueButton;
     QPushButton *m_cancelButton;
 };
-
-extern TimeUpDialog *fTimePass;

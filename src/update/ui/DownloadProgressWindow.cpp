@@ -10,8 +10,6 @@
 #include <QResizeEvent>
 #include <climits>
 
-DownloadProgressWindow *fDownloadProgress = nullptr;
-
 namespace {
 // The client area the positions below were laid out in.
 constexpr int designWidth = 484;

@@ -44,5 +44,3 @@ private:
     QPushButton *m_cancelButton;
     bool m_cancelRequested = false;
 };
-
-extern DownloadProgressWindow *fDownloadProgress;

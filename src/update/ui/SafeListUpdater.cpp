@@ -89,11 +89,11 @@ void SafeListUpdater::startSafeListUpdate()
             QStringLiteral("Download Update File"),
             Notices::Buttons::YesNo) != Notices::Answer::Yes)
         return;
-    if (fDownloadProgress) {
-        fDownloadProgress->setCancelRequested(false);
-        fDownloadProgress->progressBar()->setMinimum(0);
-        fDownloadProgress->progressBar()->setValue(0);
-        fDownloadProgress->progressBar()->setMaximum(100);
+    if (m_progressWindow) {
+        m_progressWindow->setCancelRequested(false);
+        m_progressWindow->progressBar()->setMinimum(0);
+        m_progressWindow->progressBar()->setValue(0);
+        m_progressWindow->progressBar()->setMaximum(100);
     }
     // Without a backup of this moment a failure could only bring back an older list, dated
     // today, so the current list stays and no download is made.
@@ -108,12 +108,12 @@ void SafeListUpdater::startSafeListUpdate()
     m_window.setUpdateInProgress(true);
     m_downloader.start(Brand::safeListUrl());
     // Shown from the start, so Cancel is there even while the server has not answered yet.
-    if (fDownloadProgress && !m_downloader.transfers().isEmpty()) {
-        centerOnScreen(fDownloadProgress);
-        fDownloadProgress->show();
+    if (m_progressWindow && !m_downloader.transfers().isEmpty()) {
+        centerOnScreen(m_progressWindow);
+        m_progressWindow->show();
         if (!m_cancelConnection)
             m_cancelConnection =
-                QObject::connect(fDownloadProgress, &DownloadProgressWindow::cancelClicked,
+                QObject::connect(m_progressWindow, &DownloadProgressWindow::cancelClicked,
                                  &m_downloader, [this] { cancelTransfers(); });
     }
 }
@@ -161,7 +161,7 @@ void SafeListUpdater::handleDownloadProgress(Download *download, quint32 progres
                                              const QString &estimatedTime)
 {
     const QString statusText = Downloader::statusText(status);
-    if (DownloadProgressWindow *w = fDownloadProgress) {
+    if (DownloadProgressWindow *w = m_progressWindow) {
         centerOnScreen(w);
         if (progress != total)
             w->show();
@@ -173,7 +173,7 @@ void SafeListUpdater::handleDownloadProgress(Download *download, quint32 progres
                       QStringLiteral(" ElapsedTime=") + elapsedTime + QStringLiteral(" Speed=") +
                       speed + QStringLiteral(" EstimatedTime=") + estimatedTime +
                       QStringLiteral(" --- Status:") + statusText);
-    if (fDownloadProgress && fDownloadProgress->cancelRequested())
+    if (m_progressWindow && m_progressWindow->cancelRequested())
         m_downloader.cancel(download);
 }
 
@@ -181,8 +181,8 @@ void SafeListUpdater::handleDownloadComplete(Download *download, QIODevice *stre
 {
     m_window.logEvent(QStringLiteral("File Download Complete with result: ") +
                       Downloader::resultText(result));
-    if (fDownloadProgress)
-        fDownloadProgress->hide();
+    if (m_progressWindow)
+        m_progressWindow->hide();
     if (result != 0) {
         if (download->bodyLimitReached())
             m_window.logEvent(QStringLiteral("Downloaded list refused: more than ") +

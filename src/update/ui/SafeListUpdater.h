@@ -9,6 +9,7 @@
 class FilteredWindow;
 class QIODevice;
 class Download;
+class DownloadProgressWindow;
 
 // Keeps a browser window's copy of the maker's safe site list fresh, at most once a day: the
 // check at activation, the question, the backup, the download by the window's own component
@@ -16,6 +17,9 @@ class Download;
 class SafeListUpdater {
 public:
     explicit SafeListUpdater(FilteredWindow &window);
+
+    // The progress window shared by every window's update (created after the main window).
+    void setProgressWindow(DownloadProgressWindow *window) { m_progressWindow = window; }
 
     // The window's download component, configured for the list.
     Downloader &downloader() { return m_downloader; }
@@ -52,6 +56,7 @@ private:
     void applyCheckedList(DownloadedList::Outcome &outcome);
 
     FilteredWindow &m_window;
+    DownloadProgressWindow *m_progressWindow = nullptr;
     bool m_offlineNoticeShown = false;
     bool m_checking = false;
     // This update made DWXSafeSites.txt.bak, so a failure may restore it: an older backup is

@@ -1,0 +1,140 @@
+#include "app/ui/Program.h"
+
+#include "app/ui/BrowserWindow.h"
+#include "app/ui/TraceWindow.h"
+#include "filter/ui/SafeSearchInterceptor.h"
+#include "parent/ParentSiteList.h"
+#include "parent/ui/ApprovalDialog.h"
+#include "parent/ui/FavouritesDialog.h"
+#include "parent/ui/PasswordDialog.h"
+#include "parent/ui/SecurityQuestionDialog.h"
+#include "parent/ui/SetPasswordDialog.h"
+#include "parent/ui/SiteTitleDialog.h"
+#include "parent/ui/UnknownPageDialog.h"
+#include "schedule/ui/ScheduleHelpDialog.h"
+#include "schedule/ui/SettingsDialog.h"
+#include "schedule/ui/TimeLeftWarning.h"
+#include "schedule/ui/TimeUpDialog.h"
+#include "platform/ui/KeyReleaseGuard.h"
+#include "platform/ui/WebView.h"
+#include "update/ui/DownloadProgressWindow.h"
+#include "update/ui/SafeListUpdater.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QWebEngineProfile>
+#include <QWindow>
+
+namespace {
+
+// Every request of the shared profile gets the safe-search headers, from the first page on.
+void installSafeSearch()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    QWebEngineProfile *profile = WebView::sharedProfile();
+    profile->setUrlRequestInterceptor(new SafeSearchInterceptor(profile));
+    installed = true;
+}
+
+} // namespace
+
+Program::Program()
+    : m_scheduleGuard(nullptr)
+{
+    installSafeSearch();
+    KeyReleaseGuard::install();
+    // The icon of every window and of the program in the task bar.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/wisplet/wisplet.svg")));
+    // The main window first: its creation reads only the password store; everything that needs
+    // the other windows runs later, from its showing and activation.
+    m_mainWindow = new BrowserWindow(*this);
+    m_mainWindow->setWindowState(Qt::WindowMaximized);
+    ParentAccess::setMain(&m_mainWindow->access());
+    m_parentSites = new ParentSiteList;
+    m_unknownPageDialog = new UnknownPageDialog;
+    m_timeUpDialog = new TimeUpDialog;
+    m_scheduleGuard.setPrompt(m_timeUpDialog);
+    m_passwordDialog = new PasswordDialog;
+    m_favouritesDialog = new FavouritesDialog(m_parentSites);
+    // Reads schedule.dat into the guard's schedule and Sites.cds into the parent's list.
+    m_settingsDialog = new SettingsDialog(m_scheduleGuard, m_parentSites);
+    m_scheduleGuard.pauseWhileShown(m_settingsDialog);
+    m_scheduleGuard.start();
+    m_timeLeftWarning = new TimeLeftWarning(&m_scheduleGuard.enforcement());
+    m_siteTitleDialog = new SiteTitleDialog;
+    m_downloadProgressWindow = new DownloadProgressWindow;
+    m_mainWindow->updater().setProgressWindow(m_downloadProgressWindow);
+    m_setPasswordDialog = new SetPasswordDialog;
+    m_securityQuestionDialog = new SecurityQuestionDialog;
+    m_passwordDialog->setSecurityQuestionDialog(m_securityQuestionDialog);
+    m_timeUpDialog->setSecurityQuestionDialog(m_securityQuestionDialog);
+    m_traceWindow = new TraceWindow;
+    m_scheduleHelpDialog = new ScheduleHelpDialog;
+    m_settingsDialog->setHelpDialog(m_scheduleHelpDialog);
+    m_approvalDialog = new ApprovalDialog;
+    m_approvalDialog->setSecurityQuestionDialog(m_securityQuestionDialog);
+    m_unknownPageDialog->setApprovalDialog(m_approvalDialog);
+}
+
+namespace {
+template <typename T> void destroy(T *&p)
+{
+    delete p;
+    p = nullptr;
+}
+} // namespace
+
+Program::~Program()
+{
+    for (const QPointer<BrowserWindow> &p : std::as_const(m_popups))
+        if (p && !p->parent())
+            delete p.data();
+    destroy(m_mainWindow);
+    destroy(m_approvalDialog);
+    destroy(m_scheduleHelpDialog);
+    destroy(m_traceWindow);
+    destroy(m_securityQuestionDialog);
+    destroy(m_setPasswordDialog);
+    destroy(m_downloadProgressWindow);
+    destroy(m_siteTitleDialog);
+    destroy(m_timeLeftWarning);
+    destroy(m_settingsDialog);
+    destroy(m_favouritesDialog);
+    destroy(m_passwordDialog);
+    m_scheduleGuard.setPrompt(nullptr);
+    destroy(m_timeUpDialog);
+    destroy(m_unknownPageDialog);
+    // The parent's site list is written on the way out, after every window that uses it is gone.
+    destroy(m_parentSites);
+}
+
+BrowserWindow *Program::newPopup(BrowserWindow *owner)
+{
+    m_popups.removeAll(nullptr);
+    auto *popup = new BrowserWindow(*this, owner);
+    m_popups.append(popup);
+    return popup;
+}
+
+QList<BrowserWindow *> Program::popups() const
+{
+    QList<BrowserWindow *> result;
+    for (const QPointer<BrowserWindow> &p : m_popups)
+        if (p && !p->isClosing())
+            result.append(p);
+    return result;
+}
+
+bool Program::isBrowserWindow(const QWindow *window) const
+{
+    if (!window)
+        return false;
+    if (m_mainWindow && m_mainWindow->windowHandle() == window)
+        return true;
+    for (const QPointer<BrowserWindow> &p : m_popups)
+        if (p && p->windowHandle() == window)
+            return true;
+    return false;
+}
