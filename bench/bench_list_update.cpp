@@ -24,6 +24,10 @@ namespace {
 class ListWindow : public FilteredWindow {
 public:
     QWidget widget;
+    SafeSites list;
+    SafeSites approvals;
+    SafeSites &safeSites() override { return list; }
+    SafeSites &runApprovals() override { return approvals; }
     WebView *browser() override { return nullptr; }
     QWidget *windowWidget() override { return &widget; }
     QWidget *mainWindowWidget() override { return &widget; }
@@ -32,6 +36,9 @@ public:
     void closeWindow() override {}
     void logEvent(const QString &) override {}
 };
+
+// The progress window every update shows, as the program hands it to its windows' updaters.
+DownloadProgressWindow *progressWindow = nullptr;
 
 qint64 statusKb(const char *field)
 {
@@ -63,6 +70,7 @@ Figures runUpdate(LoopbackServer &server, qint64 bodyBytes)
 
     ListWindow window;
     SafeListUpdater updater(window);
+    updater.setProgressWindow(progressWindow);
     NoticeRecorder notices;
     notices.answerNext(Notices::Answer::Yes);
 
@@ -125,14 +133,14 @@ int main(int argc, char **argv)
     server.enableTls();
     HttpBinding::addTrustedCertificates(LoopbackServer::testAuthority());
     Brand::setSafeListUrlForTests(server.url(QStringLiteral("/portal/DWXSafeList.txt")));
-    fDownloadProgress = new DownloadProgressWindow;
+    progressWindow = new DownloadProgressWindow;
 
     const qint64 fifty = 50LL * 1024 * 1024;
     // First run, no list yet: the 50 MB list is taken.
     const Figures accepted = runUpdate(server, fifty);
     // The 200 MB body is refused at the limit: the 50 MB list is backed up first and restored.
     const Figures refused = runUpdate(server, 200LL * 1024 * 1024);
-    delete fDownloadProgress;
+    delete progressWindow;
 
     std::printf("%-60s %-14s %-12s\n", "figure", "measured", "goal");
     row("50 MB list: accepted, lines in the window's list", QString::number(accepted.entries),
