@@ -5,8 +5,9 @@
 #include <QString>
 #include <QStringList>
 
-// A window's in-memory safe site list: the lines of DWXSafeSites.txt in file order, followed by
-// the addresses approved during this run. Entries are kept as read; they are trimmed only when
+// An in-memory site list: the program's safe list (the lines of DWXSafeSites.txt in file order),
+// the sites approved for the run, or a window's approved pages; appended entries follow the
+// assigned lines. Entries are kept as read; they are trimmed only when
 // compared. The lines are held compactly and indexed (SiteList), so that a lookup costs about
 // the same for a list of ten million lines as for a short one; the few approvals have an index
 // of their own, made again at the first lookup after an approval.

@@ -9,7 +9,7 @@ class SiteQuery;
 
 // The one rule that says whether an address may be shown without asking the parent, and by
 // which entry, in the browser's order: the home page, then the parent's list (in its current
-// order), then the window's safe list (the maker's list followed by the run's approvals). It asks
+// order), then the maker's safe list (the run's approvals are the filter's to add). It asks
 // nobody and changes nothing, so the browser's navigation filter and `wisplet-admin check` get
 // their verdicts from this same call. The address is taken apart once for both lists.
 class SiteClassifier {
