@@ -16,6 +16,9 @@ foreach(size IN LISTS WISPLET_ICON_SIZES)
   install(FILES ${CMAKE_BINARY_DIR}/data/icons/${size}x${size}/${WISPLET_APP_ID}.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
+# The starter safe list, which wisplet-admin setup copies into a new data folder.
+install(FILES ${CMAKE_SOURCE_DIR}/data/starter/DWXSafeSites.txt
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/wisplet)
 install(FILES ${CMAKE_BINARY_DIR}/data/${WISPLET_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 

@@ -157,3 +157,69 @@ QByteArray line(const QJsonObject &object)
 }
 
 } // namespace AdminJson
+
+namespace AdminJson {
+
+QJsonObject activity(const QDate &day, const QList<ActivityLog::Entry> &entries,
+                     const QList<ActivityLog::Event> &events, const QList<int> &minutes)
+{
+    QJsonArray pages;
+    QJsonArray refusals;
+    for (const ActivityLog::Entry &e : entries) {
+        QJsonObject o{{QStringLiteral("time"), ActivityLog::timeText(e.time)},
+                      {QStringLiteral("window"), e.window},
+                      {QStringLiteral("address"), e.address},
+                      {QStringLiteral("title"), e.title},
+                      {QStringLiteral("verdict"), e.verdict}};
+        if (e.kind == QLatin1String("page")) {
+            o.insert(QStringLiteral("seconds"), e.seconds);
+            pages.append(o);
+        } else {
+            o.insert(QStringLiteral("frame"), e.verdict == QLatin1String("refused")
+                                                  ? QStringLiteral("main")
+                                                  : QStringLiteral("quiet"));
+            refusals.append(o);
+        }
+    }
+    QJsonArray others;
+    for (const ActivityLog::Event &e : events)
+        others.append(QJsonObject{{QStringLiteral("kind"), e.kind},
+                                  {QStringLiteral("time"), ActivityLog::timeText(e.time)},
+                                  {QStringLiteral("window"), e.window},
+                                  {QStringLiteral("address"), e.address},
+                                  {QStringLiteral("verdict"), e.verdict},
+                                  {QStringLiteral("detail"), e.detail}});
+    QJsonArray perDay;
+    for (qsizetype i = 0; i < minutes.size(); ++i)
+        perDay.append(QJsonObject{
+            {QStringLiteral("day"),
+             day.addDays(i - minutes.size() + 1).toString(Qt::ISODate)},
+            {QStringLiteral("minutes"), minutes.at(i)}});
+    return {{QStringLiteral("day"), day.toString(Qt::ISODate)},
+            {QStringLiteral("pages"), pages},
+            {QStringLiteral("refusals"), refusals},
+            {QStringLiteral("events"), others},
+            {QStringLiteral("minutesPerDay"), perDay}};
+}
+
+QJsonObject request(const ActivityLog::Request &r)
+{
+    return {{QStringLiteral("id"), r.id},
+            {QStringLiteral("time"), ActivityLog::timeText(r.time)},
+            {QStringLiteral("window"), r.window},
+            {QStringLiteral("address"), r.address},
+            {QStringLiteral("title"), r.title},
+            {QStringLiteral("state"), r.state},
+            {QStringLiteral("decided"),
+             r.decided.isValid() ? ActivityLog::timeText(r.decided) : QString()}};
+}
+
+QJsonObject requests(const QList<ActivityLog::Request> &list)
+{
+    QJsonArray rows;
+    for (const ActivityLog::Request &r : list)
+        rows.append(request(r));
+    return {{QStringLiteral("requests"), rows}};
+}
+
+} // namespace AdminJson

@@ -4,6 +4,8 @@
 #include "parent/SitesFile.h"
 
 #include <QByteArray>
+#include "platform/ActivityLog.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -62,6 +64,13 @@ QJsonObject status(const Status &status);
 QString slotName(quint8 value);
 
 // The object on one line, with its line end.
+// wisplet-admin activity: a day's record.
+QJsonObject activity(const QDate &day, const QList<ActivityLog::Entry> &entries,
+                     const QList<ActivityLog::Event> &events, const QList<int> &minutes);
+// wisplet-admin requests: the requests that wait for a parent (or all of them).
+QJsonObject requests(const QList<ActivityLog::Request> &requests);
+QJsonObject request(const ActivityLog::Request &request);
+
 QByteArray line(const QJsonObject &object);
 
 } // namespace AdminJson

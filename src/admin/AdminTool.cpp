@@ -16,7 +16,9 @@
 #include "parent/ParentSiteModel.h"
 #include "parent/SiteAddress.h"
 #include "parent/SitesFile.h"
+#include "platform/ActivityLog.h"
 #include "platform/Authority.h"
+#include "platform/Clock.h"
 #include "platform/Brand.h"
 #include "platform/Failure.h"
 #include "platform/Installation.h"
@@ -252,6 +254,16 @@ Commands:
       fetch the maker's safe site list now, with backup and restore as the
       browser does; --all: for every account of the protected installation
       (root; the daily timer runs this)
+  activity [--day DATE]
+      what the browser recorded on a day (today unless DATE, as 2026-12-24):
+      the pages shown with their minutes, the refusals (of pages, and the quiet
+      ones of parts of pages), approvals, time-is-up events, extensions, wrong
+      passwords and safe list updates, and the minutes of the last 14 days
+  requests
+      the pages the child asked for with "Ask later" that wait for a parent
+  requests allow ID | allow-page ID | refuse ID
+      allow the request's whole site (as "The entire website"), only its page,
+      or refuse it; the child's next visit finds an allowed page open
   setup NAME
       protected installation, as root: make the data folder of the child's
       account NAME, and ask for the password when none is registered
@@ -350,6 +362,11 @@ int AdminTool::run(const QStringList &arguments)
             user = arguments.at(i);
         } else if (options && a.startsWith(QLatin1String("--user="))) {
             user = a.mid(7);
+        } else if (options && a == QLatin1String("--day")) {
+            // activity's own option, with its date
+            words.append(a);
+            if (i + 1 < arguments.size())
+                words.append(arguments.at(++i));
         } else if (options && a == QLatin1String("--all")) {
             // update-safe-list's own option
             words.append(a);
@@ -401,6 +418,10 @@ int AdminTool::run(const QStringList &arguments)
             return updateSafeList(words);
         if (command == QLatin1String("status"))
             return status(words);
+        if (command == QLatin1String("activity"))
+            return activity(words);
+        if (command == QLatin1String("requests"))
+            return requests(words);
         if (command == QLatin1String("password"))
             return password(words);
         if (command == QLatin1String("sites"))
@@ -1002,5 +1023,114 @@ int AdminTool::status(const QStringList &args)
         m_out << "  last safe list update: " << f.lastSafeListUpdate << "\n";
     }
     m_out.flush();
+    return Done;
+}
+
+void AdminTool::openActivity(ActivityLog &log, bool mustExist)
+{
+    if (Authority::isNeeded())
+        throw badInput(QStringLiteral("the protected installation keeps no activity record "
+                                      "yet; run this as root with --user NAME."));
+    if (mustExist && !QFileInfo::exists(ActivityLog::fileName()))
+        return;
+    if (!log.open(ActivityLog::fileName()))
+        throw Refusal{WriteFailed, ActivityLog::fileName() + QStringLiteral(" cannot be read (") +
+                                       log.lastError() + QStringLiteral(")")};
+}
+
+int AdminTool::activity(const QStringList &args)
+{
+    QDate day = Clock::instance().now().date();
+    if (args.size() == 2 && args.first() == QLatin1String("--day")) {
+        day = QDate::fromString(args.last(), Qt::ISODate);
+        if (!day.isValid())
+            throw badInput(QStringLiteral("use --day YYYY-MM-DD, as 2026-12-24; \"") +
+                           args.last() + QStringLiteral("\" is no date."));
+    } else if (!args.isEmpty()) {
+        throw badInput(QStringLiteral("use activity, or activity --day YYYY-MM-DD."));
+    }
+    ActivityLog log;
+    openActivity(log, true);
+    const auto entries = log.day(day);
+    const auto events = log.events(day);
+    const auto minutes = log.minutesPerDay(day, 14);
+    if (m_json)
+        return printJson(AdminJson::activity(day, entries, events, minutes));
+    m_out << "Activity of " << day.toString(Qt::ISODate) << "\n";
+    if (entries.isEmpty() && events.isEmpty())
+        m_out << "  nothing recorded\n";
+    for (const ActivityLog::Entry &e : entries)
+        m_out << "  " << e.time.toString(QStringLiteral("HH:mm:ss")) << "  "
+              << (e.kind == QLatin1String("page")
+                      ? QStringLiteral("shown %1 min").arg((e.seconds + 30) / 60)
+                      : e.verdict)
+              << "  " << e.address << (e.title.isEmpty() ? QString() : QStringLiteral("  ") + e.title)
+              << "\n";
+    for (const ActivityLog::Event &e : events)
+        m_out << "  " << e.time.toString(QStringLiteral("HH:mm:ss")) << "  " << e.kind << ": "
+              << e.verdict << (e.address.isEmpty() ? QString() : QStringLiteral("  ") + e.address)
+              << (e.detail.isEmpty() ? QString() : QStringLiteral("  (") + e.detail + QStringLiteral(")"))
+              << "\n";
+    m_out << "Minutes a day:";
+    for (qsizetype i = 0; i < minutes.size(); ++i)
+        m_out << " " << day.addDays(i - minutes.size() + 1).toString(QStringLiteral("MM-dd")) << "="
+              << minutes.at(i);
+    m_out << Qt::endl;
+    return Done;
+}
+
+int AdminTool::requests(const QStringList &args)
+{
+    ActivityLog log;
+    if (args.isEmpty()) {
+        openActivity(log, true);
+        const auto open = log.requests(true);
+        if (m_json)
+            return printJson(AdminJson::requests(open));
+        if (open.isEmpty())
+            m_out << "No request waits for a parent.\n";
+        for (const ActivityLog::Request &r : open)
+            m_out << r.id << "\t" << ActivityLog::timeText(r.time) << "\t" << r.address << "\t"
+                  << r.title << "\n";
+        m_out.flush();
+        return Done;
+    }
+    const QString verb = args.first();
+    bool ok = false;
+    const qint64 id = args.size() == 2 ? args.last().toLongLong(&ok) : 0;
+    if (!ok || (verb != QLatin1String("allow") && verb != QLatin1String("allow-page") &&
+                verb != QLatin1String("refuse")))
+        throw badInput(QStringLiteral("use requests, or requests allow|allow-page|refuse ID."));
+    openActivity(log, false);
+    const auto r = log.request(id);
+    if (!r || r->state != QLatin1String("open"))
+        throw badInput(QStringLiteral("there is no open request ") + QString::number(id) +
+                       QStringLiteral("; see wisplet-admin requests."));
+    QString state = QStringLiteral("refused");
+    if (verb != QLatin1String("refuse")) {
+        const QUrl url(r->address);
+        const bool site = verb == QLatin1String("allow");
+        const QString entry = site ? url.scheme() + QStringLiteral("://") +
+                                         url.host(QUrl::FullyEncoded)
+                                   : r->address;
+        const QString title = r->title.isEmpty() ? url.host() : r->title;
+        // The request's page goes to the parent's list as sites add puts it there.
+        QStringList forAdd{entry, title};
+        ActivityLog::Request decided = *r;
+        decided.state = site ? QStringLiteral("allowed site") : QStringLiteral("allowed page");
+        decided.decided = Clock::instance().now();
+        m_jsonAlso.insert(QStringLiteral("request"), AdminJson::request(decided));
+        const int code = sites(QStringList{QStringLiteral("add")} + forAdd);
+        if (code != Done)
+            return code;
+        state = site ? QStringLiteral("allowed site") : QStringLiteral("allowed page");
+    }
+    if (!log.decideRequest(id, state, Clock::instance().now()))
+        throw Refusal{WriteFailed, QStringLiteral("the request could not be marked ") + state +
+                                       QStringLiteral(": ") + log.lastError()};
+    if (m_json && state == QLatin1String("refused"))
+        return printJson(AdminJson::request(*log.request(id)));
+    if (!m_json)
+        m_out << "Request " << id << ": " << state << "." << Qt::endl;
     return Done;
 }

@@ -7,6 +7,7 @@
 #include <QTextStream>
 
 class ConsoleInput;
+class ActivityLog;
 class ParentSiteList;
 
 // The parent's command-line tool: sets the parent password and edits the parent's site list and
@@ -47,6 +48,10 @@ private:
     int setup(const QStringList &args);
     int updateSafeList(const QStringList &args);
     int status(const QStringList &args);
+    int activity(const QStringList &args);
+    int requests(const QStringList &args);
+    // The working folder's activity.db; a refusal when it cannot be opened.
+    void openActivity(ActivityLog &log, bool mustExist);
 
     // The protected installation: picks the data folder (the caller's own, or --user's for
     // root) and works in it.

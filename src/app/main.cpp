@@ -9,6 +9,7 @@
 #include "platform/Installation.h"
 
 #include <QApplication>
+#include <QUrl>
 #include <unistd.h>
 
 int main(int argc, char *argv[])
@@ -24,6 +25,11 @@ int main(int argc, char *argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("DWX"));
     QCoreApplication::setApplicationName(QStringLiteral("Wisplet"));
     QApplication app(argc, argv);
+#ifdef WISPLET_DEMO_HOME
+    // wisplet-demo, the browser of ./x run: its home page is the build folder's start page.
+    Brand::setDemoHomeUrl(
+        QUrl::fromLocalFile(QStringLiteral(WISPLET_DEMO_HOME)).toString(QUrl::FullyEncoded));
+#endif
     QApplication::setApplicationDisplayName(Brand::applicationTitle());
     // Ties the windows to the installed desktop entry (its icon and name in the task bar).
     QGuiApplication::setDesktopFileName(QStringLiteral("com.pellwick.Wisplet"));

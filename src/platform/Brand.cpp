@@ -49,6 +49,11 @@ QString safeListUrl()
     return QStringLiteral("https://") + makerHost() + QStringLiteral("/portal/DWXSafeList.txt");
 }
 
+void setDemoHomeUrl(const QString &url)
+{
+    homeOverride() = url;
+}
+
 void setHomeUrlForTests(const QString &url)
 {
     homeOverride() = url;

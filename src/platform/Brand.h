@@ -13,6 +13,9 @@ QString makerHost();         // the host of the maker's server of the safe list
 QString searchHost();        // the host of Google's web search
 QString safeListUrl();       // "https://" + makerHost() + "/portal/DWXSafeList.txt"
 
+// Only wisplet-demo (./x run's browser, never installed) calls this, with a build constant.
+void setDemoHomeUrl(const QString &url);
+
 // Test seams.
 void setHomeUrlForTests(const QString &url);
 void setSafeListUrlForTests(const QString &url);

@@ -1,5 +1,6 @@
 #include "schedule/ScheduleGuard.h"
 
+#include "platform/ActivityLog.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/HandlerGuard.h"
@@ -37,16 +38,27 @@ void ScheduleGuard::checkSchedule()
         return;
     // wisplet-admin may have changed the hours while the browser runs.
     m_schedule.reloadIfChanged(fileName());
-    if (!m_enforcement.timeIsUp(Clock::instance().now()))
+    const QDateTime now = Clock::instance().now();
+    if (!m_enforcement.timeIsUp(now))
         return;
     m_checking = true;
     m_timer->stop();
     const std::optional<QDateTime> grantedUntil = m_prompt->askForMoreTime();
     m_checking = false;
+    ActivityLog *log = ActivityLog::current();
+    const QString reason = QStringLiteral("locked hour");
     if (grantedUntil) {
         m_enforcement.setAllowedUntil(*grantedUntil);
+        if (log) {
+            const QDateTime granted = Clock::instance().now();
+            log->timeUp(now, reason, QStringLiteral("extended"));
+            log->extension(granted, int((granted.secsTo(*grantedUntil) + 30) / 60),
+                           *grantedUntil);
+        }
         m_timer->start();
     } else {
+        if (log)
+            log->timeUp(now, reason, QStringLiteral("ended"));
         App::requestTerminate();
     }
 }

@@ -8,6 +8,8 @@
 #include "app/ui/BrowserWindow.h"
 #include "app/ui/Program.h"
 #include "filter/SafeListFile.h"
+#include "filter/StarterSafeList.h"
+#include "filter/SiteClassifier.h"
 #include "filter/UrlParts.h"
 #include "filter/ui/NavigationFilter.h"
 #include "parent/ParentSiteList.h"
@@ -624,7 +626,8 @@ private slots:
     void anUnreadableSafeListIsReportedOncePerWindow_data()
     {
         QTest::addColumn<bool>("folderInItsPlace");
-        QTest::newRow("missing") << false;
+        // A link to nowhere is a name the parent gave: it is not replaced by the starter list.
+        QTest::newRow("a link to a missing file") << false;
         QTest::newRow("a folder in its place") << true;
     }
     void anUnreadableSafeListIsReportedOncePerWindow()
@@ -633,6 +636,9 @@ private slots:
         QFile::remove(folder->file(SafeListFile::fileName()));
         if (folderInItsPlace)
             QVERIFY(QDir(folder->path()).mkdir(SafeListFile::fileName()));
+        else
+            QVERIFY(QFile::link(folder->file(QStringLiteral("gone.txt")),
+                                folder->file(SafeListFile::fileName())));
         SiteList none;
         const QString message =
             SafeListFile::message(SafeListFile::read(SafeListFile::fileName(), none));
@@ -649,10 +655,27 @@ private slots:
         // Once the file is there, the next classification loads it.
         if (folderInItsPlace)
             QVERIFY(QDir(folder->path()).rmdir(SafeListFile::fileName()));
+        else
+            QVERIFY(QFile::remove(folder->file(SafeListFile::fileName())));
         folder->write(SafeListFile::fileName(), "about:blank\r\nhttp://allowed.localhost\r\n");
         mainWindow()->webView()->load(allowed("/page"));
         waitForLoad(mainWindow(), allowed("/page"));
         QCOMPARE(mainWindow()->safeSites().size(), 2);
+    }
+
+    // A new data folder: the starter list is written as the safe list, nothing is told, and
+    // its sites are allowed; today's file needs no update question.
+    void aMissingListBecomesTheStarterList()
+    {
+        QFile::remove(folder->file(SafeListFile::fileName()));
+        startProgram();
+        waitForHome();
+        QCOMPARE(folder->read(SafeListFile::fileName()), StarterSafeList::content());
+        QVERIFY(StarterSafeList::content().startsWith("about:blank\n"));
+        QVERIFY2(notices->shown().isEmpty(), qPrintable(notices->texts().join(u'|')));
+        SiteClassifier classifier(QString(), nullptr, fMain->safeSites());
+        QVERIFY(classifier.classify(QStringLiteral("https://pbskids.org/games")).covered());
+        QVERIFY(!classifier.classify(QStringLiteral("http://unknown.example/")).covered());
     }
 };
 

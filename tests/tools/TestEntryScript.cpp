@@ -60,9 +60,20 @@ class TestEntryScript : public QObject {
                         "\"; exec sleep 600");
         QDir().mkpath(path(QStringLiteral("build")));
         QFile(path(QStringLiteral("build/build.ninja"))).open(QIODevice::WriteOnly);
-        writeScript(path(QStringLiteral("build/src/app/wisplet")),
-                    "echo $$ > \"" + path(QStringLiteral("app.pid")).toLocal8Bit() + "\"\n" +
-                        browser);
+        // The demo's browser and the real one note which of them ran.
+        for (const char *program : {"wisplet", "wisplet-demo"})
+            writeScript(path(QStringLiteral("build/src/app/") + QLatin1String(program)),
+                        "echo $$ > \"" + path(QStringLiteral("app.pid")).toLocal8Bit() +
+                            "\"\necho " + program + " > \"" +
+                            path(QStringLiteral("app.name")).toLocal8Bit() + "\"\n" + browser);
+        // wisplet-admin: no password until one is piped into "password", which it keeps.
+        const QByteArray store = path(QStringLiteral("store.txt")).toLocal8Bit();
+        writeScript(path(QStringLiteral("build/src/admin/wisplet-admin")),
+                    "case \"$*\" in\n"
+                    "  *status*) [ -s \"" + store + "\" ] && echo 'Parent password: registered' "
+                    "|| echo 'Parent password: none' ;;\n"
+                    "  *password*) head -n1 > \"" + store + "\" ;;\n"
+                    "esac");
         writeScript(path(QStringLiteral("build/tools/wisplet-screenshot")), "exit 0");
     }
 
@@ -120,6 +131,39 @@ private slots:
                  x.readAll().constData());
         QTRY_VERIFY2_WITH_TIMEOUT(!running(xvfb), "Xvfb was left running", 5000);
         QTRY_VERIFY2_WITH_TIMEOUT(!running(app), "the browser was left running", 5000);
+    }
+
+    // ./x run: the demo browser with a demo password made once and printed every time;
+    // --first-run: the real browser in a fresh folder, with no password made for it.
+    void runPreparesTheDemoOrTheFirstRun()
+    {
+        prepare("exit 0");
+        const auto run = [this](const QStringList &args) {
+            QProcess x;
+            start(x, args);
+            x.waitForFinished(20000);
+            QFile name(path(QStringLiteral("app.name")));
+            name.open(QIODevice::ReadOnly);
+            return std::pair{QString::fromLocal8Bit(x.readAll()),
+                             QString::fromLocal8Bit(name.readAll().trimmed())};
+        };
+        const auto [first, firstProgram] = run({QStringLiteral("run")});
+        QCOMPARE(firstProgram, QStringLiteral("wisplet-demo"));
+        QFile store(path(QStringLiteral("store.txt")));
+        QVERIFY(store.open(QIODevice::ReadOnly));
+        const QString password = QString::fromLocal8Bit(store.readAll().trimmed());
+        QVERIFY(!password.isEmpty());
+        QVERIFY2(first.contains(QStringLiteral("demo parent password: ") + password),
+                 qPrintable(first));
+        const auto [second, secondProgram] = run({QStringLiteral("run")});
+        QVERIFY2(second.contains(QStringLiteral("demo parent password: ") + password),
+                 qPrintable(second));
+
+        QFile::remove(path(QStringLiteral("store.txt")));
+        const auto [fresh, freshProgram] = run({QStringLiteral("run"), QStringLiteral("--first-run")});
+        QCOMPARE(freshProgram, QStringLiteral("wisplet"));
+        QVERIFY2(!fresh.contains(QStringLiteral("demo parent password")), qPrintable(fresh));
+        QVERIFY(!QFile::exists(path(QStringLiteral("store.txt"))));
     }
 
     void benchBuildsInItsOwnReleaseFolder_data()

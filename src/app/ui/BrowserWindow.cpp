@@ -89,6 +89,7 @@ BrowserWindow::~BrowserWindow()
     delete m_webView;
     m_webView = nullptr;
     delete m_updater;
+    m_filter->recordLeaving();
     delete m_filter;
 }
 
@@ -100,6 +101,9 @@ void BrowserWindow::connectControl()
     });
     connect(m_webView, &WebView::addressChanged, this, [this](const QString &address) {
         HandlerGuard::run([&] { m_filter->handleArrival(address); });
+    });
+    connect(m_webView, &WebView::pageTitleChanged, this, [this](const QString &title) {
+        HandlerGuard::run([&] { m_filter->recordTitle(title); });
     });
     connect(m_webView, &WebView::documentLoaded, this,
             [this](const QString &address, bool ok) {

@@ -15,6 +15,7 @@
 #include "schedule/ui/SettingsDialog.h"
 #include "schedule/ui/TimeLeftWarning.h"
 #include "schedule/ui/TimeUpDialog.h"
+#include "platform/ActivityLog.h"
 #include "platform/ui/KeyReleaseGuard.h"
 #include "platform/ui/WebView.h"
 #include "update/ui/DownloadProgressWindow.h"
@@ -45,6 +46,7 @@ Program::Program()
 {
     installSafeSearch();
     KeyReleaseGuard::install();
+    ActivityLog::openForProgram();
     // The icon of every window and of the program in the task bar.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/wisplet/wisplet.svg")));
     // The main window first: its creation reads only the password store; everything that needs
@@ -108,6 +110,8 @@ Program::~Program()
     destroy(m_unknownPageDialog);
     // The parent's site list is written on the way out, after every window that uses it is gone.
     destroy(m_parentSites);
+    // After the windows: the browser windows end their last page's time as they go.
+    ActivityLog::closeForProgram();
 }
 
 BrowserWindow *Program::newPopup(BrowserWindow *owner)

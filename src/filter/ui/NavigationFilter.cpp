@@ -4,15 +4,19 @@
 #include "filter/SafeListFile.h"
 #include "filter/SafeSearch.h"
 #include "filter/SiteClassifier.h"
+#include "filter/StarterSafeList.h"
 #include "filter/UrlParts.h"
 #include "filter/ui/FilteredWindow.h"
 #include "parent/ParentSiteList.h"
 #include "parent/SitesFile.h"
 #include "parent/ui/SiteTitleDialog.h"
 #include "parent/ui/UnknownPageDialog.h"
+#include "platform/ActivityLog.h"
 #include "platform/Application.h"
+#include "platform/Clock.h"
 #include "platform/Failure.h"
 #include "platform/HandlerGuard.h"
+#include "platform/Installation.h"
 #include "platform/ModalResult.h"
 #include "platform/Notices.h"
 #include "platform/ui/CenterOnScreen.h"
@@ -60,6 +64,38 @@ void NavigationFilter::handleNavigationRequest(NavigationRequest &request)
     }
     request.cancel = true;
     m_window.logEvent(cancelled(address));
+    if (ActivityLog *log = ActivityLog::current())
+        log->refusal(Clock::instance().now(), windowName(), address, QString(),
+                     request.isMainFrame ? ActivityLog::Frame::Main : ActivityLog::Frame::Quiet);
+}
+
+QString NavigationFilter::windowName() const
+{
+    return m_window.isPopup() ? QStringLiteral("popup") : QStringLiteral("main");
+}
+
+void NavigationFilter::recordPage(const QString &address)
+{
+    ActivityLog *log = ActivityLog::current();
+    if (!log)
+        return;
+    const QDateTime now = Clock::instance().now();
+    log->pageLeft(m_pageRow, now);
+    // The blank page a window shows while it closes is no page the child saw.
+    m_pageRow = address == kBlank ? 0 : log->pageShown(now, windowName(), address, QString());
+}
+
+void NavigationFilter::recordTitle(const QString &title)
+{
+    if (ActivityLog *log = ActivityLog::current())
+        log->pageTitled(m_pageRow, title);
+}
+
+void NavigationFilter::recordLeaving()
+{
+    if (ActivityLog *log = ActivityLog::current())
+        log->pageLeft(m_pageRow, Clock::instance().now());
+    m_pageRow = 0;
 }
 
 bool NavigationFilter::openInPopup(NavigationRequest &request)
@@ -103,8 +139,13 @@ void NavigationFilter::handleArrival(const QString &address)
         leavePage();
         throw;
     }
-    if (allowed)
+    if (allowed) {
+        recordPage(address);
         return;
+    }
+    if (ActivityLog *log = ActivityLog::current())
+        log->refusal(Clock::instance().now(), windowName(), address, QString(),
+                     ActivityLog::Frame::Main);
     m_window.logEvent(QStringLiteral("  Unsafe URL = ") + address);
     m_window.logEvent(QStringLiteral("Go Back. Navigate Completed with unsafe URL = ") + address);
     leavePage();
@@ -157,6 +198,7 @@ void NavigationFilter::startLoadingSafeList()
     if (m_window.updateInProgress())
         return;
     m_loadingGeneration = m_window.safeSites().generation();
+    provideStarterList();
     m_loader.start(SafeListFile::fileName());
 }
 
@@ -175,12 +217,21 @@ void NavigationFilter::loadSafeList()
 {
     if (m_window.updateInProgress())
         return;
+    provideStarterList();
     SiteList list;
     const SafeListFile::Result result = SafeListFile::read(SafeListFile::fileName(), list);
     if (result == SafeListFile::Result::Loaded)
         m_window.safeSites().assign(std::move(list));
     else
         tellSafeListProblem(result);
+}
+
+void NavigationFilter::provideStarterList()
+{
+    // The protected installation's folder is not the child's to write: its setup puts the
+    // starter list there. A starter list that cannot be written leaves the missing list's notice.
+    if (!Installation::isProtected())
+        StarterSafeList::provide(SafeListFile::fileName());
 }
 
 void NavigationFilter::tellSafeListProblem(SafeListFile::Result result)
@@ -247,6 +298,7 @@ bool NavigationFilter::askParentApproval(const QString &address)
     --m_asking;
     delete ask.data();
 
+    recordApproval(approval, address, site);
     switch (approval) {
     case Approval::SiteForThisRun:
         // "The entire website temporarily": the site, in every window, until the program ends.
@@ -275,6 +327,19 @@ bool NavigationFilter::askParentApproval(const QString &address)
     default:
         return false;
     }
+}
+
+void NavigationFilter::recordApproval(Approval approval, const QString &address,
+                                      const QString &site)
+{
+    ActivityLog *log = ActivityLog::current();
+    if (!log || approval == Approval::Refused)
+        return;
+    const QString scope = approval == Approval::SiteAlways       ? QStringLiteral("site always")
+                          : approval == Approval::SiteForThisRun ? QStringLiteral("site this run")
+                                                                 : QStringLiteral("page this run");
+    log->approval(Clock::instance().now(), windowName(), address, scope,
+                  approval == Approval::ThisPage ? address : site);
 }
 
 QString NavigationFilter::askSiteTitle()

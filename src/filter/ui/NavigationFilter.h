@@ -3,6 +3,7 @@
 #include "filter/SafeListFile.h"
 #include "filter/SafeListLoader.h"
 #include "filter/SiteClassifier.h"
+#include "parent/Approval.h"
 
 #include <QString>
 #include <optional>
@@ -48,7 +49,16 @@ public:
     // not be destroyed meanwhile, since the navigation that asked is still on the stack.
     bool isAsking() const { return m_asking > 0; }
 
+    // The activity record: the page the window shows now (its time on the page ends at the
+    // next page or when the window goes), and its title once the engine tells it.
+    void recordTitle(const QString &title);
+    void recordLeaving();
+
 private:
+    QString windowName() const;
+    void recordPage(const QString &address);
+    void recordApproval(Approval approval, const QString &address, const QString &site);
+    void provideStarterList();
     void tellSafeListProblem(SafeListFile::Result result);
     // Takes the control away from a page that may not be shown.
     void leavePage();
@@ -60,6 +70,8 @@ private:
 
     FilteredWindow &m_window;
     int m_asking = 0;
+    // The activity record's row of the page shown; 0: none.
+    qint64 m_pageRow = 0;
     SafeListLoader m_loader;
     quint64 m_loadingGeneration = 0;
     // The safe list's last problem told in this window.

@@ -1,5 +1,7 @@
 #include "parent/ui/PasswordDialog.h"
 
+#include "platform/ActivityLog.h"
+#include "platform/Clock.h"
 #include "parent/ParentAccess.h"
 #include "parent/ui/ClickLabel.h"
 #include "parent/ui/ParentPrompts.h"
@@ -43,6 +45,8 @@ void PasswordDialog::confirmPassword()
 {
     const ParentAccess *access = ParentAccess::main();
     if (!access || !access->checkPassword(m_passwordBox->text())) {
+        if (ActivityLog *log = ActivityLog::current())
+            log->wrongPassword(Clock::instance().now(), objectName());
         showMessage(QStringLiteral("Sorry that's not the right password."));
         return;
     }

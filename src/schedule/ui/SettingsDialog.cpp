@@ -1,5 +1,7 @@
 #include "schedule/ui/SettingsDialog.h"
 
+#include "platform/ActivityLog.h"
+#include "schedule/ui/ActivityTab.h"
 #include "parent/ParentAccess.h"
 #include "parent/ParentSiteList.h"
 #include "parent/PasswordChange.h"
@@ -192,6 +194,7 @@ void SettingsDialog::showEvent(QShowEvent *event)
 {
     m_tabs->setCurrentIndex(0);
     HandlerGuard::run([this] { updateExtensionDisplay(); });
+    HandlerGuard::run([this] { m_activityTab->refresh(); });
     m_scheduleGrid->setFocus();
     QDialog::showEvent(event);
 }
@@ -382,6 +385,18 @@ void SettingsDialog::addSite()
         m_titleBox->clear();
         m_addressBox->clear();
     }
+    if (result == AllowedSitesEditor::AddResult::Added)
+        saveSites();
+}
+
+void SettingsDialog::allowRefusedSite(const QString &site, const QString &title)
+{
+    // As the Add button adds it, so the list and its file see one way in.
+    if (!m_sites)
+        return;
+    const AllowedSitesEditor::AddResult result = m_sites->add(title, site);
+    if (const QString message = AllowedSitesEditor::message(result); !message.isEmpty())
+        showMessage(message);
     if (result == AllowedSitesEditor::AddResult::Added)
         saveSites();
 }
@@ -586,6 +601,13 @@ void SettingsDialog::buildWindow()
     m_tabs->addTab(m_scheduleTab, QStringLiteral("Schedule"));
     m_tabs->addTab(m_sitesTab, QStringLiteral("Allowed Sites"));
     m_tabs->addTab(m_passwordTab, QStringLiteral("Set Password"));
+    m_activityTab = new ActivityTab;
+    fillBackground(m_activityTab, PromptLook::background());
+    m_tabs->addTab(m_activityTab, QStringLiteral("Activity"));
+    connect(m_activityTab, &ActivityTab::allowSiteRequested, this,
+            [this](const QString &site, const QString &title) {
+                HandlerGuard::run([&] { allowRefusedSite(site, title); });
+            });
     m_scheduleTab->setAccessibleName(QStringLiteral("Schedule"));
     m_sitesTab->setAccessibleName(QStringLiteral("Allowed Sites"));
     m_passwordTab->setAccessibleName(QStringLiteral("Set Password"));

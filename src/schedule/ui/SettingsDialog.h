@@ -22,6 +22,7 @@ class QPainter;
 class QPlainTextEdit;
 class QPushButton;
 class QTableView;
+class ActivityTab;
 class ScheduleGrid;
 class SitesDataSource;
 
@@ -82,6 +83,9 @@ public:
     QWidget *scheduleTab() const { return m_scheduleTab; }
     QWidget *sitesTab() const { return m_sitesTab; }
     QWidget *passwordTab() const { return m_passwordTab; }
+    ActivityTab *activityTab() const { return m_activityTab; }
+    // From the Activity tab: the site of a refused page joins the parent's list.
+    void allowRefusedSite(const QString &site, const QString &title);
     // Schedule tab.
     QLabel *scheduleLabel() const { return m_scheduleLabel; }
     QLabel *dayLabel() const { return m_dayLabel; }
@@ -156,6 +160,7 @@ private:
     QWidget *m_scheduleTab;
     QWidget *m_sitesTab;
     QWidget *m_passwordTab;
+    ActivityTab *m_activityTab;
     QLabel *m_scheduleLabel;
     QLabel *m_dayLabel;
     QLabel *m_nightLabel;

@@ -1,5 +1,6 @@
 #include "schedule/ui/TimeUpDialog.h"
 
+#include "platform/ActivityLog.h"
 #include "parent/ParentAccess.h"
 #include "parent/ui/ParentPrompts.h"
 #include "parent/ui/PromptLook.h"
@@ -187,6 +188,8 @@ void TimeUpDialog::tryExtend(int minutes)
         done(mrOk);
         return;
     }
+    if (ActivityLog *log = ActivityLog::current())
+        log->wrongPassword(Clock::instance().now(), objectName());
     showMessage(QStringLiteral("Sorry that's not the right password."));
 }
 

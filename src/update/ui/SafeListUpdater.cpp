@@ -1,5 +1,6 @@
 #include "update/ui/SafeListUpdater.h"
 
+#include "platform/ActivityLog.h"
 #include "filter/SafeListFile.h"
 #include "filter/ui/FilteredWindow.h"
 #include "platform/Brand.h"
@@ -151,6 +152,9 @@ void SafeListUpdater::safeListDownloadFailed()
 
 void SafeListUpdater::downloadFailed()
 {
+    if (ActivityLog *log = ActivityLog::current())
+        log->updateResult(Clock::instance().now(), false,
+                          QStringLiteral("Unable to download the safe site list."));
     safeListDownloadFailed();
     showMessage(QStringLiteral(" Unable to download the dwxSafeSiteList at this time."));
 }
@@ -233,6 +237,11 @@ void SafeListUpdater::applyCheckedList(DownloadedList::Outcome &outcome)
     m_window.logEvent(QStringLiteral("size of downloaded data ") +
                       QString::number(outcome.lineCount));
     m_window.safeSites().assign(std::move(outcome.list));
+    if (ActivityLog *log = ActivityLog::current())
+        log->updateResult(Clock::instance().now(), outcome.saved,
+                          outcome.saved ? QString::number(outcome.lineCount) +
+                                              QStringLiteral(" lines")
+                                        : QStringLiteral("Could not save the Pellwick safe site list."));
     if (!outcome.saved)
         showMessage(QStringLiteral("Could not save the Pellwick safe site list."));
     // Cleared even after a failed save: the old file is whole and may be loaded again.

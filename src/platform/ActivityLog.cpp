@@ -1,0 +1,410 @@
+#include "platform/ActivityLog.h"
+
+#include "platform/Authority.h"
+#include "platform/Clock.h"
+#include "platform/Installation.h"
+#include "platform/MachineSettings.h"
+
+#include <QAtomicInt>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <optional>
+
+namespace {
+
+ActivityLog *g_current = nullptr;
+QAtomicInt g_connections;
+
+const char *const schema[] = {
+    "CREATE TABLE IF NOT EXISTS pages (id INTEGER PRIMARY KEY, time TEXT NOT NULL, "
+    "window TEXT NOT NULL, address TEXT NOT NULL, title TEXT NOT NULL DEFAULT '', "
+    "verdict TEXT NOT NULL DEFAULT 'shown', seconds INTEGER NOT NULL DEFAULT 0)",
+    "CREATE TABLE IF NOT EXISTS refusals (id INTEGER PRIMARY KEY, time TEXT NOT NULL, "
+    "window TEXT NOT NULL, address TEXT NOT NULL, title TEXT NOT NULL DEFAULT '', "
+    "verdict TEXT NOT NULL, frame TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS approvals (id INTEGER PRIMARY KEY, time TEXT NOT NULL, "
+    "window TEXT NOT NULL, address TEXT NOT NULL, verdict TEXT NOT NULL, entry TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS time_up (id INTEGER PRIMARY KEY, time TEXT NOT NULL, "
+    "reason TEXT NOT NULL, verdict TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS extensions (id INTEGER PRIMARY KEY, time TEXT NOT NULL, "
+    "minutes INTEGER NOT NULL, until TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS wrong_passwords (id INTEGER PRIMARY KEY, time TEXT NOT NULL, "
+    "prompt TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS updates (id INTEGER PRIMARY KEY, time TEXT NOT NULL, "
+    "verdict TEXT NOT NULL, message TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS requests (id INTEGER PRIMARY KEY, time TEXT NOT NULL, "
+    "window TEXT NOT NULL, address TEXT NOT NULL, title TEXT NOT NULL DEFAULT '', "
+    "state TEXT NOT NULL DEFAULT 'open', decided TEXT NOT NULL DEFAULT '')",
+    "CREATE INDEX IF NOT EXISTS pages_time ON pages (time)",
+    "CREATE INDEX IF NOT EXISTS refusals_time ON refusals (time)",
+};
+
+const char *const prunedTables[] = {"pages",   "refusals",        "approvals", "time_up",
+                                    "extensions", "wrong_passwords", "updates"};
+
+} // namespace
+
+ActivityLog::ActivityLog()
+    : m_connection(QStringLiteral("wisplet-activity-") +
+                   QString::number(g_connections.fetchAndAddRelaxed(1)))
+{}
+
+ActivityLog::~ActivityLog()
+{
+    if (g_current == this)
+        g_current = nullptr;
+    if (QSqlDatabase::contains(m_connection)) {
+        QSqlDatabase::database(m_connection, false).close();
+        QSqlDatabase::removeDatabase(m_connection);
+    }
+}
+
+bool ActivityLog::open(const QString &path)
+{
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
+        m_error = QStringLiteral("the SQLite driver of Qt is not installed (libqt6sql6-sqlite)");
+        return false;
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+        db.setDatabaseName(path);
+        // Another program (wisplet-admin, a second window's write) may hold the lock a moment.
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+        if (!db.open()) {
+            m_error = db.lastError().text();
+            return false;
+        }
+        QSqlQuery q(db);
+        // WAL: wisplet-admin reads while the browser writes, and a crash loses no written row.
+        q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        for (const char *statement : schema)
+            if (!q.exec(QString::fromLatin1(statement))) {
+                m_error = q.lastError().text();
+                db.close();
+                return false;
+            }
+    }
+    return true;
+}
+
+bool ActivityLog::isOpen() const
+{
+    return QSqlDatabase::contains(m_connection) &&
+           QSqlDatabase::database(m_connection, false).isOpen();
+}
+
+QString ActivityLog::timeText(const QDateTime &t)
+{
+    return t.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+}
+
+QDateTime ActivityLog::timeOf(const QString &text)
+{
+    return QDateTime::fromString(text, QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+}
+
+int ActivityLog::prune(const QDateTime &now, int keepDays)
+{
+    if (!isOpen())
+        return 0;
+    const QString cutoff = timeText(now.addDays(-keepDays));
+    QSqlQuery q(QSqlDatabase::database(m_connection));
+    int dropped = 0;
+    for (const char *table : prunedTables) {
+        q.prepare(QStringLiteral("DELETE FROM ") + QLatin1String(table) +
+                  QStringLiteral(" WHERE time < ?"));
+        q.addBindValue(cutoff);
+        if (q.exec())
+            dropped += q.numRowsAffected();
+    }
+    // Open requests wait for the parent however old they are; decided ones go with the rest.
+    q.prepare(QStringLiteral("DELETE FROM requests WHERE state <> 'open' AND time < ?"));
+    q.addBindValue(cutoff);
+    if (q.exec())
+        dropped += q.numRowsAffected();
+    return dropped;
+}
+
+qint64 ActivityLog::insert(const QString &table, const QStringList &columns,
+                           const QVariantList &values)
+{
+    if (!isOpen())
+        return 0;
+    QSqlQuery q(QSqlDatabase::database(m_connection));
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks.append(QStringLiteral("?"));
+    q.prepare(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
+              columns.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
+              marks.join(QLatin1Char(',')) + QStringLiteral(")"));
+    for (const QVariant &v : values)
+        // A null text would be bound as NULL, which the tables refuse.
+        q.addBindValue(v.typeId() == QMetaType::QString && v.toString().isNull()
+                           ? QVariant(QString(QLatin1String("")))
+                           : v);
+    if (!q.exec()) {
+        m_error = q.lastError().text();
+        return 0;
+    }
+    return q.lastInsertId().toLongLong();
+}
+
+qint64 ActivityLog::pageShown(const QDateTime &when, const QString &window,
+                              const QString &address, const QString &title)
+{
+    return insert(QStringLiteral("pages"),
+                  {QStringLiteral("time"), QStringLiteral("window"), QStringLiteral("address"),
+                   QStringLiteral("title")},
+                  {timeText(when), window, address, title});
+}
+
+void ActivityLog::pageTitled(qint64 id, const QString &title)
+{
+    if (!isOpen() || id <= 0)
+        return;
+    QSqlQuery q(QSqlDatabase::database(m_connection));
+    q.prepare(QStringLiteral("UPDATE pages SET title = ? WHERE id = ?"));
+    q.addBindValue(title.isNull() ? QString(QLatin1String("")) : title);
+    q.addBindValue(id);
+    q.exec();
+}
+
+void ActivityLog::pageLeft(qint64 id, const QDateTime &when)
+{
+    if (!isOpen() || id <= 0)
+        return;
+    QSqlQuery q(QSqlDatabase::database(m_connection));
+    q.prepare(QStringLiteral("SELECT time FROM pages WHERE id = ?"));
+    q.addBindValue(id);
+    if (!q.exec() || !q.next())
+        return;
+    // A clock set back never gives a negative time.
+    const qint64 seconds = qMax<qint64>(0, timeOf(q.value(0).toString()).secsTo(when));
+    q.prepare(QStringLiteral("UPDATE pages SET seconds = ? WHERE id = ?"));
+    q.addBindValue(seconds);
+    q.addBindValue(id);
+    q.exec();
+}
+
+qint64 ActivityLog::refusal(const QDateTime &when, const QString &window, const QString &address,
+                            const QString &title, Frame frame)
+{
+    return insert(QStringLiteral("refusals"),
+                  {QStringLiteral("time"), QStringLiteral("window"), QStringLiteral("address"),
+                   QStringLiteral("title"), QStringLiteral("verdict"), QStringLiteral("frame")},
+                  {timeText(when), window, address, title,
+                   frame == Frame::Main ? QStringLiteral("refused")
+                                        : QStringLiteral("refused quietly"),
+                   frame == Frame::Main ? QStringLiteral("main") : QStringLiteral("quiet")});
+}
+
+qint64 ActivityLog::approval(const QDateTime &when, const QString &window, const QString &address,
+                             const QString &scope, const QString &entry)
+{
+    return insert(QStringLiteral("approvals"),
+                  {QStringLiteral("time"), QStringLiteral("window"), QStringLiteral("address"),
+                   QStringLiteral("verdict"), QStringLiteral("entry")},
+                  {timeText(when), window, address, scope, entry});
+}
+
+qint64 ActivityLog::timeUp(const QDateTime &when, const QString &reason, const QString &outcome)
+{
+    return insert(QStringLiteral("time_up"),
+                  {QStringLiteral("time"), QStringLiteral("reason"), QStringLiteral("verdict")},
+                  {timeText(when), reason, outcome});
+}
+
+qint64 ActivityLog::extension(const QDateTime &when, int minutes, const QDateTime &until)
+{
+    return insert(QStringLiteral("extensions"),
+                  {QStringLiteral("time"), QStringLiteral("minutes"), QStringLiteral("until")},
+                  {timeText(when), minutes, timeText(until)});
+}
+
+qint64 ActivityLog::wrongPassword(const QDateTime &when, const QString &prompt)
+{
+    return insert(QStringLiteral("wrong_passwords"),
+                  {QStringLiteral("time"), QStringLiteral("prompt")}, {timeText(when), prompt});
+}
+
+qint64 ActivityLog::updateResult(const QDateTime &when, bool ok, const QString &message)
+{
+    return insert(QStringLiteral("updates"),
+                  {QStringLiteral("time"), QStringLiteral("verdict"), QStringLiteral("message")},
+                  {timeText(when), ok ? QStringLiteral("updated") : QStringLiteral("failed"),
+                   message});
+}
+
+qint64 ActivityLog::addRequest(const QDateTime &when, const QString &window,
+                               const QString &address, const QString &title)
+{
+    return insert(QStringLiteral("requests"),
+                  {QStringLiteral("time"), QStringLiteral("window"), QStringLiteral("address"),
+                   QStringLiteral("title")},
+                  {timeText(when), window, address, title});
+}
+
+bool ActivityLog::decideRequest(qint64 id, const QString &state, const QDateTime &when)
+{
+    if (!isOpen())
+        return false;
+    QSqlQuery q(QSqlDatabase::database(m_connection));
+    q.prepare(QStringLiteral(
+        "UPDATE requests SET state = ?, decided = ? WHERE id = ? AND state = 'open'"));
+    q.addBindValue(state);
+    q.addBindValue(timeText(when));
+    q.addBindValue(id);
+    return q.exec() && q.numRowsAffected() == 1;
+}
+
+QList<ActivityLog::Entry> ActivityLog::day(const QDate &date) const
+{
+    QList<Entry> rows;
+    if (!isOpen())
+        return rows;
+    const QString from = date.toString(Qt::ISODate);
+    const QString to = date.addDays(1).toString(Qt::ISODate);
+    QSqlQuery q(QSqlDatabase::database(m_connection));
+    q.prepare(QStringLiteral(
+        "SELECT 'page', time, window, address, title, verdict, seconds, id FROM pages "
+        "WHERE time >= ? AND time < ? UNION ALL "
+        "SELECT 'refusal', time, window, address, title, verdict, 0, id FROM refusals "
+        "WHERE time >= ? AND time < ? ORDER BY 2, 8"));
+    q.addBindValue(from);
+    q.addBindValue(to);
+    q.addBindValue(from);
+    q.addBindValue(to);
+    if (!q.exec())
+        return rows;
+    while (q.next())
+        rows.append({q.value(0).toString(), timeOf(q.value(1).toString()), q.value(2).toString(),
+                     q.value(3).toString(), q.value(4).toString(), q.value(5).toString(),
+                     q.value(6).toInt(), q.value(7).toLongLong()});
+    return rows;
+}
+
+QList<ActivityLog::Event> ActivityLog::events(const QDate &date) const
+{
+    QList<Event> rows;
+    if (!isOpen())
+        return rows;
+    const QString from = date.toString(Qt::ISODate);
+    const QString to = date.addDays(1).toString(Qt::ISODate);
+    QSqlQuery q(QSqlDatabase::database(m_connection));
+    q.prepare(QStringLiteral(
+        "SELECT 'approval', time, window, address, verdict, entry FROM approvals "
+        "WHERE time >= ? AND time < ? UNION ALL "
+        "SELECT 'time_up', time, '', '', verdict, reason FROM time_up "
+        "WHERE time >= ? AND time < ? UNION ALL "
+        "SELECT 'extension', time, '', '', 'granted', minutes || ' minutes, until ' || until "
+        "FROM extensions WHERE time >= ? AND time < ? UNION ALL "
+        "SELECT 'wrong_password', time, '', '', 'refused', prompt FROM wrong_passwords "
+        "WHERE time >= ? AND time < ? UNION ALL "
+        "SELECT 'update', time, '', '', verdict, message FROM updates "
+        "WHERE time >= ? AND time < ? ORDER BY 2"));
+    for (int i = 0; i < 5; ++i) {
+        q.addBindValue(from);
+        q.addBindValue(to);
+    }
+    if (!q.exec())
+        return rows;
+    while (q.next())
+        rows.append({q.value(0).toString(), timeOf(q.value(1).toString()), q.value(2).toString(),
+                     q.value(3).toString(), q.value(4).toString(), q.value(5).toString()});
+    return rows;
+}
+
+QList<ActivityLog::Request> ActivityLog::requests(bool openOnly) const
+{
+    QList<Request> rows;
+    if (!isOpen())
+        return rows;
+    QSqlQuery q(QSqlDatabase::database(m_connection));
+    if (!q.exec(QStringLiteral("SELECT id, time, window, address, title, state, decided FROM "
+                               "requests ") +
+                (openOnly ? QStringLiteral("WHERE state = 'open' ") : QString()) +
+                QStringLiteral("ORDER BY id")))
+        return rows;
+    while (q.next())
+        rows.append({q.value(0).toLongLong(), timeOf(q.value(1).toString()),
+                     q.value(2).toString(), q.value(3).toString(), q.value(4).toString(),
+                     q.value(5).toString(), timeOf(q.value(6).toString())});
+    return rows;
+}
+
+std::optional<ActivityLog::Request> ActivityLog::request(qint64 id) const
+{
+    for (const Request &r : requests(false))
+        if (r.id == id)
+            return r;
+    return std::nullopt;
+}
+
+QList<int> ActivityLog::minutesPerDay(const QDate &last, int days) const
+{
+    QList<int> minutes(qMax(0, days), 0);
+    if (!isOpen() || days <= 0)
+        return minutes;
+    const QDate first = last.addDays(-(days - 1));
+    QSqlQuery q(QSqlDatabase::database(m_connection));
+    q.prepare(QStringLiteral("SELECT substr(time, 1, 10), SUM(seconds) FROM pages "
+                             "WHERE time >= ? AND time < ? GROUP BY 1"));
+    q.addBindValue(first.toString(Qt::ISODate));
+    q.addBindValue(last.addDays(1).toString(Qt::ISODate));
+    if (!q.exec())
+        return minutes;
+    while (q.next()) {
+        const qint64 index = first.daysTo(QDate::fromString(q.value(0).toString(), Qt::ISODate));
+        if (index >= 0 && index < days)
+            minutes[index] = int((q.value(1).toLongLong() + 30) / 60);
+    }
+    return minutes;
+}
+
+ActivityLog *ActivityLog::current()
+{
+    return g_current;
+}
+
+void ActivityLog::setCurrent(ActivityLog *log)
+{
+    g_current = log;
+}
+
+int ActivityLog::keepDays()
+{
+    const auto store = MachineSettings::openForReading();
+    if (!store)
+        return DefaultKeepDays;
+    bool ok = false;
+    const int days = store->value(QStringLiteral("activityKeepDays")).toInt(&ok);
+    return ok && days >= 1 && days <= 3650 ? days : DefaultKeepDays;
+}
+
+namespace {
+ActivityLog *g_program = nullptr;
+}
+
+void ActivityLog::openForProgram()
+{
+    closeForProgram();
+    if (Installation::isProtected() && Authority::isNeeded())
+        return;
+    auto *log = new ActivityLog;
+    if (!log->open(fileName())) {
+        // The browser works on without a record; the parent sees no activity for the run.
+        delete log;
+        return;
+    }
+    log->prune(Clock::instance().now(), keepDays());
+    g_program = log;
+    setCurrent(log);
+}
+
+void ActivityLog::closeForProgram()
+{
+    delete g_program;
+    g_program = nullptr;
+}

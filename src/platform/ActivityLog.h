@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <optional>
+
+// The record of what happened, for the parent: activity.db (SQLite, WAL) in the data folder,
+// one table for each kind of event. Times are the program's local clock (Clock), written as
+// "yyyy-MM-ddTHH:mm:ss" so that text order is time order. Failures never reach the child:
+// a log that cannot be written records nothing and says why once (lastError).
+class ActivityLog {
+public:
+    static QString fileName() { return QStringLiteral("activity.db"); }
+    // Rows older than this many days are dropped at start-up.
+    static constexpr int DefaultKeepDays = 90;
+
+    // The days kept: the per-machine store's "activityKeepDays" (1 to 3650), else the default.
+    static int keepDays();
+    // The running program's log in the working folder, opened and pruned at start-up; none in
+    // the protected installation's data folder, which the child's account may not write.
+    static void openForProgram();
+    static void closeForProgram();
+
+    enum class Frame { Main, Quiet };
+
+    struct Entry {
+        QString kind;  // "page" or "refusal"
+        QDateTime time;
+        QString window;
+        QString address;
+        QString title;
+        QString verdict;  // pages: "shown"; refusals: "refused" or "refused quietly"
+        int seconds = 0;  // time on the page
+        qint64 id = 0;
+    };
+    struct Request {
+        qint64 id = 0;
+        QDateTime time;
+        QString window;
+        QString address;
+        QString title;
+        QString state;  // "open", "allowed site", "allowed page", "refused"
+        QDateTime decided;
+    };
+    struct Event {
+        QString kind;  // the table: approval, time_up, extension, wrong_password, update
+        QDateTime time;
+        QString window;
+        QString address;
+        QString verdict;
+        QString detail;
+    };
+
+    ActivityLog();
+    ~ActivityLog();
+    ActivityLog(const ActivityLog &) = delete;
+    ActivityLog &operator=(const ActivityLog &) = delete;
+
+    // Opens (creating the tables) the database at path; false with lastError().
+    bool open(const QString &path);
+    bool isOpen() const;
+    QString lastError() const { return m_error; }
+    // Drops rows older than keepDays days before now; the number of rows dropped.
+    int prune(const QDateTime &now, int keepDays = DefaultKeepDays);
+
+    // Each returns the new row's id, 0 when nothing could be written.
+    qint64 pageShown(const QDateTime &when, const QString &window, const QString &address,
+                     const QString &title);
+    void pageTitled(qint64 id, const QString &title);
+    void pageLeft(qint64 id, const QDateTime &when);
+    qint64 refusal(const QDateTime &when, const QString &window, const QString &address,
+                   const QString &title, Frame frame);
+    qint64 approval(const QDateTime &when, const QString &window, const QString &address,
+                    const QString &scope, const QString &entry);
+    qint64 timeUp(const QDateTime &when, const QString &reason, const QString &outcome);
+    qint64 extension(const QDateTime &when, int minutes, const QDateTime &until);
+    qint64 wrongPassword(const QDateTime &when, const QString &prompt);
+    qint64 updateResult(const QDateTime &when, bool ok, const QString &message);
+    qint64 addRequest(const QDateTime &when, const QString &window, const QString &address,
+                      const QString &title);
+    // Marks an open request decided; false when there is no open request of that id.
+    bool decideRequest(qint64 id, const QString &state, const QDateTime &when);
+
+    // The pages and refusals of a day, in time order.
+    QList<Entry> day(const QDate &date) const;
+    // The other events of a day (approvals, time-is-up, extensions, wrong passwords, updates).
+    QList<Event> events(const QDate &date) const;
+    QList<Request> requests(bool openOnly) const;
+    std::optional<Request> request(qint64 id) const;
+    // Minutes on pages for each of the days days ending with last (the oldest first).
+    QList<int> minutesPerDay(const QDate &last, int days) const;
+
+    // The log the running program writes to; nullptr when none is open.
+    static ActivityLog *current();
+    static void setCurrent(ActivityLog *log);
+
+    static QString timeText(const QDateTime &t);
+    static QDateTime timeOf(const QString &text);
+
+private:
+    qint64 insert(const QString &table, const QStringList &columns, const QVariantList &values);
+
+    QString m_connection;
+    QString m_error;
+};

@@ -1,0 +1,139 @@
+#include "schedule/ui/ActivityTab.h"
+
+#include "platform/ActivityLog.h"
+#include "platform/Clock.h"
+#include "platform/HandlerGuard.h"
+#include "schedule/ui/ActivityChart.h"
+
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QUrl>
+
+namespace {
+
+enum Column { TimeColumn, KindColumn, AddressColumn, TitleColumn, MinutesColumn, Columns };
+
+// The site of an address, as "The entire website" keeps it: scheme, "://" and host.
+QString siteOf(const QString &address)
+{
+    const QUrl url(address);
+    if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty())
+        return QString();
+    return url.scheme() + QStringLiteral("://") + url.host(QUrl::FullyEncoded);
+}
+
+} // namespace
+
+ActivityTab::ActivityTab(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("tsActivity"));
+    setAccessibleName(QStringLiteral("Activity"));
+
+    auto *dayLabel = new QLabel(QStringLiteral("Day:"), this);
+    dayLabel->setGeometry(8, 10, 50, 22);
+    m_dayPicker = new QDateEdit(this);
+    m_dayPicker->setObjectName(QStringLiteral("dtActivityDay"));
+    m_dayPicker->setAccessibleName(QStringLiteral("Day"));
+    m_dayPicker->setCalendarPopup(true);
+    m_dayPicker->setDisplayFormat(QStringLiteral("ddd d MMM yyyy"));
+    m_dayPicker->setGeometry(60, 8, 200, 26);
+    dayLabel->setBuddy(m_dayPicker);
+
+    m_dayTable = new QTableWidget(0, Columns, this);
+    m_dayTable->setObjectName(QStringLiteral("gridActivity"));
+    m_dayTable->setAccessibleName(QStringLiteral("Pages and refusals of the day"));
+    m_dayTable->setHorizontalHeaderLabels({QStringLiteral("Time"), QStringLiteral("What"),
+                                           QStringLiteral("Web Address"), QStringLiteral("Title"),
+                                           QStringLiteral("Minutes")});
+    m_dayTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_dayTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_dayTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_dayTable->verticalHeader()->hide();
+    m_dayTable->horizontalHeader()->setStretchLastSection(false);
+    m_dayTable->setColumnWidth(TimeColumn, 70);
+    m_dayTable->setColumnWidth(KindColumn, 110);
+    m_dayTable->setColumnWidth(AddressColumn, 190);
+    m_dayTable->setColumnWidth(TitleColumn, 120);
+    m_dayTable->setColumnWidth(MinutesColumn, 60);
+    m_dayTable->setGeometry(8, 40, 560, 290);
+
+    auto *chartLabel = new QLabel(QStringLiteral("Minutes a day, last 14 days"), this);
+    chartLabel->setGeometry(580, 10, 260, 22);
+    m_chart = new ActivityChart(this);
+    m_chart->setGeometry(580, 40, 262, 200);
+
+    m_allowSiteButton = new QPushButton(QStringLiteral("Allow &site"), this);
+    m_allowSiteButton->setObjectName(QStringLiteral("btnAllowRefusedSite"));
+    m_allowSiteButton->setAccessibleName(QStringLiteral("Allow site"));
+    m_allowSiteButton->setToolTip(
+        QStringLiteral("Add the refused page's whole site to the allowed sites"));
+    m_allowSiteButton->setGeometry(8, 338, 140, 28);
+
+    connect(m_dayPicker, &QDateEdit::dateChanged, this,
+            [this](const QDate &d) { HandlerGuard::run([&] { showDay(d); }); });
+    connect(m_dayTable, &QTableWidget::itemSelectionChanged, this, [this] { updateButtons(); });
+    connect(m_allowSiteButton, &QPushButton::clicked, this,
+            [this] { HandlerGuard::run([this] { allowSelectedSite(); }); });
+    updateButtons();
+}
+
+void ActivityTab::refresh()
+{
+    const QDate today = Clock::instance().now().date();
+    m_dayPicker->setMaximumDate(today);
+    if (m_dayPicker->date() == today)
+        showDay(today);
+    else
+        m_dayPicker->setDate(today);
+}
+
+void ActivityTab::showDay(const QDate &day)
+{
+    const ActivityLog *log = ActivityLog::current();
+    const QList<ActivityLog::Entry> rows = log ? log->day(day) : QList<ActivityLog::Entry>();
+    m_dayTable->setRowCount(0);
+    m_dayTable->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        const ActivityLog::Entry &e = rows.at(r);
+        const bool refusal = e.kind == QLatin1String("refusal");
+        const QStringList cells{e.time.toString(QStringLiteral("HH:mm:ss")),
+                                refusal ? e.verdict : QStringLiteral("shown"), e.address,
+                                e.title,
+                                refusal ? QString() : QString::number((e.seconds + 30) / 60)};
+        for (int c = 0; c < Columns; ++c) {
+            auto *item = new QTableWidgetItem(cells.at(c));
+            if (c == KindColumn)
+                item->setData(Qt::UserRole, e.kind);
+            if (refusal)
+                item->setForeground(QColor(255, 17, 0));
+            m_dayTable->setItem(r, c, item);
+        }
+    }
+    m_chart->setMinutes(log ? log->minutesPerDay(Clock::instance().now().date(), ChartDays)
+                            : QList<int>(ChartDays, 0),
+                        Clock::instance().now().date());
+    updateButtons();
+}
+
+void ActivityTab::updateButtons()
+{
+    const int row = m_dayTable->currentRow();
+    const QTableWidgetItem *kind = row >= 0 ? m_dayTable->item(row, KindColumn) : nullptr;
+    m_allowSiteButton->setEnabled(
+        kind && kind->data(Qt::UserRole).toString() == QLatin1String("refusal") &&
+        !siteOf(m_dayTable->item(row, AddressColumn)->text()).isEmpty());
+}
+
+void ActivityTab::allowSelectedSite()
+{
+    const int row = m_dayTable->currentRow();
+    if (row < 0 || !m_allowSiteButton->isEnabled())
+        return;
+    const QString site = siteOf(m_dayTable->item(row, AddressColumn)->text());
+    const QString title = m_dayTable->item(row, TitleColumn)->text();
+    emit allowSiteRequested(site, title.isEmpty() ? QUrl(site).host() : title);
+}

@@ -1,0 +1,97 @@
+// activity.db: rows kept and dropped by age, minutes a day, requests decided once, and a
+// folder where the file cannot be made.
+#include "FolderFixture.h"
+
+#include "platform/ActivityLog.h"
+
+#include <QDir>
+#include <QTest>
+
+namespace {
+const QDateTime monday(QDate(2024, 1, 8), QTime(9, 0));
+}
+
+class TestActivityLog : public QObject, public FolderFixture {
+    Q_OBJECT
+
+private slots:
+    void init() { openFolder(); }
+    void cleanup() { closeFolder(); }
+
+    void pruningDropsOldRowsButKeepsOpenRequests()
+    {
+        ActivityLog log;
+        QVERIFY2(log.open(ActivityLog::fileName()), qPrintable(log.lastError()));
+        const QDateTime old = monday.addDays(-91);
+        QVERIFY(log.pageShown(old, QStringLiteral("main"), QStringLiteral("http://old/"), {}) > 0);
+        QVERIFY(log.refusal(old, QStringLiteral("main"), QStringLiteral("http://old/ad"), {},
+                            ActivityLog::Frame::Quiet) > 0);
+        const qint64 waiting =
+            log.addRequest(old, QStringLiteral("main"), QStringLiteral("http://ask/"), {});
+        const qint64 decided =
+            log.addRequest(old, QStringLiteral("main"), QStringLiteral("http://done/"), {});
+        QVERIFY(log.decideRequest(decided, QStringLiteral("refused"), old));
+        const QDateTime recent = monday.addDays(-89);
+        QVERIFY(log.pageShown(recent, QStringLiteral("main"), QStringLiteral("http://new/"), {}) > 0);
+
+        QCOMPARE(log.prune(monday, 90), 3);
+        QVERIFY(log.day(old.date()).isEmpty());
+        QCOMPARE(log.day(recent.date()).size(), 1);
+        const auto left = log.requests(false);
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(left.first().id, waiting);
+    }
+
+    void timeOnPagesAddsUpPerDay()
+    {
+        ActivityLog log;
+        QVERIFY(log.open(ActivityLog::fileName()));
+        const qint64 a = log.pageShown(monday, QStringLiteral("main"), QStringLiteral("http://a/"), {});
+        log.pageLeft(a, monday.addSecs(10 * 60));
+        const qint64 b = log.pageShown(monday.addSecs(600), QStringLiteral("popup"),
+                                       QStringLiteral("http://b/"), QStringLiteral("B"));
+        log.pageLeft(b, monday.addSecs(600 + 5 * 60 + 20));
+        const qint64 y = log.pageShown(monday.addDays(-1), QStringLiteral("main"),
+                                       QStringLiteral("http://y/"), {});
+        log.pageLeft(y, monday.addDays(-1).addSecs(3600));
+        // A clock set back gives no negative time.
+        const qint64 back = log.pageShown(monday.addDays(-3), QStringLiteral("main"),
+                                          QStringLiteral("http://back/"), {});
+        log.pageLeft(back, monday.addDays(-3).addSecs(-600));
+
+        QCOMPARE(log.minutesPerDay(monday.date(), 4), (QList<int>{0, 0, 60, 15}));
+        const auto rows = log.day(monday.date());
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(1).title, QStringLiteral("B"));
+        QCOMPARE(rows.at(1).seconds, 5 * 60 + 20);
+        QCOMPARE(rows.at(1).window, QStringLiteral("popup"));
+    }
+
+    void aRequestIsDecidedOnce()
+    {
+        ActivityLog log;
+        QVERIFY(log.open(ActivityLog::fileName()));
+        const qint64 id = log.addRequest(monday, QStringLiteral("main"),
+                                         QStringLiteral("http://zoo/"), QStringLiteral("Zoo"));
+        QCOMPARE(log.requests(true).size(), 1);
+        QVERIFY(log.decideRequest(id, QStringLiteral("allowed site"), monday.addSecs(60)));
+        QVERIFY(!log.decideRequest(id, QStringLiteral("refused"), monday.addSecs(120)));
+        QVERIFY(!log.decideRequest(id + 1, QStringLiteral("refused"), monday));
+        QVERIFY(log.requests(true).isEmpty());
+        QCOMPARE(log.request(id)->state, QStringLiteral("allowed site"));
+        QCOMPARE(log.request(id)->decided, monday.addSecs(60));
+    }
+
+    void aFolderInTheWayIsAnError()
+    {
+        QVERIFY(QDir(folder->path()).mkdir(ActivityLog::fileName()));
+        ActivityLog log;
+        QVERIFY(!log.open(ActivityLog::fileName()));
+        QVERIFY(!log.lastError().isEmpty());
+        QCOMPARE(log.pageShown(monday, QStringLiteral("main"), QStringLiteral("http://a/"), {}), 0);
+        QVERIFY(log.day(monday.date()).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestActivityLog)
+#include "TestActivityLog.moc"
