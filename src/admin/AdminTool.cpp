@@ -261,7 +261,7 @@ Commands:
       passwords and safe list updates, and the minutes of the last 14 days
   requests
       the pages the child asked for with "Ask later" that wait for a parent
-  requests allow ID | allow-page ID | refuse ID
+  requests allow ID | requests allow-page ID | requests refuse ID
       allow the request's whole site (as "The entire website"), only its page,
       or refuse it; the child's next visit finds an allowed page open
   setup NAME

@@ -6,6 +6,9 @@
 #include "platform/MachineSettings.h"
 
 #include <QAtomicInt>
+#include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -68,6 +71,7 @@ bool ActivityLog::open(const QString &path)
         return false;
     }
     {
+        m_folder = QFileInfo(path).absolutePath();
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
         db.setDatabaseName(path);
         // Another program (wisplet-admin, a second window's write) may hold the lock a moment.
@@ -127,10 +131,19 @@ int ActivityLog::prune(const QDateTime &now, int keepDays)
     return dropped;
 }
 
+bool ActivityLog::hasRoom() const
+{
+    // The record steps aside on a nearly full disk: the parent's own files need the room more.
+    if (!isOpen())
+        return false;
+    const QStorageInfo disk(m_folder);
+    return !disk.isValid() || disk.bytesAvailable() >= MinimumFreeBytes;
+}
+
 qint64 ActivityLog::insert(const QString &table, const QStringList &columns,
                            const QVariantList &values)
 {
-    if (!isOpen())
+    if (!hasRoom())
         return 0;
     QSqlQuery q(QSqlDatabase::database(m_connection));
     QStringList marks;
@@ -162,7 +175,7 @@ qint64 ActivityLog::pageShown(const QDateTime &when, const QString &window,
 
 void ActivityLog::pageTitled(qint64 id, const QString &title)
 {
-    if (!isOpen() || id <= 0)
+    if (!hasRoom() || id <= 0)
         return;
     QSqlQuery q(QSqlDatabase::database(m_connection));
     q.prepare(QStringLiteral("UPDATE pages SET title = ? WHERE id = ?"));
@@ -173,7 +186,7 @@ void ActivityLog::pageTitled(qint64 id, const QString &title)
 
 void ActivityLog::pageLeft(qint64 id, const QDateTime &when)
 {
-    if (!isOpen() || id <= 0)
+    if (!hasRoom() || id <= 0)
         return;
     QSqlQuery q(QSqlDatabase::database(m_connection));
     q.prepare(QStringLiteral("SELECT time FROM pages WHERE id = ?"));
@@ -391,6 +404,10 @@ void ActivityLog::openForProgram()
 {
     closeForProgram();
     if (Installation::isProtected() && Authority::isNeeded())
+        return;
+    // Not even made on a nearly full disk (its tables and log take room at once).
+    const QStorageInfo disk(QDir::currentPath());
+    if (disk.isValid() && disk.bytesAvailable() < MinimumFreeBytes)
         return;
     auto *log = new ActivityLog;
     if (!log->open(fileName())) {

@@ -16,6 +16,8 @@ public:
     static QString fileName() { return QStringLiteral("activity.db"); }
     // Rows older than this many days are dropped at start-up.
     static constexpr int DefaultKeepDays = 90;
+    // Below this much free space the browser records nothing more (4 MiB).
+    static constexpr qint64 MinimumFreeBytes = 4 * 1024 * 1024;
 
     // The days kept: the per-machine store's "activityKeepDays" (1 to 3650), else the default.
     static int keepDays();
@@ -101,8 +103,10 @@ public:
     static QDateTime timeOf(const QString &text);
 
 private:
+    bool hasRoom() const;
     qint64 insert(const QString &table, const QStringList &columns, const QVariantList &values);
 
     QString m_connection;
+    QString m_folder;
     QString m_error;
 };

@@ -436,7 +436,8 @@ private slots:
         QTest::newRow("every command")
             << QStringList{QString()}
             << QStringLiteral(
-                   "check\nhelp\npassword\nschedule\nsetup\nsites\nstatus\nupdate-safe-list");
+                   "activity\ncheck\nhelp\npassword\nrequests\nschedule\nsetup\nsites\nstatus\n"
+                   "update-safe-list");
         QTest::newRow("a command from its start")
             << QStringList{QStringLiteral("sch")} << QStringLiteral("schedule");
         QTest::newRow("options") << QStringList{QStringLiteral("--")}

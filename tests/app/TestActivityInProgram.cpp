@@ -201,6 +201,74 @@ private slots:
         QCOMPARE(perDay.last().toObject().value(QStringLiteral("minutes")).toInt(), 18);
         QCOMPARE(perDay.first().toObject().value(QStringLiteral("minutes")).toInt(), 0);
     }
+
+    // "Ask later": refused now and kept; wisplet-admin allows the first request's site and the
+    // settings window the second one's page, and the child's next visits open both unasked.
+    void requestsWaitForAParent()
+    {
+        const QString lions = at("zoo.localhost", "/lions");
+        const QString tigers = at("cats.localhost", "/tigers");
+        server->page("/lions", LoopbackServer::html("Lions"));
+        server->page("/tigers", LoopbackServer::html("Tigers"));
+        startProgram();
+        waitForHome();
+        for (const QString &address : {lions, tigers}) {
+            driver->on(QStringLiteral("fParentPass"),
+                       ModalDriver::click(QStringLiteral("btnAskLater")));
+            fMain->webView()->load(address);
+            QTRY_VERIFY_WITH_TIMEOUT(driver->pending() == 0, kLoad);
+        }
+        QTest::qWait(300);
+        QCOMPARE(fMain->webView()->currentAddress(), server->url(QStringLiteral("/home")));
+        QVERIFY(!server->wasRequested("zoo.localhost", "/lions"));
+
+        const QJsonArray open =
+            adminJson(folder->path(), {QStringLiteral("requests")})
+                .value(QStringLiteral("requests")).toArray();
+        QCOMPARE(open.size(), 2);
+        const QJsonObject first = findBy(open, QStringLiteral("address"), lions);
+        QCOMPARE(first.value(QStringLiteral("state")).toString(), QStringLiteral("open"));
+        QCOMPARE(first.value(QStringLiteral("time")).toString(), QStringLiteral("2024-01-08T09:00:00"));
+        const QString id = QString::number(first.value(QStringLiteral("id")).toInteger());
+        const QJsonObject allowed =
+            adminJson(folder->path(), {QStringLiteral("requests"), QStringLiteral("allow"), id});
+        // In the engine's form, as wisplet-admin sites add keeps it.
+        QCOMPARE(allowed.value(QStringLiteral("added")).toObject().value(QStringLiteral("url")).toString(),
+                 QStringLiteral("http://zoo.localhost/"));
+        QCOMPARE(allowed.value(QStringLiteral("request")).toObject().value(QStringLiteral("state")).toString(),
+                 QStringLiteral("allowed site"));
+        // A request is decided once.
+        QProcess again;
+        again.start(QStringLiteral(WISPLET_ADMIN), {QStringLiteral("--dir"), folder->path(),
+                                                    QStringLiteral("requests"),
+                                                    QStringLiteral("refuse"), id});
+        QVERIFY(again.waitForFinished(30000));
+        QCOMPARE(again.exitCode(), 2);
+
+        // The settings window lists the one still open; "Allow page" keeps the page only.
+        fSettings->show();
+        ActivityTab *tab = fSettings->activityTab();
+        QCOMPARE(tab->requestTable()->rowCount(), 1);
+        QCOMPARE(tab->requestTable()->item(0, 1)->text(), tigers);
+        QVERIFY(!tab->requestAllowPageButton()->isEnabled());
+        tab->requestTable()->selectRow(0);
+        tab->requestAllowPageButton()->click();
+        QCOMPARE(tab->requestTable()->rowCount(), 0);
+        fSettings->hide();
+        bool pageListed = false;
+        for (int r = 0; r < dmMain->count(); ++r)
+            pageListed = pageListed || dmMain->url(r) == tigers;
+        QVERIFY(pageListed);
+
+        // The next visits: no question.
+        for (const QString &address : {lions, tigers}) {
+            fMain->webView()->load(address);
+            QTRY_COMPARE_WITH_TIMEOUT(fMain->webView()->currentAddress(), address, kLoad);
+        }
+        QVERIFY(server->wasRequested("zoo.localhost", "/lions"));
+        QCOMPARE(driver->handled().size(), 2);
+        QVERIFY(driver->unexpected().isEmpty());
+    }
 };
 
 WISPLET_TEST_MAIN(TestActivityInProgram)

@@ -121,9 +121,11 @@ private slots:
             << s("OKBtn") << QStringList() << QStringList{s("edTitle")} << QStringList();
         QTest::newRow("unknown page")
             << s("fParentPass") << s("Unknown Web Page") << QSize(640, 184) << QColor()
-            << Texts{{s("btnApprove"), s("&Approve It")}, {s("btnCancel"), s("&Ignore it")}}
+            << Texts{{s("btnApprove"), s("&Approve It")},
+                     {s("btnCancel"), s("&Ignore it")},
+                     {s("btnAskLater"), s("Ask &later")}}
             << s("btnCancel") << QStringList() << QStringList()
-            << QStringList{s("btnCancel"), s("btnApprove")};
+            << QStringList{s("btnCancel"), s("btnApprove"), s("btnAskLater")};
         QTest::newRow("approval") << s("fApproveDlg") << s("Approve Web Page") << QSize(390, 381)
                                   << QColor()
                                   << Texts{{s("rbAll"), s("The entire website")},

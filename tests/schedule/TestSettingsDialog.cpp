@@ -370,13 +370,15 @@ private slots:
     {
         makeSettings();
         QTabBar *tabs = settingsDialog->tabs()->tabBar();
-        QCOMPARE(tabs->count(), 3);
+        QCOMPARE(tabs->count(), 4);
         QCOMPARE(tabs->tabText(0), QStringLiteral("Schedule"));
         QCOMPARE(tabs->tabText(1), QStringLiteral("Allowed Sites"));
         QCOMPARE(tabs->tabText(2), QStringLiteral("Set Password"));
+        QCOMPARE(tabs->tabText(3), QStringLiteral("Activity"));
         QCOMPARE(settingsDialog->tabs()->widget(0)->objectName(), QStringLiteral("tsSched"));
         QCOMPARE(settingsDialog->tabs()->widget(1)->objectName(), QStringLiteral("tsSites"));
         QCOMPARE(settingsDialog->tabs()->widget(2)->objectName(), QStringLiteral("tsPassword"));
+        QCOMPARE(settingsDialog->tabs()->widget(3)->objectName(), QStringLiteral("tsActivity"));
         for (const char *name :
              {"Label1",          "Label10",     "Label11",      "gridSched",   "bbtnFree",
               "bbtnLock",        "edExtension", "btnSaveSched", "btnCancel",   "Button3",

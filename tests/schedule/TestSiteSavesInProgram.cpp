@@ -195,7 +195,7 @@ private slots:
         }
         QVERIFY(stayedAfterChange);
         QVERIFY(stayedAfterFirstClose);
-        QCOMPARE(notices->texts().size(), before + 2); // the successful save says nothing
+        QVERIFY2(notices->texts().size() == before + 2, qPrintable(notices->texts().join(QLatin1String(" | ")))); // the successful save says nothing
         QList<SiteRecord> expected = twoSites;
         if (add)
             expected.append({QStringLiteral("http://www.c.example"), QStringLiteral("Charlie")});

@@ -295,10 +295,14 @@ bool NavigationFilter::askParentApproval(const QString &address)
     ++m_asking;
     const bool approved = showModal(ask) == mrOk && ask;
     const Approval approval = approved ? ask->approval() : Approval::Refused;
+    const bool askedLater = !approved && ask && ask->askedLater();
     --m_asking;
     delete ask.data();
 
     recordApproval(approval, address, site);
+    if (askedLater)
+        if (ActivityLog *log = ActivityLog::current())
+            log->addRequest(Clock::instance().now(), windowName(), address, QString());
     switch (approval) {
     case Approval::SiteForThisRun:
         // "The entire website temporarily": the site, in every window, until the program ends.

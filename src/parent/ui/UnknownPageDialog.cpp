@@ -72,10 +72,18 @@ UnknownPageDialog::UnknownPageDialog(QWidget *parent)
     m_explanationText->setPalette(pal);
 
     m_approveButton =
-        button(this, "btnApprove", QStringLiteral("&Approve It"), QRect(112, 128, 140, 36));
-    m_cancelButton = button(this, "btnCancel", QStringLiteral("&Ignore it"), QRect(290, 128, 140, 36));
+        button(this, "btnApprove", QStringLiteral("&Approve It"), QRect(96, 128, 112, 36));
+    m_cancelButton = button(this, "btnCancel", QStringLiteral("&Ignore it"), QRect(216, 128, 112, 36));
+    // No adult at hand: the page waits in the request list for a parent.
+    m_askLaterButton =
+        button(this, "btnAskLater", QStringLiteral("Ask &later"), QRect(336, 128, 112, 36));
     m_cancelButton->setDefault(true);
     setTabOrder(m_cancelButton, m_approveButton);
+    setTabOrder(m_approveButton, m_askLaterButton);
+    connect(m_askLaterButton, &QPushButton::clicked, this, [this] {
+        m_askedLater = true;
+        reject();
+    });
 
     connect(m_approveButton, &QPushButton::clicked, this,
             [this] { HandlerGuard::run([this] { askForApproval(); }); });

@@ -26,6 +26,9 @@ public:
     QTextEdit *explanationText() const { return m_explanationText; }
     QPushButton *approveButton() const { return m_approveButton; }
     QPushButton *cancelButton() const { return m_cancelButton; }
+    QPushButton *askLaterButton() const { return m_askLaterButton; }
+    // Closed with "Ask later": refused now, kept as a request for a parent.
+    bool askedLater() const { return m_askedLater; }
 
     // The approval dialog that Approve It opens.
     void setApprovalDialog(ApprovalDialog *dialog) { m_approvalDialog = dialog; }
@@ -36,6 +39,7 @@ public:
 private:
     ApprovalDialog *m_approvalDialog = nullptr;
     Approval m_approval = Approval::Refused;
+    bool m_askedLater = false;
 
     QLabel *m_pictureLabel;
     QLabel *m_warningLabel;
@@ -45,4 +49,5 @@ private:
     QTextEdit *m_explanationText;
     QPushButton *m_approveButton;
     QPushButton *m_cancelButton;
+    QPushButton *m_askLaterButton;
 };

@@ -72,6 +72,43 @@ ActivityTab::ActivityTab(QWidget *parent)
     m_allowSiteButton->setToolTip(
         QStringLiteral("Add the refused page's whole site to the allowed sites"));
     m_allowSiteButton->setGeometry(8, 338, 140, 28);
+    // Enter keeps to the tab's own default buttons; this one acts only when clicked.
+    m_allowSiteButton->setAutoDefault(false);
+
+    auto *requestLabel = new QLabel(QStringLiteral("Waiting for a parent:"), this);
+    requestLabel->setGeometry(580, 246, 262, 20);
+    m_requestTable = new QTableWidget(0, 2, this);
+    m_requestTable->setObjectName(QStringLiteral("gridRequests"));
+    m_requestTable->setAccessibleName(QStringLiteral("Requests waiting for a parent"));
+    m_requestTable->setHorizontalHeaderLabels({QStringLiteral("Asked"), QStringLiteral("Web Address")});
+    m_requestTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_requestTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_requestTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_requestTable->verticalHeader()->hide();
+    m_requestTable->setColumnWidth(0, 80);
+    m_requestTable->horizontalHeader()->setStretchLastSection(true);
+    m_requestTable->setGeometry(580, 266, 262, 66);
+    const auto requestButton = [this](const char *name, const QString &text, int x) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        b->setAccessibleName(QString(text).remove(QLatin1Char('&')));
+        b->setAutoDefault(false);
+        b->setGeometry(x, 338, 84, 28);
+        return b;
+    };
+    m_requestSiteButton = requestButton("btnRequestAllowSite", QStringLiteral("Allow site"), 580);
+    m_requestPageButton = requestButton("btnRequestAllowPage", QStringLiteral("Allow page"), 669);
+    m_requestRefuseButton = requestButton("btnRequestRefuse", QStringLiteral("Refuse"), 758);
+    connect(m_requestTable, &QTableWidget::itemSelectionChanged, this, [this] { updateButtons(); });
+    connect(m_requestSiteButton, &QPushButton::clicked, this, [this] {
+        HandlerGuard::run([this] { decideSelectedRequest(QStringLiteral("allowed site")); });
+    });
+    connect(m_requestPageButton, &QPushButton::clicked, this, [this] {
+        HandlerGuard::run([this] { decideSelectedRequest(QStringLiteral("allowed page")); });
+    });
+    connect(m_requestRefuseButton, &QPushButton::clicked, this, [this] {
+        HandlerGuard::run([this] { decideSelectedRequest(QStringLiteral("refused")); });
+    });
 
     connect(m_dayPicker, &QDateEdit::dateChanged, this,
             [this](const QDate &d) { HandlerGuard::run([&] { showDay(d); }); });
@@ -116,6 +153,44 @@ void ActivityTab::showDay(const QDate &day)
     m_chart->setMinutes(log ? log->minutesPerDay(Clock::instance().now().date(), ChartDays)
                             : QList<int>(ChartDays, 0),
                         Clock::instance().now().date());
+    showRequests();
+    updateButtons();
+}
+
+void ActivityTab::showRequests()
+{
+    const ActivityLog *log = ActivityLog::current();
+    const auto open = log ? log->requests(true) : QList<ActivityLog::Request>();
+    m_requestTable->setRowCount(0);
+    m_requestTable->setRowCount(int(open.size()));
+    for (int r = 0; r < open.size(); ++r) {
+        auto *when = new QTableWidgetItem(open.at(r).time.toString(QStringLiteral("d MMM HH:mm")));
+        when->setData(Qt::UserRole, open.at(r).id);
+        m_requestTable->setItem(r, 0, when);
+        m_requestTable->setItem(r, 1, new QTableWidgetItem(open.at(r).address));
+    }
+}
+
+void ActivityTab::decideSelectedRequest(const QString &state)
+{
+    ActivityLog *log = ActivityLog::current();
+    const int row = m_requestTable->currentRow();
+    if (!log || row < 0)
+        return;
+    const qint64 id = m_requestTable->item(row, 0)->data(Qt::UserRole).toLongLong();
+    const auto request = log->request(id);
+    if (!request)
+        return;
+    if (state != QLatin1String("refused")) {
+        const bool site = state == QLatin1String("allowed site");
+        const QString entry = site ? siteOf(request->address) : request->address;
+        const QString title =
+            request->title.isEmpty() ? QUrl(request->address).host() : request->title;
+        if (entry.isEmpty() || !m_allow || !m_allow(entry, title))
+            return;
+    }
+    log->decideRequest(id, state, Clock::instance().now());
+    showRequests();
     updateButtons();
 }
 
@@ -126,6 +201,9 @@ void ActivityTab::updateButtons()
     m_allowSiteButton->setEnabled(
         kind && kind->data(Qt::UserRole).toString() == QLatin1String("refusal") &&
         !siteOf(m_dayTable->item(row, AddressColumn)->text()).isEmpty());
+    const bool chosen = m_requestTable->currentRow() >= 0;
+    for (QPushButton *b : {m_requestSiteButton, m_requestPageButton, m_requestRefuseButton})
+        b->setEnabled(chosen);
 }
 
 void ActivityTab::allowSelectedSite()
@@ -135,5 +213,6 @@ void ActivityTab::allowSelectedSite()
         return;
     const QString site = siteOf(m_dayTable->item(row, AddressColumn)->text());
     const QString title = m_dayTable->item(row, TitleColumn)->text();
-    emit allowSiteRequested(site, title.isEmpty() ? QUrl(site).host() : title);
+    if (m_allow)
+        m_allow(site, title.isEmpty() ? QUrl(site).host() : title);
 }

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QWidget>
+#include <functional>
 
 class ActivityChart;
 class QDateEdit;
@@ -26,14 +27,28 @@ public:
     QTableWidget *dayTable() const { return m_dayTable; }
     ActivityChart *chart() const { return m_chart; }
     QPushButton *allowSiteButton() const { return m_allowSiteButton; }
+    QTableWidget *requestTable() const { return m_requestTable; }
+    QPushButton *requestAllowSiteButton() const { return m_requestSiteButton; }
+    QPushButton *requestAllowPageButton() const { return m_requestPageButton; }
+    QPushButton *requestRefuseButton() const { return m_requestRefuseButton; }
 
-signals:
-    // The parent allows the site of a refused address ("The entire website").
-    void allowSiteRequested(const QString &site, const QString &title);
+    // How an entry joins the parent's list (the settings window's Add); true when it did.
+    void setAllowHandler(std::function<bool(const QString &entry, const QString &title)> allow)
+    {
+        m_allow = std::move(allow);
+    }
 
 private:
     void allowSelectedSite();
+    void decideSelectedRequest(const QString &state);
+    void showRequests();
     void updateButtons();
+
+    std::function<bool(const QString &, const QString &)> m_allow;
+    QTableWidget *m_requestTable;
+    QPushButton *m_requestSiteButton;
+    QPushButton *m_requestPageButton;
+    QPushButton *m_requestRefuseButton;
 
     QDateEdit *m_dayPicker;
     QTableWidget *m_dayTable;

@@ -389,16 +389,15 @@ void SettingsDialog::addSite()
         saveSites();
 }
 
-void SettingsDialog::allowRefusedSite(const QString &site, const QString &title)
+bool SettingsDialog::allowEntry(const QString &entry, const QString &title)
 {
     // As the Add button adds it, so the list and its file see one way in.
     if (!m_sites)
-        return;
-    const AllowedSitesEditor::AddResult result = m_sites->add(title, site);
+        return false;
+    const AllowedSitesEditor::AddResult result = m_sites->add(title, entry);
     if (const QString message = AllowedSitesEditor::message(result); !message.isEmpty())
         showMessage(message);
-    if (result == AllowedSitesEditor::AddResult::Added)
-        saveSites();
+    return result == AllowedSitesEditor::AddResult::Added && saveSites();
 }
 
 void SettingsDialog::deleteCurrentSite()
@@ -604,10 +603,8 @@ void SettingsDialog::buildWindow()
     m_activityTab = new ActivityTab;
     fillBackground(m_activityTab, PromptLook::background());
     m_tabs->addTab(m_activityTab, QStringLiteral("Activity"));
-    connect(m_activityTab, &ActivityTab::allowSiteRequested, this,
-            [this](const QString &site, const QString &title) {
-                HandlerGuard::run([&] { allowRefusedSite(site, title); });
-            });
+    m_activityTab->setAllowHandler(
+        [this](const QString &entry, const QString &title) { return allowEntry(entry, title); });
     m_scheduleTab->setAccessibleName(QStringLiteral("Schedule"));
     m_sitesTab->setAccessibleName(QStringLiteral("Allowed Sites"));
     m_passwordTab->setAccessibleName(QStringLiteral("Set Password"));

@@ -84,8 +84,9 @@ public:
     QWidget *sitesTab() const { return m_sitesTab; }
     QWidget *passwordTab() const { return m_passwordTab; }
     ActivityTab *activityTab() const { return m_activityTab; }
-    // From the Activity tab: the site of a refused page joins the parent's list.
-    void allowRefusedSite(const QString &site, const QString &title);
+    // From the Activity tab: a refused page's site, or a request's site or page, joins the
+    // parent's list as Add puts it there; true when it is saved.
+    bool allowEntry(const QString &entry, const QString &title);
     // Schedule tab.
     QLabel *scheduleLabel() const { return m_scheduleLabel; }
     QLabel *dayLabel() const { return m_dayLabel; }
