@@ -7,7 +7,7 @@
 #include "SettableClock.h"
 
 #include "app/ui/BrowserWindow.h"
-#include "app/ui/Startup.h"
+#include "app/ui/Program.h"
 #include "filter/SafeListFile.h"
 #include "platform/ActivityLog.h"
 #include "platform/ui/WebView.h"
@@ -69,9 +69,9 @@ class TestActivityInProgram : public QObject, public ProgramFixture {
     // allows its site in one step.
     void checkActivityTab(const QString &refusedFrame)
     {
-        fSettings->show();
-        fSettings->tabs()->setCurrentWidget(fSettings->activityTab());
-        ActivityTab *tab = fSettings->activityTab();
+        program->settingsDialog()->show();
+        program->settingsDialog()->tabs()->setCurrentWidget(program->settingsDialog()->activityTab());
+        ActivityTab *tab = program->settingsDialog()->activityTab();
         QCOMPARE(tab->dayPicker()->date(), start.date());
         QTableWidget *table = tab->dayTable();
         QCOMPARE(table->rowCount(), 4);
@@ -88,15 +88,15 @@ class TestActivityInProgram : public QObject, public ProgramFixture {
         table->selectRow(refusalRow);
         QVERIFY(tab->allowSiteButton()->isEnabled());
 #ifdef WISPLET_BUILD_DIR
-        fSettings->grab().save(QStringLiteral(WISPLET_BUILD_DIR "/activity-tab.png"));
+        program->settingsDialog()->grab().save(QStringLiteral(WISPLET_BUILD_DIR "/activity-tab.png"));
 #endif
         tab->allowSiteButton()->click();
         bool listed = false;
-        for (int r = 0; r < dmMain->count(); ++r)
-            listed = listed || (dmMain->url(r) == QStringLiteral("http://ads.localhost") &&
-                                dmMain->title(r) == QStringLiteral("ads.localhost"));
+        for (int r = 0; r < program->parentSites()->count(); ++r)
+            listed = listed || (program->parentSites()->url(r) == QStringLiteral("http://ads.localhost") &&
+                                program->parentSites()->title(r) == QStringLiteral("ads.localhost"));
         QVERIFY(listed);
-        fSettings->hide();
+        program->settingsDialog()->hide();
     }
 
 private slots:
@@ -129,8 +129,8 @@ private slots:
         // Five minutes on the home page, then a page whose frame is refused.
         clock->advanceSecs(5 * 60);
         driver->on(QStringLiteral("fParentPass"), ModalDriver::click(QStringLiteral("btnCancel")));
-        fMain->webView()->load(withFrame);
-        QTRY_COMPARE_WITH_TIMEOUT(fMain->webView()->currentAddress(), withFrame, kLoad);
+        mainWindow()->webView()->load(withFrame);
+        QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->webView()->currentAddress(), withFrame, kLoad);
         QTRY_COMPARE_WITH_TIMEOUT(driver->handled().size(), 1, kLoad);
         // Two minutes later an unknown page, approved for good as a site.
         clock->advanceSecs(2 * 60);
@@ -138,21 +138,21 @@ private slots:
         driver->on(QStringLiteral("fApproveDlg"),
                    DialogSteps::approveAs("rbAll", QStringLiteral("secret")));
         driver->on(QStringLiteral("dlgGetTitle"), DialogSteps::typeTitle(QStringLiteral("Zoo")));
-        fMain->webView()->load(approved);
-        QTRY_COMPARE_WITH_TIMEOUT(fMain->webView()->currentAddress(), approved, kLoad);
+        mainWindow()->webView()->load(approved);
+        QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->webView()->currentAddress(), approved, kLoad);
         // Ten minutes on it, then the hour is locked and the parent grants 15 minutes.
         clock->advanceSecs(10 * 60);
         QByteArray schedule(168, '\0');
         schedule[9 - 1] = 1; // Monday 09:00 to 09:59
         folder->write(QStringLiteral("schedule.dat"), schedule);
         driver->on(QStringLiteral("fTimePass"), DialogSteps::grant(15, QStringLiteral("secret")));
-        fSettings->checkSchedule();
+        program->scheduleGuard().checkSchedule();
         QCOMPARE(driver->handled().size(), 5);
         QVERIFY(driver->unexpected().isEmpty());
         // Closing the program ends the last page's time.
         clock->advanceSecs(60);
         checkActivityTab(frame);
-        Startup::destroyWindows();
+        program.reset();
 
         const QJsonObject day =
             adminJson(folder->path(), {QStringLiteral("activity"), QStringLiteral("--day"),
@@ -215,11 +215,11 @@ private slots:
         for (const QString &address : {lions, tigers}) {
             driver->on(QStringLiteral("fParentPass"),
                        ModalDriver::click(QStringLiteral("btnAskLater")));
-            fMain->webView()->load(address);
+            mainWindow()->webView()->load(address);
             QTRY_VERIFY_WITH_TIMEOUT(driver->pending() == 0, kLoad);
         }
         QTest::qWait(300);
-        QCOMPARE(fMain->webView()->currentAddress(), server->url(QStringLiteral("/home")));
+        QCOMPARE(mainWindow()->webView()->currentAddress(), server->url(QStringLiteral("/home")));
         QVERIFY(!server->wasRequested("zoo.localhost", "/lions"));
 
         const QJsonArray open =
@@ -246,24 +246,24 @@ private slots:
         QCOMPARE(again.exitCode(), 2);
 
         // The settings window lists the one still open; "Allow page" keeps the page only.
-        fSettings->show();
-        ActivityTab *tab = fSettings->activityTab();
+        program->settingsDialog()->show();
+        ActivityTab *tab = program->settingsDialog()->activityTab();
         QCOMPARE(tab->requestTable()->rowCount(), 1);
         QCOMPARE(tab->requestTable()->item(0, 1)->text(), tigers);
         QVERIFY(!tab->requestAllowPageButton()->isEnabled());
         tab->requestTable()->selectRow(0);
         tab->requestAllowPageButton()->click();
         QCOMPARE(tab->requestTable()->rowCount(), 0);
-        fSettings->hide();
+        program->settingsDialog()->hide();
         bool pageListed = false;
-        for (int r = 0; r < dmMain->count(); ++r)
-            pageListed = pageListed || dmMain->url(r) == tigers;
+        for (int r = 0; r < program->parentSites()->count(); ++r)
+            pageListed = pageListed || program->parentSites()->url(r) == tigers;
         QVERIFY(pageListed);
 
         // The next visits: no question.
         for (const QString &address : {lions, tigers}) {
-            fMain->webView()->load(address);
-            QTRY_COMPARE_WITH_TIMEOUT(fMain->webView()->currentAddress(), address, kLoad);
+            mainWindow()->webView()->load(address);
+            QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->webView()->currentAddress(), address, kLoad);
         }
         QVERIFY(server->wasRequested("zoo.localhost", "/lions"));
         QCOMPARE(driver->handled().size(), 2);

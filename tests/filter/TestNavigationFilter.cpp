@@ -673,7 +673,7 @@ private slots:
         QCOMPARE(folder->read(SafeListFile::fileName()), StarterSafeList::content());
         QVERIFY(StarterSafeList::content().startsWith("about:blank\n"));
         QVERIFY2(notices->shown().isEmpty(), qPrintable(notices->texts().join(u'|')));
-        SiteClassifier classifier(QString(), nullptr, fMain->safeSites());
+        SiteClassifier classifier(QString(), nullptr, mainWindow()->safeSites());
         QVERIFY(classifier.classify(QStringLiteral("https://pbskids.org/games")).covered());
         QVERIFY(!classifier.classify(QStringLiteral("http://unknown.example/")).covered());
     }
