@@ -4,7 +4,9 @@
 #include "filter/ParentListIndex.h"
 #include "filter/SafeSites.h"
 #include "filter/SiteClassifier.h"
+#include "parent/ParentSiteList.h"
 #include "parent/ParentSiteModel.h"
+#include "parent/SiteChanges.h"
 
 #include <QTest>
 
@@ -77,6 +79,27 @@ private slots:
             QCOMPARE(c.entry, parent.at(position));
         if (source == Source::SafeList)
             QCOMPARE(c.entry, safe.at(position));
+    }
+
+    void aSiteAddedToSitesCdsMeanwhileIsCoveredAfterTheReread()
+    {
+        // The filter re-reads Sites.cds before it classifies, so wisplet-admin's site counts at
+        // the next address.
+        TestFolder folder;
+        ParentSiteList list;
+        const SafeSites none;
+        const auto classify = [&] {
+            list.reloadIfChangedOnDisk();
+            return SiteClassifier(home, &ParentListIndex::of(list), none)
+                .classify(QStringLiteral("http://admin.example/page"))
+                .source;
+        };
+        QCOMPARE(classify(), Source::None);
+        SiteChanges theirs;
+        theirs.add({QStringLiteral("http://admin.example"), QStringLiteral("Theirs")});
+        QString error;
+        QVERIFY2(theirs.applyToFile(ParentSiteList::fileName(), &error), qPrintable(error));
+        QCOMPARE(classify(), Source::ParentList);
     }
 
     void withoutParentList()
