@@ -91,12 +91,19 @@ snapshot() {
     stat -c '%n %U %G %a' "$DATA" "$DATA"/*
 }
 
+# The starter list the package ships, which setup copies into a new folder.
+STARTER=$ROOT/usr/share/wisplet/DWXSafeSites.txt
+mkdir -p "$(dirname "$STARTER")"
+cp "$SOURCE/data/starter/DWXSafeSites.txt" "$STARTER"
+
 echo "== setting up $CHILD"
 check "setup makes the folder and registers the password" \
     sh -c "printf '%s\n%s\nPet?\nRex\n' '$PASSWORD' '$PASSWORD' | '$ADMIN' setup '$CHILD' >/dev/null"
 check "the store is root's and the group's only" test "$(stat -c '%U %G %a' "$STORE")" = "root $GROUP 660"
 check "the data folder is root's, written by the group only" \
     test "$(stat -c '%U %G %a' "$DATA")" = "root $GROUP 2775"
+check "setup copied the starter safe list, readable by the child" \
+    sh -c "cmp -s '$STARTER' '$DATA/DWXSafeSites.txt' && test \"\$(stat -c '%U %G %a' '$DATA/DWXSafeSites.txt')\" = 'root $GROUP 664'"
 check "the data files are root's, written by the group only" \
     test "$(stat -c '%U %G %a' "$DATA/Sites.cds" "$DATA/schedule.dat" | sort -u)" = "root $GROUP 664"
 "$ADMIN" --user "$CHILD" schedule disallow mon 20-23 >/dev/null
