@@ -179,9 +179,11 @@ private slots:
         warning.check();
         QCOMPARE(warning.timesShown(), 0);
 
+        // The warning looks by itself (every 15 seconds; here sooner).
+        warning.timer()->setInterval(50);
         clock->set(monday(9, 55, 10));
-        warning.check();
-        QCOMPARE(warning.timesShown(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(warning.timesShown(), 1, 5000);
+        warning.timer()->stop();
         QCOMPARE(warning.labels().size(), 1);
         QLabel *label = warning.labels().first();
         QCOMPARE(label->text(), QStringLiteral("5 minutes left."));
@@ -190,6 +192,10 @@ private slots:
         // In the toolbar area, above the page, and nothing modal.
         QVERIFY(label->geometry().bottom() < mainWindow()->webView()->geometry().top());
         QVERIFY(!QApplication::activeModalWidget());
+        // It stays at the toolbar's right end when the window changes size.
+        const int gapToTheRight = mainWindow()->width() - label->geometry().right();
+        mainWindow()->resize(mainWindow()->width() - 120, mainWindow()->height());
+        QTRY_COMPARE(mainWindow()->width() - label->geometry().right(), gapToTheRight);
 
         // Later looks before the lock tell nothing new, nor does the schedule check.
         clock->set(monday(9, 57));

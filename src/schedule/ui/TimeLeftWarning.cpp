@@ -7,6 +7,7 @@
 #include "schedule/ScheduleEnforcement.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QTimer>
 
@@ -70,21 +71,43 @@ void TimeLeftWarning::show()
         palette.setColor(QPalette::Window, QColor(255, 17, 0));
         palette.setColor(QPalette::WindowText, Qt::white);
         label->setPalette(palette);
-        // Over the right end of the toolbar, which sits above the page.
-        const int width = 190;
-        const int height = 30;
-        label->setGeometry(qMax(0, window->width() - width - 12),
-                           qMax(0, view->geometry().top() - height - 8), width, height);
+        place(label);
+        window->installEventFilter(this);
         label->show();
         label->raise();
         m_labels.append(label);
     }
 }
 
+void TimeLeftWarning::place(QLabel *label)
+{
+    // Over the right end of the toolbar, which sits above the page.
+    QWidget *window = label->parentWidget();
+    const WebView *view = window->findChild<WebView *>();
+    const int width = 190;
+    const int height = 30;
+    const int pageTop = view ? view->geometry().top() : height + 8;
+    label->setGeometry(qMax(0, window->width() - width - 12), qMax(0, pageTop - height - 8), width,
+                       height);
+}
+
+bool TimeLeftWarning::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize)
+        for (const QPointer<QLabel> &label : std::as_const(m_labels))
+            if (label && label->parentWidget() == watched)
+                place(label);
+    return QObject::eventFilter(watched, event);
+}
+
 void TimeLeftWarning::hide()
 {
-    for (const QPointer<QLabel> &label : std::as_const(m_labels))
+    for (const QPointer<QLabel> &label : std::as_const(m_labels)) {
+        if (!label)
+            continue;
+        label->parentWidget()->removeEventFilter(this);
         delete label.data();
+    }
     m_labels.clear();
 }
 

@@ -27,12 +27,19 @@ public:
 
     // The labels now on screen (one a browser window); for tests.
     QList<QLabel *> labels() const;
+    // The look's timer: tests may shorten its 15 seconds.
+    QTimer *timer() const { return m_timer; }
     int timesShown() const { return m_timesShown; }
 
     static QString text() { return QStringLiteral("5 minutes left."); }
 
+protected:
+    // Keeps each label at the right end of its window's toolbar when the window is resized.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void show();
+    static void place(QLabel *label);
 
     const ScheduleEnforcement *m_enforcement;
     QTimer *m_timer;
