@@ -557,15 +557,15 @@ private slots:
                                           EndDownloadData};
         LoopbackServer::Reply pause = LoopbackServer::textReply(list);
         pause.delayMs = 700;
-        QTest::newRow("TimeOut 0 never ends a slow transfer")
+        QTest::newRow("no stall limit never ends a slow transfer")
             << 0 << pause << whole << DownloadResult::Ok;
         pause.delayMs = 300;
-        QTest::newRow("TimeOut 5000 outlasts a short pause")
+        QTest::newRow("a 5000 ms stall limit outlasts a short pause")
             << 5000 << pause << whole << DownloadResult::Ok;
         // 300 ms stand for the 5000 of the list's rule: the same rule, a shorter wait.
         LoopbackServer::Reply silent = LoopbackServer::textReply(list);
         silent.delayMs = 5000;
-        QTest::newRow("TimeOut ends a silent server")
+        QTest::newRow("the stall limit ends a silent server")
             << 300 << silent << QList<DownloadStatus>{FindingResource, Connecting, SendingRequest}
             << DownloadResult::TimedOut;
         LoopbackServer::Reply headersOnly = LoopbackServer::textReply(list);
@@ -920,7 +920,7 @@ private slots:
         QVERIFY(plain.requests().isEmpty());
     }
 
-    void withoutAsynchronousDownloadWaits()
+    void waitForEndReturnsAfterTheCompletion()
     {
         server->route("/list", LoopbackServer::textReply("http://a.example/\r\n"));
         Downloader download;
