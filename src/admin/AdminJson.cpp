@@ -24,6 +24,8 @@ QString sourceName(SiteClassifier::Source source)
         return QStringLiteral("parentList");
     case SiteClassifier::Source::SafeList:
         return QStringLiteral("safeList");
+    case SiteClassifier::Source::Approved:
+        return QStringLiteral("approved");
     case SiteClassifier::Source::None:
         break;
     }

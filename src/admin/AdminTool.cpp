@@ -798,6 +798,10 @@ int AdminTool::check(const QStringList &args)
             m_out << "Covered: safe list entry " << c.entry << " (line " << c.position + 1 << " of "
                   << SafeListFile::fileName() << ")";
             break;
+        case SiteClassifier::Source::Approved:
+            // Only the browser has approvals of its run; the tool never adds any.
+            m_out << "Covered: approved during the run " << c.entry;
+            break;
         case SiteClassifier::Source::None:
             m_out << "Not covered: the browser would ask for the parent password.";
             break;

@@ -37,6 +37,18 @@ SiteClassifier::Coverage SiteClassifier::classify(const QString &address) const
         c.source = Source::SafeList;
         c.position = at;
         c.entry = m_safeSites.entry(at);
+        return c;
+    }
+    qsizetype before = 0;
+    for (const SafeSites *approvals : m_approvals) {
+        const qsizetype found = approvals->firstCovering(query);
+        if (found >= 0) {
+            c.source = Source::Approved;
+            c.position = before + found;
+            c.entry = approvals->entry(found);
+            return c;
+        }
+        before += approvals->size();
     }
     return c;
 }

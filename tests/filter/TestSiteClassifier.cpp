@@ -115,6 +115,31 @@ private slots:
         QCOMPARE(int(c.position), safe.size());
         QCOMPARE(c.entry, QStringLiteral("http://approved.example"));
     }
+
+    void approvalsOfTheRunComeAfterTheLists()
+    {
+        SafeSites sites;
+        sites.assign(safe);
+        SafeSites run;
+        run.append(QStringLiteral("http://zoo.example"));
+        SafeSites pages;
+        pages.append(QStringLiteral("http://shop.example/one"));
+        SiteClassifier classifier(home, nullptr, sites);
+        classifier.addApprovals(run);
+        classifier.addApprovals(pages);
+        // The safe list's own entry is reported before the approval that also covers it.
+        QCOMPARE(classifier.classify(QStringLiteral("http://zoo.example/animals/x")).source,
+                 Source::SafeList);
+        SiteClassifier::Coverage c = classifier.classify(QStringLiteral("http://zoo.example/shop"));
+        QCOMPARE(c.source, Source::Approved);
+        QCOMPARE(int(c.position), 0);
+        QCOMPARE(c.entry, QStringLiteral("http://zoo.example"));
+        c = classifier.classify(QStringLiteral("http://shop.example/one"));
+        QCOMPARE(c.source, Source::Approved);
+        QCOMPARE(int(c.position), 1);
+        QCOMPARE(classifier.classify(QStringLiteral("http://shop.example/two")).source,
+                 Source::None);
+    }
 };
 
 WISPLET_TEST_MAIN(TestSiteClassifier)

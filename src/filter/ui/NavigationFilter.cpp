@@ -259,8 +259,6 @@ bool NavigationFilter::isAllowedUrl(const QString &address)
 {
     if (classify(address).covered())
         return true;
-    if (m_window.runApprovals().covers(address) || m_window.pageApprovals().covers(address))
-        return true;
     return askParentApproval(address);
 }
 
@@ -274,6 +272,8 @@ SiteClassifier::Coverage NavigationFilter::classify(const QString &address)
                               parentList ? &ParentListIndex::of(*parentList) : nullptr,
                               m_window.safeSites());
     classifier.setBeforeSafeList([this] { makeSafeListReady(); });
+    classifier.addApprovals(m_window.runApprovals());
+    classifier.addApprovals(m_window.pageApprovals());
     const SiteClassifier::Coverage c = classifier.classify(address);
     if (parentList && c.source != SiteClassifier::Source::HomePage)
         parentList->setCurrent(c.source == SiteClassifier::Source::ParentList ? int(c.position)
