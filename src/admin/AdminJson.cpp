@@ -225,3 +225,17 @@ QJsonObject requests(const QList<ActivityLog::Request> &list)
 }
 
 } // namespace AdminJson
+
+namespace AdminJson {
+
+QJsonObject allowance(const DailyAllowance &a)
+{
+    QJsonArray days;
+    for (int d = 1; d <= 7; ++d)
+        days.append(QJsonObject{{QStringLiteral("day"), d},
+                                {QStringLiteral("name"), QLatin1String(dayNames[d - 1])},
+                                {QStringLiteral("minutes"), a.minutes(d)}});
+    return {{QStringLiteral("allowance"), days}};
+}
+
+} // namespace AdminJson

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include "platform/ActivityLog.h"
+#include "schedule/DailyAllowance.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -70,6 +71,9 @@ QJsonObject activity(const QDate &day, const QList<ActivityLog::Entry> &entries,
 // wisplet-admin requests: the requests that wait for a parent (or all of them).
 QJsonObject requests(const QList<ActivityLog::Request> &requests);
 QJsonObject request(const ActivityLog::Request &request);
+
+// wisplet-admin allowance: the minutes a day of each weekday.
+QJsonObject allowance(const DailyAllowance &allowance);
 
 QByteArray line(const QJsonObject &object);
 

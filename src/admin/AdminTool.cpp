@@ -24,6 +24,7 @@
 #include "platform/Installation.h"
 #include "platform/MachineSettings.h"
 #include "platform/Text.h"
+#include "schedule/DailyAllowance.h"
 #include "schedule/WeeklySchedule.h"
 #include "update/SafeListRefresh.h"
 
@@ -254,6 +255,11 @@ Commands:
       fetch the maker's safe site list now, with backup and restore as the
       browser does; --all: for every account of the protected installation
       (root; the daily timer runs this)
+  allowance show
+      the minutes of surfing a day for each weekday (0: no limit), counted
+      while a browser window is active and not idle for 5 minutes
+  allowance set DAY MINUTES
+      set the minutes a day for those days (DAY as for schedule), and show
   activity [--day DATE]
       what the browser recorded on a day (today unless DATE, as 2026-12-24):
       the pages shown with their minutes, the refusals (of pages, and the quiet
@@ -418,6 +424,8 @@ int AdminTool::run(const QStringList &arguments)
             return updateSafeList(words);
         if (command == QLatin1String("status"))
             return status(words);
+        if (command == QLatin1String("allowance"))
+            return allowance(words);
         if (command == QLatin1String("activity"))
             return activity(words);
         if (command == QLatin1String("requests"))
@@ -1136,5 +1144,49 @@ int AdminTool::requests(const QStringList &args)
         return printJson(AdminJson::request(*log.request(id)));
     if (!m_json)
         m_out << "Request " << id << ": " << state << "." << Qt::endl;
+    return Done;
+}
+
+int AdminTool::allowance(const QStringList &args)
+{
+    const bool show = args == QStringList{QStringLiteral("show")};
+    const bool set = args.size() == 3 && args.first() == QLatin1String("set");
+    if (!show && !set)
+        throw badInput(QStringLiteral("use allowance show, or allowance set DAY MINUTES."));
+    DailyAllowance allowance;
+    if (allowance.load() == DailyAllowance::LoadResult::Damaged)
+        m_err << "wisplet-admin: " << DailyAllowance::fileName()
+              << " was damaged; it is kept as " << DailyAllowance::fileName()
+              << ".bad and every day starts without a limit." << Qt::endl;
+    if (set) {
+        if (Authority::isNeeded())
+            throw badInput(QStringLiteral("the protected installation cannot set the allowance "
+                                          "yet; run this as root with --user NAME."));
+        QString error;
+        const QList<int> days = parseDays(args.at(1), &error);
+        if (days.isEmpty())
+            throw badInput(QStringLiteral("unknown day ") + error.mid(error.indexOf(u'"')) +
+                           QStringLiteral("; use mon..sun, all, mon-fri or sat,sun."));
+        bool ok = false;
+        const int minutes = args.at(2).toInt(&ok);
+        if (!ok || minutes < 0 || minutes > DailyAllowance::MaxMinutes)
+            throw badInput(QStringLiteral("MINUTES is a whole number from 0 (no limit) to ") +
+                           QString::number(DailyAllowance::MaxMinutes) + QStringLiteral("."));
+        for (int d : days)
+            allowance.setMinutes(d, minutes);
+        if (!allowance.save(DailyAllowance::fileName(), &error))
+            throw Refusal{WriteFailed, QStringLiteral("cannot write ") +
+                                           DailyAllowance::fileName() + QStringLiteral(": ") +
+                                           error};
+    }
+    if (m_json)
+        return printJson(AdminJson::allowance(allowance));
+    for (int d = 1; d <= 7; ++d)
+        m_out << QLatin1String(dayNames[d - 1]).left(3) << "  "
+              << (allowance.minutes(d) ? QString::number(allowance.minutes(d)) +
+                                             QStringLiteral(" minutes")
+                                       : QStringLiteral("no limit"))
+              << "\n";
+    m_out.flush();
     return Done;
 }

@@ -49,6 +49,7 @@ private:
     int updateSafeList(const QStringList &args);
     int status(const QStringList &args);
     int activity(const QStringList &args);
+    int allowance(const QStringList &args);
     int requests(const QStringList &args);
     // The working folder's activity.db; a refusal when it cannot be opened.
     void openActivity(ActivityLog &log, bool mustExist);

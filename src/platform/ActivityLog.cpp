@@ -40,12 +40,14 @@ const char *const schema[] = {
     "CREATE TABLE IF NOT EXISTS requests (id INTEGER PRIMARY KEY, time TEXT NOT NULL, "
     "window TEXT NOT NULL, address TEXT NOT NULL, title TEXT NOT NULL DEFAULT '', "
     "state TEXT NOT NULL DEFAULT 'open', decided TEXT NOT NULL DEFAULT '')",
+    "CREATE TABLE IF NOT EXISTS active_time (day TEXT PRIMARY KEY, seconds INTEGER NOT NULL)",
     "CREATE INDEX IF NOT EXISTS pages_time ON pages (time)",
     "CREATE INDEX IF NOT EXISTS refusals_time ON refusals (time)",
 };
 
 const char *const prunedTables[] = {"pages",   "refusals",        "approvals", "time_up",
                                     "extensions", "wrong_passwords", "updates"};
+// active_time is pruned by its day, below.
 
 } // namespace
 
@@ -123,6 +125,10 @@ int ActivityLog::prune(const QDateTime &now, int keepDays)
         if (q.exec())
             dropped += q.numRowsAffected();
     }
+    q.prepare(QStringLiteral("DELETE FROM active_time WHERE day < ?"));
+    q.addBindValue(cutoff.left(10));
+    if (q.exec())
+        dropped += q.numRowsAffected();
     // Open requests wait for the parent however old they are; decided ones go with the rest.
     q.prepare(QStringLiteral("DELETE FROM requests WHERE state <> 'open' AND time < ?"));
     q.addBindValue(cutoff);
@@ -270,6 +276,27 @@ bool ActivityLog::decideRequest(qint64 id, const QString &state, const QDateTime
     q.addBindValue(timeText(when));
     q.addBindValue(id);
     return q.exec() && q.numRowsAffected() == 1;
+}
+
+void ActivityLog::setActiveSeconds(const QDate &day, qint64 seconds)
+{
+    if (!hasRoom())
+        return;
+    QSqlQuery q(QSqlDatabase::database(m_connection));
+    q.prepare(QStringLiteral("INSERT OR REPLACE INTO active_time (day, seconds) VALUES (?, ?)"));
+    q.addBindValue(day.toString(Qt::ISODate));
+    q.addBindValue(seconds);
+    q.exec();
+}
+
+qint64 ActivityLog::activeSeconds(const QDate &day) const
+{
+    if (!isOpen())
+        return 0;
+    QSqlQuery q(QSqlDatabase::database(m_connection));
+    q.prepare(QStringLiteral("SELECT seconds FROM active_time WHERE day = ?"));
+    q.addBindValue(day.toString(Qt::ISODate));
+    return q.exec() && q.next() ? q.value(0).toLongLong() : 0;
 }
 
 QList<ActivityLog::Entry> ActivityLog::day(const QDate &date) const

@@ -86,6 +86,10 @@ public:
     // Marks an open request decided; false when there is no open request of that id.
     bool decideRequest(qint64 id, const QString &state, const QDateTime &when);
 
+    // The seconds of a day that count against the daily allowance.
+    void setActiveSeconds(const QDate &day, qint64 seconds);
+    qint64 activeSeconds(const QDate &day) const;
+
     // The pages and refusals of a day, in time order.
     QList<Entry> day(const QDate &date) const;
     // The other events of a day (approvals, time-is-up, extensions, wrong passwords, updates).

@@ -9,8 +9,40 @@
 #include <QEvent>
 #include <QTimer>
 
+namespace {
+// Every key, click, wheel turn and mouse move of the program keeps the allowance's time going.
+class InputWatch : public QObject {
+public:
+    InputWatch(ScheduleGuard *guard)
+        : QObject(guard)
+        , m_guard(guard)
+    {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+            m_guard->noteInput();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    ScheduleGuard *m_guard;
+};
+} // namespace
+
 ScheduleGuard::ScheduleGuard(TimeUpPrompt *prompt, QObject *parent)
     : QObject(parent)
+    , m_inputWatch(new InputWatch(this))
     , m_prompt(prompt)
     , m_enforcement(&m_schedule)
     , m_timer(new QTimer(this))
@@ -25,8 +57,30 @@ ScheduleGuard::ScheduleGuard(TimeUpPrompt *prompt, QObject *parent)
 
 ScheduleGuard::~ScheduleGuard() = default;
 
+qint64 ScheduleGuard::countActiveTime()
+{
+    const QDateTime now = Clock::instance().now();
+    const qint64 before = m_activeTime.usedSeconds(now.date());
+    const qint64 used = m_activeTime.tick(now, m_windowActive && m_windowActive());
+    // The day's count outlives the run, so starting again gives no fresh allowance.
+    if (used != before)
+        if (ActivityLog *log = ActivityLog::current())
+            log->setActiveSeconds(now.date(), used);
+    return used;
+}
+
+qint64 ScheduleGuard::usedSeconds() const
+{
+    return m_activeTime.usedSeconds(Clock::instance().now().date());
+}
+
 void ScheduleGuard::start()
 {
+    m_allowance.load();
+    const QDateTime now = Clock::instance().now();
+    if (const ActivityLog *log = ActivityLog::current())
+        m_activeTime.resume(now.date(), log->activeSeconds(now.date()));
+    m_activeTime.tick(now, false);
     m_timer->start();
 }
 
@@ -39,14 +93,19 @@ void ScheduleGuard::checkSchedule()
     // wisplet-admin may have changed the hours while the browser runs.
     m_schedule.reloadIfChanged(fileName());
     const QDateTime now = Clock::instance().now();
-    if (!m_enforcement.timeIsUp(now))
+    const qint64 used = countActiveTime();
+    const bool locked = m_enforcement.timeIsUp(now);
+    // The allowance's end keeps the extension rule of a locked hour: a grant runs to its end.
+    const bool allowanceUsedUp =
+        m_allowance.isUsedUp(now, used) && now > m_enforcement.allowedUntil();
+    if (!locked && !allowanceUsedUp)
         return;
     m_checking = true;
     m_timer->stop();
     const std::optional<QDateTime> grantedUntil = m_prompt->askForMoreTime();
     m_checking = false;
     ActivityLog *log = ActivityLog::current();
-    const QString reason = QStringLiteral("locked hour");
+    const QString reason = locked ? QStringLiteral("locked hour") : QStringLiteral("allowance");
     if (grantedUntil) {
         m_enforcement.setAllowedUntil(*grantedUntil);
         if (log) {

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "platform/Clock.h"
+#include "schedule/ActiveTime.h"
+#include "schedule/DailyAllowance.h"
 #include "schedule/ScheduleEnforcement.h"
 #include "schedule/WeeklySchedule.h"
 
 #include <QObject>
+#include <functional>
 
 class QTimer;
 class TimeUpPrompt;
@@ -42,6 +46,19 @@ public:
 
     QTimer *timer() const { return m_timer; }
 
+    // The daily allowance (allowance.dat), read at start(); the settings window edits it and
+    // saves it with the schedule.
+    DailyAllowance &allowance() { return m_allowance; }
+    // Whether a browser window is the active window now (the program says; no widgets here).
+    void setWindowActive(std::function<bool()> active) { m_windowActive = std::move(active); }
+    // Input from the user: the time counts on for IdleSeconds from here.
+    void noteInput() { m_activeTime.input(Clock::instance().now()); }
+    // Counts the time since the last count; the seconds used today.
+    qint64 countActiveTime();
+    qint64 usedSeconds() const;
+    // Watches the whole program's input (installed on the application by the program).
+    QObject *inputWatch() const { return m_inputWatch; }
+
 signals:
     // After every tick's check: what shows the granted time refreshes itself.
     void ticked();
@@ -53,6 +70,10 @@ private:
     void pause();
     void resume();
 
+    DailyAllowance m_allowance;
+    ActiveTime m_activeTime;
+    std::function<bool()> m_windowActive;
+    QObject *m_inputWatch;
     TimeUpPrompt *m_prompt;
     WeeklySchedule m_schedule;
     ScheduleEnforcement m_enforcement;

@@ -436,7 +436,7 @@ private slots:
         QTest::newRow("every command")
             << QStringList{QString()}
             << QStringLiteral(
-                   "activity\ncheck\nhelp\npassword\nrequests\nschedule\nsetup\nsites\nstatus\n"
+                   "activity\nallowance\ncheck\nhelp\npassword\nrequests\nschedule\nsetup\nsites\nstatus\n"
                    "update-safe-list");
         QTest::newRow("a command from its start")
             << QStringList{QStringLiteral("sch")} << QStringLiteral("schedule");

@@ -89,6 +89,9 @@ class TestActivityInProgram : public QObject, public ProgramFixture {
         QVERIFY(tab->allowSiteButton()->isEnabled());
 #ifdef WISPLET_BUILD_DIR
         program->settingsDialog()->grab().save(QStringLiteral(WISPLET_BUILD_DIR "/activity-tab.png"));
+        program->settingsDialog()->tabs()->setCurrentIndex(0);
+        program->settingsDialog()->grab().save(QStringLiteral(WISPLET_BUILD_DIR "/schedule-tab.png"));
+        program->settingsDialog()->tabs()->setCurrentWidget(tab);
 #endif
         tab->allowSiteButton()->click();
         bool listed = false;

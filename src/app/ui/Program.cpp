@@ -63,6 +63,12 @@ Program::Program()
     // Reads schedule.dat into the guard's schedule and Sites.cds into the parent's list.
     m_settingsDialog = new SettingsDialog(m_scheduleGuard, m_parentSites);
     m_scheduleGuard.pauseWhileShown(m_settingsDialog);
+    // The daily allowance counts while a browser window is active and the child is not idle.
+    m_scheduleGuard.setWindowActive([this] {
+        const QWidget *active = QApplication::activeWindow();
+        return active && isBrowserWindow(active->windowHandle());
+    });
+    qApp->installEventFilter(m_scheduleGuard.inputWatch());
     m_scheduleGuard.start();
     m_timeLeftWarning = new TimeLeftWarning(&m_scheduleGuard.enforcement());
     m_siteTitleDialog = new SiteTitleDialog;
@@ -90,6 +96,7 @@ template <typename T> void destroy(T *&p)
 
 Program::~Program()
 {
+    qApp->removeEventFilter(m_scheduleGuard.inputWatch());
     for (const QPointer<BrowserWindow> &p : std::as_const(m_popups))
         if (p && !p->parent())
             delete p.data();

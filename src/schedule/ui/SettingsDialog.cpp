@@ -2,6 +2,11 @@
 
 #include "platform/ActivityLog.h"
 #include "schedule/ui/ActivityTab.h"
+#include "schedule/DailyAllowance.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <QSpinBox>
 #include "parent/ParentAccess.h"
 #include "parent/ParentSiteList.h"
 #include "parent/PasswordChange.h"
@@ -187,11 +192,21 @@ void SettingsDialog::initScheduleGrid()
 void SettingsDialog::reloadSchedule()
 {
     m_guard.schedule().load(scheduleFile);
+    if (QFileInfo::exists(DailyAllowance::fileName()))
+        m_guard.allowance().load();
+    showAllowance();
     m_scheduleGrid->update();
+}
+
+void SettingsDialog::showAllowance()
+{
+    for (int d = 0; d < m_allowanceBoxes.size(); ++d)
+        m_allowanceBoxes.at(d)->setValue(m_guard.allowance().minutes(d + 1));
 }
 
 void SettingsDialog::showEvent(QShowEvent *event)
 {
+    showAllowance();
     m_tabs->setCurrentIndex(0);
     HandlerGuard::run([this] { updateExtensionDisplay(); });
     HandlerGuard::run([this] { m_activityTab->refresh(); });
@@ -315,6 +330,15 @@ void SettingsDialog::handleGridKeyUp(int key, Qt::KeyboardModifiers modifiers)
 void SettingsDialog::saveSchedule()
 {
     m_guard.schedule().save(scheduleFile);
+    DailyAllowance &allowance = m_guard.allowance();
+    for (int d = 0; d < m_allowanceBoxes.size(); ++d)
+        allowance.setMinutes(d + 1, m_allowanceBoxes.at(d)->value());
+    QString error;
+    if (!allowance.save(DailyAllowance::fileName(), &error)) {
+        showMessage(QStringLiteral("Could not save the daily allowance to ") +
+                    DailyAllowance::fileName() + QStringLiteral(": ") + error);
+        return;
+    }
     done(mrOk);
 }
 
@@ -656,6 +680,23 @@ void SettingsDialog::buildScheduleTab()
     connect(m_scheduleGrid, &ScheduleGrid::keyReleased, this, [this](int key, Qt::KeyboardModifiers m) {
         HandlerGuard::run([&] { handleGridKeyUp(key, m); });
     });
+
+    // The daily allowance, one box a weekday, beside the heading: minutes a day, 0 = no limit.
+    auto *allowanceLabel = label(t, "lblAllowance", QStringLiteral("Minutes a day:"));
+    allowanceLabel->setGeometry(286, 6, 104, 24);
+    allowanceLabel->setToolTip(QStringLiteral("0 means no daily limit"));
+    static const char *const days[] = {"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"};
+    for (int d = 0; d < 7; ++d) {
+        auto *box = new QSpinBox(t);
+        box->setObjectName(QStringLiteral("seAllowance") + QString::number(d + 1));
+        box->setAccessibleName(QStringLiteral("Minutes a day, ") +
+                               QLocale::c().dayName(d + 1, QLocale::LongFormat));
+        box->setRange(0, DailyAllowance::MaxMinutes);
+        box->setSingleStep(15);
+        box->setPrefix(QLatin1String(days[d]) + QStringLiteral(" "));
+        box->setGeometry(392 + d * 64, 6, 62, 24);
+        m_allowanceBoxes.append(box);
+    }
 
     const int y = gridTop + m_scheduleGrid->height() + 14;
     m_freeButton = button(t, "bbtnFree", QStringLiteral("&Allow"),

@@ -23,6 +23,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableView;
 class ActivityTab;
+class QSpinBox;
 class ScheduleGrid;
 class SitesDataSource;
 
@@ -87,6 +88,8 @@ public:
     // From the Activity tab: a refused page's site, or a request's site or page, joins the
     // parent's list as Add puts it there; true when it is saved.
     bool allowEntry(const QString &entry, const QString &title);
+    const QList<QSpinBox *> &allowanceBoxes() const { return m_allowanceBoxes; }
+    void showAllowance();
     // Schedule tab.
     QLabel *scheduleLabel() const { return m_scheduleLabel; }
     QLabel *dayLabel() const { return m_dayLabel; }
@@ -162,6 +165,7 @@ private:
     QWidget *m_sitesTab;
     QWidget *m_passwordTab;
     ActivityTab *m_activityTab;
+    QList<QSpinBox *> m_allowanceBoxes;
     QLabel *m_scheduleLabel;
     QLabel *m_dayLabel;
     QLabel *m_nightLabel;
