@@ -16,6 +16,9 @@
 #include "platform/ui/WebView.h"
 #include "schedule/ui/SettingsDialog.h"
 
+#include "TabOrder.h"
+
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -159,7 +162,8 @@ private slots:
             QCOMPARE(b->accessibleName(), QLatin1String(c.hint));
             QCOMPARE(b->toolTip(), QLatin1String(c.hint));
             QVERIFY(b->autoRaise());
-            QCOMPARE(b->focusPolicy(), Qt::NoFocus);
+            // Tab reaches it; a click leaves the keyboard where it was.
+            QCOMPARE(b->focusPolicy(), Qt::TabFocus);
         }
         QCOMPARE(edURL()->geometry(), QRect(520, 18, 272, 24));
         QCOMPARE(edURL()->font().pixelSize(), 15);
@@ -396,6 +400,43 @@ private slots:
         toolbar()->goForward();
         QCOMPARE(mainWindow()->webView()->currentAddress(), server->url(QStringLiteral("/third")));
         QCOMPARE(notices->errors(), QStringList());
+    }
+
+    // The keyboard reaches every picture in the row's order, and Space or Enter presses it.
+    void keyboardReachesAndPressesThePictures()
+    {
+        startProgram();
+        goTo(QStringLiteral("/other"));
+        // Back is on now; Forward has nowhere to go and is passed over.
+        const QStringList row = {QStringLiteral("sbtnBack"),   QStringLiteral("sbtnCancel"),
+                                 QStringLiteral("sbtnHome"),   QStringLiteral("sbtnFaves"),
+                                 QStringLiteral("edURL"),      QStringLiteral("sbtnSearch"),
+                                 QStringLiteral("sbtnPrint"),  QStringLiteral("sbtnConfig")};
+        QCOMPARE(tabOrder(fMain, row.first()).mid(0, row.size()), row);
+        QStringList reached;
+        fMain->activateWindow();
+        toolbar()->backButton()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(toolbar()->backButton()->hasFocus());
+        for (qsizetype i = 0; i < row.size(); ++i) {
+            reached << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(reached, row);
+        QAccessibleInterface *home = QAccessible::queryAccessibleInterface(toolbar()->homeButton());
+        QCOMPARE(home->role(), QAccessible::Button);
+        QCOMPARE(home->text(QAccessible::Name), QStringLiteral("Go to Home"));
+        QVERIFY(home->state().focusable);
+
+        toolbar()->homeButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(toolbar()->homeButton(), Qt::Key_Space);
+        QTRY_COMPARE(fMain->webView()->currentAddress(), server->url(QStringLiteral("/home")));
+        toolbar()->backButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(toolbar()->backButton(), Qt::Key_Return);
+        QTRY_COMPARE(fMain->webView()->currentAddress(), server->url(QStringLiteral("/other")));
+        edURL()->setText(server->url(QStringLiteral("/third")));
+        toolbar()->findChild<QWidget *>(QStringLiteral("sbtnSearch"))->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+        QTRY_COMPARE(fMain->webView()->currentAddress(), server->url(QStringLiteral("/third")));
     }
 
     void homeStopAndLogo()

@@ -115,7 +115,8 @@ private slots:
         QTest::newRow("password") << s("fPasswordDlg") << s("Safety Check") << QSize(253, 140)
                                   << QColor() << Texts{{s("lblForgot"), forgot}} << s("OKBtn")
                                   << QStringList{s("edPassword")} << QStringList()
-                                  << QStringList{s("edPassword"), s("OKBtn"), s("CancelBtn")};
+                                  << QStringList{s("edPassword"), s("OKBtn"), s("CancelBtn"),
+                                                 s("lblForgot")};
         QTest::newRow("site title")
             << s("dlgGetTitle") << s("Enter Title") << QSize(437, 182) << QColor() << Texts()
             << s("OKBtn") << QStringList() << QStringList{s("edTitle")} << QStringList();
@@ -133,7 +134,8 @@ private slots:
                                            {s("rbOnce"), s("The entire website temporarily")}}
                                   << s("OKBtn") << QStringList{s("edPassword")} << QStringList()
                                   << QStringList{s("edPassword"), s("rbAll"), s("rbItem"),
-                                                 s("rbOnce"),     s("OKBtn"), s("CancelBtn")};
+                                                 s("rbOnce"),     s("OKBtn"), s("CancelBtn"),
+                                                 s("lblForgot")};
         QTest::newRow("set password")
             << s("fGetPass") << s("Set Wisplet Password") << QSize(717, 345) << QColor() << Texts()
             << s("btnOK") << QStringList{s("edPassword"), s("edPassword2")}
@@ -197,7 +199,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QCOMPARE(window->objectName(), instance);
         QTEST(window->windowTitle(), "title");
-        QTEST(window->size(), "size");
+        // The designed size, or larger where the fonts at hand need more room; never smaller.
+        QFETCH(QSize, size);
+        QVERIFY2(window->width() >= size.width() && window->height() >= size.height(),
+                 qPrintable(QStringLiteral("%1x%2").arg(window->width()).arg(window->height())));
+        QCOMPARE(window->minimumSize(), window->size());
         if (ground.isValid())
             QCOMPARE(window->palette().color(QPalette::Window), ground);
         for (const auto &[control, text] : texts) {
@@ -221,7 +227,11 @@ private slots:
             QCOMPARE(::tabOrder(window.get(), tabOrder.first()), tabOrder);
         for (QWidget *c : window->findChildren<QWidget *>())
             if (!c->objectName().isEmpty() && !c->objectName().startsWith(QLatin1String("qt_")))
-                QVERIFY2(!c->accessibleName().isEmpty(), qPrintable(c->objectName()));
+                // A label of changing text is read by its text and says what it is in its
+                // description.
+                QVERIFY2(!c->accessibleName().isEmpty() ||
+                             (qobject_cast<QLabel *>(c) && !c->accessibleDescription().isEmpty()),
+                         qPrintable(c->objectName()));
     }
 };
 

@@ -4,7 +4,7 @@
 #include "ModalDriver.h"
 
 #include "parent/ParentAccess.h"
-#include "parent/ui/ClickLabel.h"
+#include "parent/ui/LinkButton.h"
 #include "parent/ui/PasswordDialog.h"
 #include "parent/ui/SecurityQuestionDialog.h"
 #include "platform/ModalResult.h"

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QAccessible>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -597,6 +598,69 @@ private slots:
         QCOMPARE(QList<int>({sel.left, sel.top, sel.right, sel.bottom}), QList<int>({6, 2, 7, 3}));
         QTest::keyClick(g, Qt::Key_Insert);
         QCOMPARE(nonZeroCells(), (QList<Cell>{{2, 12, 1}, {2, 13, 1}, {3, 12, 1}, {3, 13, 1}}));
+    }
+
+    // A screen reader sees a table: a row for each day, a column for each hour from 7:00, each
+    // cell telling its day, hour and state, the selection as the keyboard moves it.
+    void gridIsATableOfDaysAndHours()
+    {
+        makeSettings({{2, 8, 1}, {7, 6, 2}});
+        showSettings();
+        ScheduleGrid *g = fSettings->scheduleGrid();
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(g);
+        QVERIFY(face);
+        QCOMPARE(face->role(), QAccessible::Table);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Surfing Schedule"));
+        QAccessibleTableInterface *table = face->tableInterface();
+        QVERIFY(table);
+        QCOMPARE(table->rowCount(), 7);
+        QCOMPARE(table->columnCount(), 24);
+        struct Seen {
+            int row, column;
+            const char *day, *hour, *state;
+        };
+        for (const Seen &seen : {Seen{0, 0, "Mon", "7:00", "allowed"},
+                                 Seen{1, 1, "Tue", "8:00", "locked"},
+                                 Seen{6, 23, "Sun", "6:00", "allowed for now"},
+                                 Seen{3, 17, "Thu", "0:00", "allowed"}}) {
+            QAccessibleInterface *cell = table->cellAt(seen.row, seen.column);
+            QVERIFY(cell);
+            QCOMPARE(cell->role(), QAccessible::Cell);
+            QAccessibleTableCellInterface *c = cell->tableCellInterface();
+            QVERIFY(c);
+            QCOMPARE(c->rowIndex(), seen.row);
+            QCOMPARE(c->columnIndex(), seen.column);
+            QCOMPARE(c->rowHeaderCells().value(0)->text(QAccessible::Name),
+                     QString::fromLatin1(seen.day));
+            QCOMPARE(c->columnHeaderCells().value(0)->text(QAccessible::Name),
+                     QString::fromLatin1(seen.hour));
+            QCOMPARE(cell->text(QAccessible::Value), QString::fromLatin1(seen.state));
+            QCOMPARE(cell->text(QAccessible::Name),
+                     QStringLiteral("%1 %2 %3").arg(QLatin1String(seen.day),
+                                                    QLatin1String(seen.hour),
+                                                    QLatin1String(seen.state)));
+            QCOMPARE(cell->parent(), face);
+            QCOMPARE(face->child(face->indexOfChild(cell)), cell);
+            QCOMPARE(face->childAt(cell->rect().center().x(), cell->rect().center().y()), cell);
+        }
+        // The arrows select as ever, and the table follows.
+        QTest::mouseClick(g, Qt::LeftButton, {}, cellCentre(2, 2));
+        QTest::keyClick(g, Qt::Key_Right);
+        QTest::keyClick(g, Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(table->selectedCellCount(), 2);
+        QStringList selected;
+        for (QAccessibleInterface *cell : table->selectedCells())
+            selected << cell->text(QAccessible::Name);
+        QCOMPARE(selected, (QStringList{QStringLiteral("Tue 9:00 allowed"),
+                                        QStringLiteral("Wed 9:00 allowed")}));
+        QVERIFY(table->cellAt(1, 2)->state().selected);
+        QVERIFY(!table->cellAt(1, 1)->state().selected);
+        QCOMPARE(face->focusChild(), table->cellAt(2, 2));
+        QTest::keyClick(g, Qt::Key_Insert);
+        QCOMPARE(table->cellAt(2, 2)->text(QAccessible::Value), QStringLiteral("locked"));
+        QVERIFY(table->selectRow(4));
+        QCOMPARE(table->selectedRows(), QList<int>{4});
+        QCOMPARE(table->selectedCellCount(), 24);
     }
 
     // A block of Tuesday and Wednesday, columns 2 to 4 (slots 8 to 10), with mixed values.

@@ -10,6 +10,7 @@
 #include "platform/Application.h"
 #include "platform/ModalResult.h"
 #include "platform/ui/ShowModal.h"
+#include "parent/ui/LinkButton.h"
 #include "schedule/ui/TimeUpDialog.h"
 
 #include <QApplication>
@@ -93,7 +94,8 @@ private slots:
             w = w->nextInFocusChain();
         } while (w != timeUpDialog->passwordBox());
         QCOMPARE(order, (QStringList{QStringLiteral("edPassword"), QStringLiteral("btnContinue"),
-                                     QStringLiteral("bbtnCancel"), QStringLiteral("cbTime")}));
+                                     QStringLiteral("bbtnCancel"), QStringLiteral("cbTime"),
+                                     QStringLiteral("lblForgot")}));
     }
 
     void resetPromptAndEveryShowingEmptyThePassword()

@@ -30,32 +30,42 @@ private slots:
         QCOMPARE(w.windowModality(), Qt::NonModal);
 
         QCOMPARE(w.titleLabel()->objectName(), QStringLiteral("lblTitle"));
-        QCOMPARE(w.titleLabel()->geometry(), QRect(8, 16, 470, 19));
         QCOMPARE(w.progressBar()->objectName(), QStringLiteral("ProgressBar"));
-        QCOMPARE(w.progressBar()->geometry(), QRect(24, 40, 435, 13));
         QCOMPARE(w.progressLabel()->objectName(), QStringLiteral("lblProgress"));
-        QCOMPARE(w.progressLabel()->geometry(), QRect(14, 72, 470, 18));
         QCOMPARE(w.progressLabel()->font().pixelSize(), 11);
         QCOMPARE(w.statusLabel()->objectName(), QStringLiteral("lblStatus"));
-        QCOMPARE(w.statusLabel()->geometry(), QRect(8, 78, 470, 26));
         QCOMPARE(w.statusLabel()->font().family(), QStringLiteral("Verdana"));
         QCOMPARE(w.statusLabel()->font().pixelSize(), 13);
         QVERIFY(!w.statusLabel()->font().bold());
         QCOMPARE(w.cancelButton()->objectName(), QStringLiteral("btnCancel"));
-        QCOMPARE(w.cancelButton()->geometry(), QRect(206, 127, 73, 23));
+        QVERIFY(w.width() >= 484 && w.height() >= 156);
+        QCOMPARE(w.minimumSize(), w.size());
     }
 
+    // From top to bottom, none over another: the title and the bar span the window; the texts
+    // and the button keep to the bottom, the button in the middle, as the window grows.
     void controlsFollowTheirAnchors()
     {
         DownloadProgressWindow w;
         w.show();
-        w.resize(584, 206);
-        QTRY_COMPARE(w.size(), QSize(584, 206));
-        QCOMPARE(w.titleLabel()->geometry(), QRect(8, 16, 570, 19));
-        QCOMPARE(w.progressBar()->geometry(), QRect(24, 40, 535, 13));
-        QCOMPARE(w.progressLabel()->geometry(), QRect(14, 122, 570, 18));
-        QCOMPARE(w.statusLabel()->geometry(), QRect(8, 128, 570, 26));
-        QCOMPARE(w.cancelButton()->geometry(), QRect(306, 127, 73, 23));
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.progressLabel()->setText(QStringLiteral("1 KB of 2 KB"));
+        w.statusLabel()->setText(QStringLiteral("Downloading"));
+        const QSize start = w.size();
+        for (const QSize size : {start, start + QSize(100, 50)}) {
+            w.resize(size);
+            QTRY_COMPARE(w.size(), size);
+            const QList<QWidget *> column = {w.titleLabel(), w.progressBar(), w.progressLabel(),
+                                             w.statusLabel(), w.cancelButton()};
+            for (qsizetype i = 1; i < column.size(); ++i)
+                QVERIFY2(column[i - 1]->geometry().bottom() < column[i]->geometry().top(),
+                         qPrintable(column[i]->objectName()));
+            for (QWidget *c : {w.titleLabel(), w.progressLabel(), w.statusLabel()})
+                QVERIFY(c->width() >= size.width() - 20);
+            QVERIFY(w.progressBar()->width() >= size.width() - 50);
+            QVERIFY(size.height() - w.cancelButton()->geometry().bottom() <= 10);
+            QVERIFY(qAbs(w.cancelButton()->geometry().center().x() - size.width() / 2) <= 2);
+        }
     }
 
     void cancelRecordsTheWishHidesAndTells()

@@ -1,6 +1,7 @@
 #include "app/ui/PictureButton.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPainter>
 
 PictureButton::PictureButton(const QString &stripFile, QWidget *parent)
@@ -8,8 +9,9 @@ PictureButton::PictureButton(const QString &stripFile, QWidget *parent)
     , m_strip(stripFile)
 {
     setAutoRaise(true);
-    // A click on a picture must not take the keyboard away from the address box.
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches every picture, but a click on one must not take the keyboard away from the
+    // address box.
+    setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
 }
@@ -54,6 +56,23 @@ void PictureButton::paintEvent(QPaintEvent *)
     }
     const QPoint topLeft((width() - pictureSize) / 2, (height() - pictureSize) / 2);
     p.drawPixmap(topLeft, m_cache[look]);
+    if (hasFocus()) {
+        // The keyboard's place: a dark ring that shows on the toolbar's green.
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(20, 20, 20), 2, Qt::DashLine));
+        p.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 8, 8);
+    }
+}
+
+void PictureButton::keyPressEvent(QKeyEvent *event)
+{
+    // Enter presses the picture as Space does.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && isEnabled()) {
+        event->accept();
+        animateClick();
+        return;
+    }
+    QToolButton::keyPressEvent(event);
 }
 
 bool PictureButton::event(QEvent *event)

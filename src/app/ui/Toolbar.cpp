@@ -31,7 +31,7 @@
 
 namespace {
 QToolButton *pictureButton(QWidget *parent, const char *name, const char *picture,
-                           const QString &hint, int left, int top, int width, int height)
+                           const QString &hint, int width, int height)
 {
     auto *b = new PictureButton(QStringLiteral(":/wisplet/buttons/") + QLatin1String(picture) +
                                     QStringLiteral(".svg"),
@@ -40,7 +40,7 @@ QToolButton *pictureButton(QWidget *parent, const char *name, const char *pictur
     b->setToolTip(hint);
     b->setAccessibleName(hint);
     b->setText(hint);
-    b->setGeometry(left, top, width, height);
+    b->resize(width, height);
     return b;
 }
 
@@ -125,23 +125,22 @@ Toolbar::Toolbar(BrowserWindow &window, QWidget *parent)
     m_logo->setObjectName(QStringLiteral("Image1"));
     m_logo->setAccessibleName(QStringLiteral("Wisplet"));
     m_logo->setAlignment(Qt::AlignCenter);
-    m_logo->setGeometry(5, 4, 159, 52);
+    m_logo->resize(159, 52);
     m_logo->setCursor(Qt::PointingHandCursor);
     m_logo->installEventFilter(this);
     showLogo();
 
-    m_backButton = pictureButton(this, "sbtnBack", "back", QStringLiteral("Go Back"), 178, 4, 58, 52);
-    m_stopButton = pictureButton(this, "sbtnCancel", "stop", QStringLiteral("Stop"), 236, 4, 58, 52);
+    m_backButton = pictureButton(this, "sbtnBack", "back", QStringLiteral("Go Back"), 58, 52);
+    m_stopButton = pictureButton(this, "sbtnCancel", "stop", QStringLiteral("Stop"), 58, 52);
     m_forwardButton =
-        pictureButton(this, "sbtnForward", "forward", QStringLiteral("Go Forward"), 294, 4, 58, 52);
+        pictureButton(this, "sbtnForward", "forward", QStringLiteral("Go Forward"), 58, 52);
     m_homeButton =
-        pictureButton(this, "sbtnHome", "home", QStringLiteral("Go to Home"), 371, 4, 55, 52);
-    m_favouritesButton = pictureButton(this, "sbtnFaves", "favourites", QStringLiteral("Favourites"), 427, 4,
-                              58, 52);
+        pictureButton(this, "sbtnHome", "home", QStringLiteral("Go to Home"), 55, 52);
+    m_favouritesButton = pictureButton(this, "sbtnFaves", "favourites", QStringLiteral("Favourites"), 58, 52);
     m_addressBox = new QLineEdit(this);
     m_addressBox->setObjectName(QStringLiteral("edURL"));
     m_addressBox->setAccessibleName(QStringLiteral("Search words or website"));
-    m_addressBox->setGeometry(520, 18, 272, 24);
+    m_addressBox->resize(272, 24);
     QFont f(QStringLiteral("MS Sans Serif"));
     // Where the narrow Windows font is missing, a condensed free one keeps the prompt in view.
     f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans Condensed"),
@@ -152,12 +151,27 @@ Toolbar::Toolbar(BrowserWindow &window, QWidget *parent)
     m_addressBox->setText(initialText());
     m_addressBox->installEventFilter(this);
     m_goButton =
-        pictureButton(this, "sbtnSearch", "search", QStringLiteral("Search"), 794, 7, 49, 47);
-    m_printButton = pictureButton(this, "sbtnPrint", "print", QStringLiteral("Print"), 884, 4, 53, 52);
+        pictureButton(this, "sbtnSearch", "search", QStringLiteral("Search"), 49, 47);
+    m_printButton = pictureButton(this, "sbtnPrint", "print", QStringLiteral("Print"), 53, 52);
     m_settingsButton =
-        pictureButton(this, "sbtnConfig", "setup", QStringLiteral("Setup Wisplet"), 941, 4, 53, 52);
+        pictureButton(this, "sbtnConfig", "setup", QStringLiteral("Setup Wisplet"), 53, 52);
     m_backButton->setEnabled(false);
     m_forwardButton->setEnabled(false);
+
+    // The pictures keep the places the child knows, whatever the window's width (a layout
+    // would squeeze them together in a narrow window); Tab goes through them in their row.
+    const QRect places[] = {{5, 4, 159, 52},   {178, 4, 58, 52},  {236, 4, 58, 52},
+                            {294, 4, 58, 52},  {371, 4, 55, 52},  {427, 4, 58, 52},
+                            {520, 18, 272, 24}, {794, 7, 49, 47},  {884, 4, 53, 52},
+                            {941, 4, 53, 52}};
+    QWidget *const row[] = {m_logo,       m_backButton, m_stopButton,    m_forwardButton,
+                            m_homeButton, m_favouritesButton, m_addressBox, m_goButton,
+                            m_printButton, m_settingsButton};
+    for (int i = 0; i < 10; ++i) {
+        row[i]->setGeometry(places[i]);
+        if (i > 1)
+            setTabOrder(row[i - 1], row[i]);
+    }
 
     auto guard = [this](void (Toolbar::*handler)()) {
         return [this, handler] { HandlerGuard::run([this, handler] { (this->*handler)(); }); };

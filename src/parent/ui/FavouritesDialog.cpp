@@ -6,6 +6,7 @@
 #include "platform/HandlerGuard.h"
 #include "platform/ModalResult.h"
 #include "platform/ui/FillBackground.h"
+#include "platform/ui/StartSize.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -96,7 +97,6 @@ FavouritesDialog::FavouritesDialog(ParentSiteList *sites, QWidget *parent)
     setObjectName(QStringLiteral("fViewSites"));
     setWindowTitle(QStringLiteral("View Allowed Sites"));
     setSizeGripEnabled(true);
-    resize(605, 700);
     setFont(windowsFont(QStringLiteral("QuadraatSans"), 16, true));
     fillBackground(this, PromptLook::background());
 
@@ -142,7 +142,8 @@ FavouritesDialog::FavouritesDialog(ParentSiteList *sites, QWidget *parent)
 
     m_typedTextLabel = new QLabel(this);
     m_typedTextLabel->setObjectName(QStringLiteral("lblIncSrchString"));
-    m_typedTextLabel->setAccessibleName(QStringLiteral("Search text"));
+    // Read out as what was typed; what it is, is its description.
+    m_typedTextLabel->setAccessibleDescription(QStringLiteral("Search text"));
     m_typedTextLabel->setTextFormat(Qt::PlainText);
     m_typedTextLabel->setFont(windowsFont(QStringLiteral("MS Sans Serif"), 12, false));
     QPalette black = m_typedTextLabel->palette();
@@ -170,6 +171,7 @@ FavouritesDialog::FavouritesDialog(ParentSiteList *sites, QWidget *parent)
     bottom->addWidget(m_okButton);
     bottom->addWidget(m_cancelButton);
     layout->addLayout(bottom);
+    startAt(this, QSize(605, 700));
 
     setTabOrder(m_sitesTable, m_okButton);
     setTabOrder(m_okButton, m_cancelButton);

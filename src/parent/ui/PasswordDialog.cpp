@@ -3,12 +3,15 @@
 #include "platform/ActivityLog.h"
 #include "platform/Clock.h"
 #include "parent/ParentAccess.h"
-#include "parent/ui/ClickLabel.h"
+#include "parent/ui/LinkButton.h"
 #include "parent/ui/ParentPrompts.h"
 #include "parent/ui/PromptLook.h"
 #include "platform/HandlerGuard.h"
 #include "platform/ModalResult.h"
 #include "platform/Notices.h"
+#include "platform/ui/StartSize.h"
+
+#include <QBoxLayout>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -20,24 +23,43 @@ PasswordDialog::PasswordDialog(QWidget *parent)
     using namespace PromptLook;
     setObjectName(QStringLiteral("fPasswordDlg"));
     setWindowTitle(QStringLiteral("Safety Check"));
-    setFixedSize(253, 140);
     setFont(makeFont(QStringLiteral("Verdana"), 19, true));
     fillBackground(this, background());
 
-    m_promptLabel = label(this, "Label1", QStringLiteral("Enter password:"), QRect(8, 6, 237, 24));
-    m_passwordBox =
-        edit(this, "edPassword", QStringLiteral("Enter password:"), QRect(8, 32, 237, 28), true);
-    m_forgotPasswordLink = forgotLabel(this, QRect(8, 66, 237, 18));
-    m_okButton = button(this, "OKBtn", QStringLiteral("OK"), QRect(38, 100, 82, 30));
+    m_promptLabel = label(this, "Label1", QStringLiteral("Enter password:"));
+    m_passwordBox = edit(this, "edPassword", QStringLiteral("Enter password:"), true);
+    m_promptLabel->setBuddy(m_passwordBox);
+    m_forgotPasswordLink = forgotLabel(this);
+    m_okButton = button(this, "OKBtn", QStringLiteral("OK"), QSize(82, 30));
     m_okButton->setDefault(true);
-    m_cancelButton = button(this, "CancelBtn", QStringLiteral("Cancel"), QRect(133, 100, 82, 30));
+    m_cancelButton = button(this, "CancelBtn", QStringLiteral("Cancel"), QSize(82, 30));
+    // The link comes after the buttons, so Tab keeps its old order and reaches the link last.
     setTabOrder(m_passwordBox, m_okButton);
     setTabOrder(m_okButton, m_cancelButton);
+    setTabOrder(m_cancelButton, m_forgotPasswordLink);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 6, 8, 10);
+    column->setSpacing(2);
+    column->addWidget(m_promptLabel);
+    column->addWidget(m_passwordBox);
+    column->addSpacing(4);
+    column->addWidget(m_forgotPasswordLink);
+    column->addStretch(1);
+    column->addSpacing(8);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(13);
+    buttons->addStretch(1);
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(m_cancelButton);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    startAt(this, QSize(253, 140));
 
     connect(m_okButton, &QPushButton::clicked, this,
             [this] { HandlerGuard::run([this] { confirmPassword(); }); });
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_forgotPasswordLink, &ClickLabel::clicked, this,
+    connect(m_forgotPasswordLink, &LinkButton::clicked, this,
             [this] { HandlerGuard::run([this] { remindPassword(); }); });
 }
 

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-class ClickLabel;
+class LinkButton;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -17,7 +17,7 @@ public:
 
     QLabel *promptLabel() const { return m_promptLabel; }
     QLineEdit *passwordBox() const { return m_passwordBox; }
-    ClickLabel *forgotPasswordLink() const { return m_forgotPasswordLink; }
+    LinkButton *forgotPasswordLink() const { return m_forgotPasswordLink; }
     QPushButton *okButton() const { return m_okButton; }
     QPushButton *cancelButton() const { return m_cancelButton; }
 
@@ -34,7 +34,7 @@ private:
     SecurityQuestionDialog *m_securityQuestionDialog = nullptr;
     QLabel *m_promptLabel;
     QLineEdit *m_passwordBox;
-    ClickLabel *m_forgotPasswordLink;
+    LinkButton *m_forgotPasswordLink;
     QPushButton *m_okButton;
     QPushButton *m_cancelButton;
 };

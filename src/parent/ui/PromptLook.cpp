@@ -1,14 +1,21 @@
 #include "parent/ui/PromptLook.h"
 
-#include "parent/ui/ClickLabel.h"
+#include "parent/ui/LinkButton.h"
+#include "platform/ui/FillBackground.h"
+#include "platform/ui/PasswordBox.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace PromptLook {
+
+QColor headingOn(const QColor &ground)
+{
+    return Contrast::ratio(heading(), ground) >= 4.5 ? heading() : QColor(255, 130, 120);
+}
 
 QFont makeFont(const QString &family, int pixels, bool bold)
 {
@@ -20,66 +27,61 @@ QFont makeFont(const QString &family, int pixels, bool bold)
 
 void fillBackground(QWidget *w, const QColor &color)
 {
+    ::fillBackground(w, color);
     QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, color);
     pal.setColor(QPalette::Base, color);
     w->setPalette(pal);
-    w->setAutoFillBackground(true);
 }
 
 void setTextColor(QWidget *w, const QColor &color)
 {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, color);
-    pal.setColor(QPalette::Text, color);
-    w->setPalette(pal);
+    setTextColour(w, color);
 }
 
-QLabel *label(QWidget *parent, const char *name, const QString &text, const QRect &geometry)
+QLabel *label(QWidget *parent, const char *name, const QString &text)
 {
     auto *l = new QLabel(text, parent);
     l->setObjectName(QLatin1String(name));
     l->setAccessibleName(text);
     l->setTextFormat(Qt::PlainText);
-    l->setGeometry(geometry);
     return l;
 }
 
-QLineEdit *edit(QWidget *parent, const char *name, const QString &accessibleName,
-                const QRect &geometry, bool password)
+QLineEdit *edit(QWidget *parent, const char *name, const QString &accessibleName, bool password)
 {
     auto *e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
     e->setAccessibleName(accessibleName);
-    e->setGeometry(geometry);
     if (password) {
-        e->setEchoMode(QLineEdit::Password);
-        e->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 8226; }"));
+        showBullets(e);
     }
     return e;
 }
 
-QLineEdit *labelledEdit(QWidget *parent, const char *name, const QString &labelText, int left,
-                        int top, int width, bool password)
+QLineEdit *labelledEdit(QBoxLayout *layout, QWidget *parent, const char *name,
+                        const QString &labelText, bool password)
 {
     const QFont arial = makeFont(QStringLiteral("Arial"), 13);
-    auto *l = label(parent, "", labelText, QRect(left, top, width, 16));
+    auto *l = label(parent, "", labelText);
     l->setObjectName(QLatin1String(name) + QStringLiteral("Label"));
     l->setFont(arial);
-    QLineEdit *e = edit(parent, name, labelText, QRect(left, top + 18, width, 21), password);
+    QLineEdit *e = edit(parent, name, labelText, password);
     e->setFont(arial);
     l->setBuddy(e);
+    layout->addWidget(l);
+    layout->addSpacing(2);
+    layout->addWidget(e);
     return e;
 }
 
-QPushButton *button(QWidget *parent, const char *name, const QString &text, const QRect &geometry)
+QPushButton *button(QWidget *parent, const char *name, const QString &text, const QSize &size)
 {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(QLatin1String(name));
     QString plain = text;
     b->setAccessibleName(plain.remove(QLatin1Char('&')));
     b->setAutoDefault(false);
-    b->setGeometry(geometry);
+    b->setMinimumSize(size);
     return b;
 }
 
@@ -97,52 +99,46 @@ QStringList questionNote()
             QStringLiteral("answer this question.")};
 }
 
-QPlainTextEdit *noteBox(QWidget *parent, const char *name, const QStringList &lines,
-                        const QRect &geometry)
+QString flowing(const QStringList &lines)
 {
-    auto *m = new QPlainTextEdit(parent);
-    m->setObjectName(QLatin1String(name));
-    m->setPlainText(lines.join(QLatin1Char('\n')));
-    m->setReadOnly(true);
-    m->setFocusPolicy(Qt::NoFocus);
-    m->setFrameShape(QFrame::NoFrame);
-    m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QString text;
+    for (const QString &line : lines)
+        text += line.isEmpty() ? QStringLiteral("\n\n") : line;
+    return text;
+}
+
+QLabel *noteBox(QWidget *parent, const char *name, const QStringList &lines, const QSize &size)
+{
+    auto *m = label(parent, name, flowing(lines));
     m->setAccessibleName(lines.join(QString()).simplified());
-    m->setGeometry(geometry);
-    QPalette pal = m->palette();
-    pal.setColor(QPalette::Base, noteColour());
-    m->setPalette(pal);
+    m->setWordWrap(true);
+    m->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m->setMargin(4);
+    m->setMinimumSize(size);
+    PromptLook::fillBackground(m, noteColour());
     return m;
 }
 
-ClickLabel *forgotLabel(QWidget *parent, const QRect &geometry)
+LinkButton *forgotLabel(QWidget *parent)
 {
-    auto *l = new ClickLabel(parent);
+    auto *l = new LinkButton(QStringLiteral("Click here if you forgot your password"), parent);
     l->setObjectName(QStringLiteral("lblForgot"));
-    const QString text = QStringLiteral("Click here if you forgot your password");
-    l->setText(text);
-    l->setAccessibleName(text);
-    l->setTextFormat(Qt::PlainText);
-    l->setAlignment(Qt::AlignCenter);
     QFont f = makeFont(QStringLiteral("MS Sans Serif"), 13);
     f.setUnderline(true);
     l->setFont(f);
-    setTextColor(l, Qt::blue);
-    l->setGeometry(geometry);
     return l;
 }
 
-QLabel *picture(QWidget *parent, const char *name, const QRect &geometry)
+QLabel *picture(QWidget *parent, const char *name, const QSize &size)
 {
     auto *l = new QLabel(parent);
     l->setObjectName(QLatin1String(name));
     l->setAccessibleName(QStringLiteral("Wisplet"));
-    l->setGeometry(geometry);
+    l->setFixedSize(size);
     l->setAlignment(Qt::AlignCenter);
     const QPixmap art(QStringLiteral(":/wisplet/wisplet.svg"));
     if (!art.isNull())
-        l->setPixmap(art.scaled(geometry.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        l->setPixmap(art.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     return l;
 }
 

@@ -5,7 +5,6 @@
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 
 // The set-password dialog: the new password twice, the security question and its answer. OK
@@ -20,11 +19,11 @@ public:
     QFrame *passwordPanel() const { return m_passwordPanel; }
     QLineEdit *passwordBox() const { return m_passwordBox; }
     QLineEdit *passwordAgainBox() const { return m_passwordAgainBox; }
-    QPlainTextEdit *passwordNoteBox() const { return m_passwordNoteBox; }
+    QLabel *passwordNoteBox() const { return m_passwordNoteBox; }
     QFrame *questionPanel() const { return m_questionPanel; }
     QLineEdit *questionBox() const { return m_questionBox; }
     QLineEdit *answerBox() const { return m_answerBox; }
-    QPlainTextEdit *questionNoteBox() const { return m_questionNoteBox; }
+    QLabel *questionNoteBox() const { return m_questionNoteBox; }
     QPushButton *okButton() const { return m_okButton; }
     QPushButton *cancelButton() const { return m_cancelButton; }
 
@@ -37,11 +36,11 @@ private:
     QFrame *m_passwordPanel;
     QLineEdit *m_passwordBox;
     QLineEdit *m_passwordAgainBox;
-    QPlainTextEdit *m_passwordNoteBox;
+    QLabel *m_passwordNoteBox;
     QFrame *m_questionPanel;
     QLineEdit *m_questionBox;
     QLineEdit *m_answerBox;
-    QPlainTextEdit *m_questionNoteBox;
+    QLabel *m_questionNoteBox;
     QPushButton *m_okButton;
     QPushButton *m_cancelButton;
 };

@@ -5,6 +5,9 @@
 #include "platform/HandlerGuard.h"
 #include "platform/ModalResult.h"
 #include "platform/Notices.h"
+#include "platform/ui/StartSize.h"
+
+#include <QBoxLayout>
 #include "platform/Text.h"
 
 #include <QFrame>
@@ -18,24 +21,43 @@ SiteTitleDialog::SiteTitleDialog(QWidget *parent)
     using namespace PromptLook;
     setObjectName(QStringLiteral("dlgGetTitle"));
     setWindowTitle(QStringLiteral("Enter Title"));
-    setFixedSize(437, 182);
     setFont(makeFont(QStringLiteral("Verdana"), 19));
 
     m_bevel = new QFrame(this);
     m_bevel->setObjectName(QStringLiteral("Bevel1"));
     m_bevel->setAccessibleName(QStringLiteral("Title"));
     m_bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    m_bevel->setGeometry(8, 8, 421, 121);
-    m_promptLabel = label(this, "Label1", QStringLiteral("Please enter a title for this web site"),
-                   QRect(16, 20, 405, 26));
+    m_bevel->setMinimumSize(421, 121);
+    m_promptLabel = label(m_bevel, "Label1", QStringLiteral("Please enter a title for this web site"));
     m_promptLabel->setFont(makeFont(QStringLiteral("Verdana"), 19, true));
-    setTextColor(m_promptLabel, heading());
-    m_titleBox = edit(this, "edTitle", m_promptLabel->text(), QRect(16, 64, 405, 30), false);
+    m_promptLabel->setWordWrap(true);
+    setTextColor(m_promptLabel, headingOn(palette().color(QPalette::Window)));
+    m_titleBox = edit(m_bevel, "edTitle", m_promptLabel->text(), false);
     m_titleBox->setFont(makeFont(QStringLiteral("Verdana"), 16));
+    m_titleBox->setMinimumHeight(30);
     m_promptLabel->setBuddy(m_titleBox);
-    m_okButton = button(this, "OKBtn", QStringLiteral("OK"), QRect(128, 140, 86, 32));
+    auto *inside = new QVBoxLayout(m_bevel);
+    inside->setContentsMargins(8, 12, 8, 12);
+    inside->setSpacing(12);
+    inside->addWidget(m_promptLabel);
+    inside->addWidget(m_titleBox);
+    inside->addStretch(1);
+    m_okButton = button(this, "OKBtn", QStringLiteral("OK"), QSize(86, 32));
     m_okButton->setDefault(true);
-    m_cancelButton = button(this, "CancelBtn", QStringLiteral("Cancel"), QRect(224, 140, 86, 32));
+    m_cancelButton = button(this, "CancelBtn", QStringLiteral("Cancel"), QSize(86, 32));
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 8, 8, 10);
+    column->setSpacing(11);
+    column->addWidget(m_bevel, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    buttons->addStretch(1);
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(m_cancelButton);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    startAt(this, QSize(437, 182));
 
     connect(m_okButton, &QPushButton::clicked, this,
             [this] { HandlerGuard::run([this] { confirmTitle(); }); });

@@ -5,12 +5,14 @@
 #include "platform/HandlerGuard.h"
 #include "platform/ModalResult.h"
 #include "platform/ui/ShowModal.h"
+#include "platform/ui/StartSize.h"
+
+#include <QBoxLayout>
 
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTextEdit>
 
 UnknownPageDialog::UnknownPageDialog(QWidget *parent)
     : QDialog(parent)
@@ -18,13 +20,11 @@ UnknownPageDialog::UnknownPageDialog(QWidget *parent)
     using namespace PromptLook;
     setObjectName(QStringLiteral("fParentPass"));
     setWindowTitle(QStringLiteral("Unknown Web Page"));
-    setFixedSize(640, 184);
     setFont(makeFont(QStringLiteral("Verdana"), 16, true));
     fillBackground(this, background());
 
-    m_pictureLabel = picture(this, "Image1", QRect(8, 8, 80, 80));
-    m_warningLabel = label(this, "lblWarning", QStringLiteral("Wisplet doesn't know this web page:"),
-                       QRect(96, 6, 349, 24));
+    m_pictureLabel = picture(this, "Image1", QSize(80, 80));
+    m_warningLabel = label(this, "lblWarning", QStringLiteral("Wisplet doesn't know this web page:"));
     m_warningLabel->setAlignment(Qt::AlignCenter);
     m_warningLabel->setFont(makeFont(QStringLiteral("Verdana"), 17, true));
     setTextColor(m_warningLabel, heading());
@@ -32,19 +32,23 @@ UnknownPageDialog::UnknownPageDialog(QWidget *parent)
     m_addressPanel = new QFrame(this);
     m_addressPanel->setObjectName(QStringLiteral("Panel1"));
     m_addressPanel->setAccessibleName(QStringLiteral("Web page address"));
-    m_addressPanel->setGeometry(96, 34, 349, 50);
+    m_addressPanel->setMinimumSize(349, 50);
     fillBackground(m_addressPanel, QColor(255, 245, 197));
     // Plain text, so an "&" in the address shows as itself.
-    m_addressLabel = label(m_addressPanel, "lblURL", QString(), QRect(4, 4, 341, 42));
-    m_addressLabel->setAccessibleName(QStringLiteral("Web page address"));
+    m_addressLabel = label(m_addressPanel, "lblURL", QString());
+    m_addressLabel->setAccessibleName(QString());
+    m_addressLabel->setAccessibleDescription(QStringLiteral("Web page address"));
     m_addressLabel->setFont(makeFont(QStringLiteral("Verdana"), 11));
     m_addressLabel->setWordWrap(true);
     m_addressLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setTextColor(m_addressLabel, Qt::black);
+    auto *address = new QVBoxLayout(m_addressPanel);
+    address->setContentsMargins(4, 4, 4, 4);
+    address->addWidget(m_addressLabel);
 
-    m_passwordNeededLabel = label(this, "Label2", QStringLiteral("You will need the password to approve it."),
-                   QRect(96, 88, 349, 24));
+    m_passwordNeededLabel = label(this, "Label2", QStringLiteral("You will need the password to approve it."));
     m_passwordNeededLabel->setAlignment(Qt::AlignCenter);
+    m_passwordNeededLabel->setWordWrap(true);
     m_passwordNeededLabel->setFont(makeFont(QStringLiteral("Verdana"), 17));
     setTextColor(m_passwordNeededLabel, heading());
 
@@ -59,24 +63,13 @@ UnknownPageDialog::UnknownPageDialog(QWidget *parent)
                               QStringLiteral("Ask an adult to help you "),
                               QStringLiteral("decide if you should view "),
                               QStringLiteral("it.")};
-    m_explanationText = new QTextEdit(this);
-    m_explanationText->setObjectName(QStringLiteral("RichEdit1"));
-    m_explanationText->setAccessibleName(note.join(QString()).simplified());
-    m_explanationText->setPlainText(note.join(QLatin1Char('\n')));
-    m_explanationText->setReadOnly(true);
-    m_explanationText->setFocusPolicy(Qt::NoFocus);
+    m_explanationText = noteBox(this, "RichEdit1", note, QSize(176, 168));
     m_explanationText->setFont(makeFont(QStringLiteral("Verdana"), 11));
-    m_explanationText->setGeometry(456, 8, 176, 168);
-    QPalette pal = m_explanationText->palette();
-    pal.setColor(QPalette::Base, noteColour());
-    m_explanationText->setPalette(pal);
 
-    m_approveButton =
-        button(this, "btnApprove", QStringLiteral("&Approve It"), QRect(96, 128, 112, 36));
-    m_cancelButton = button(this, "btnCancel", QStringLiteral("&Ignore it"), QRect(216, 128, 112, 36));
+    m_approveButton = button(this, "btnApprove", QStringLiteral("&Approve It"), QSize(112, 36));
+    m_cancelButton = button(this, "btnCancel", QStringLiteral("&Ignore it"), QSize(112, 36));
     // No adult at hand: the page waits in the request list for a parent.
-    m_askLaterButton =
-        button(this, "btnAskLater", QStringLiteral("Ask &later"), QRect(336, 128, 112, 36));
+    m_askLaterButton = button(this, "btnAskLater", QStringLiteral("Ask &later"), QSize(112, 36));
     m_cancelButton->setDefault(true);
     setTabOrder(m_cancelButton, m_approveButton);
     setTabOrder(m_approveButton, m_askLaterButton);
@@ -84,6 +77,31 @@ UnknownPageDialog::UnknownPageDialog(QWidget *parent)
         m_askedLater = true;
         reject();
     });
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 6, 8, 8);
+    row->setSpacing(8);
+    row->addWidget(m_pictureLabel, 0, Qt::AlignTop);
+    auto *middle = new QVBoxLayout;
+    middle->setSpacing(4);
+    middle->addWidget(m_warningLabel);
+    middle->addWidget(m_addressPanel);
+    middle->addWidget(m_passwordNeededLabel);
+    middle->addStretch(1);
+    middle->addSpacing(12);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    buttons->addWidget(m_approveButton);
+    buttons->addWidget(m_cancelButton);
+    buttons->addWidget(m_askLaterButton);
+    buttons->addStretch(1);
+    middle->addLayout(buttons);
+    middle->addSpacing(12);
+    row->addLayout(middle, 1);
+    row->addSpacing(3);
+    row->addWidget(m_explanationText, 0, Qt::AlignTop);
+    startAt(this, QSize(640, 184));
 
     connect(m_approveButton, &QPushButton::clicked, this,
             [this] { HandlerGuard::run([this] { askForApproval(); }); });

@@ -8,7 +8,7 @@ class ApprovalDialog;
 class QFrame;
 class QLabel;
 class QPushButton;
-class QTextEdit;
+
 
 // "Unknown Web Page": tells the child that a page is not known and lets an adult approve it.
 // Closes with mrOk once an adult approved the page (approval() says how) or with mrCancel.
@@ -23,7 +23,7 @@ public:
     QFrame *addressPanel() const { return m_addressPanel; }
     QLabel *addressLabel() const { return m_addressLabel; }
     QLabel *passwordNeededLabel() const { return m_passwordNeededLabel; }
-    QTextEdit *explanationText() const { return m_explanationText; }
+    QLabel *explanationText() const { return m_explanationText; }
     QPushButton *approveButton() const { return m_approveButton; }
     QPushButton *cancelButton() const { return m_cancelButton; }
     QPushButton *askLaterButton() const { return m_askLaterButton; }
@@ -46,7 +46,7 @@ private:
     QFrame *m_addressPanel;
     QLabel *m_addressLabel;
     QLabel *m_passwordNeededLabel;
-    QTextEdit *m_explanationText;
+    QLabel *m_explanationText;
     QPushButton *m_approveButton;
     QPushButton *m_cancelButton;
     QPushButton *m_askLaterButton;

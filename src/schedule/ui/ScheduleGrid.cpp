@@ -1,5 +1,8 @@
 #include "schedule/ui/ScheduleGrid.h"
 
+#include "schedule/ui/ScheduleGridAccess.h"
+
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -53,6 +56,30 @@ ScheduleGrid::ScheduleGrid(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    ScheduleGridAccess::install();
+}
+
+QString ScheduleGrid::cellText(int col, int row) const
+{
+    return onDescribeCell ? onDescribeCell(col, row) : QString();
+}
+
+void ScheduleGrid::selectionMoved()
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(this);
+    if (!grid)
+        return;
+    QAccessibleEvent within(this, QAccessible::SelectionWithin);
+    QAccessible::updateAccessibility(&within);
+    if (!hasFocus())
+        return;
+    if (QAccessibleTableInterface *table = grid->tableInterface())
+        if (QAccessibleInterface *cell = table->cellAt(m_focusRow - 1, m_focusCol - 1)) {
+            QAccessibleEvent focus(cell, QAccessible::Focus);
+            QAccessible::updateAccessibility(&focus);
+        }
 }
 
 QSize ScheduleGrid::sizeHint() const
@@ -98,6 +125,7 @@ void ScheduleGrid::setSelection(const ScheduleGridLayout::Block &block)
         m_anchorRow = m_focusRow = block.top;
     }
     update();
+    selectionMoved();
 }
 
 void ScheduleGrid::invalidateCell(int col, int row)
@@ -146,6 +174,7 @@ void ScheduleGrid::selectFromAnchor(int col, int row)
     m_selection = {qMin(m_anchorCol, col), qMin(m_anchorRow, row), qMax(m_anchorCol, col),
                    qMax(m_anchorRow, row)};
     update();
+    selectionMoved();
 }
 
 void ScheduleGrid::mousePressEvent(QMouseEvent *event)

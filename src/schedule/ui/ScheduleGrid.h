@@ -12,6 +12,7 @@ class QPainter;
 // its window through onDrawCell. The mouse selects a block by dragging (header cells cannot be
 // selected) and resizes columns and rows by dragging their header lines; the arrow keys move
 // the selection and, with Shift, widen it. Key releases and double clicks go to the window.
+// Screen readers see a table (ScheduleGridAccess): a row for each day, a column for each hour.
 class ScheduleGrid : public QWidget {
     Q_OBJECT
 public:
@@ -31,6 +32,12 @@ public:
     void invalidateCell(int col, int row);
 
     std::function<void(QPainter &painter, int col, int row, const QRect &rect)> onDrawCell;
+    // What a cell says to a screen reader: a header's caption ("Mon", "7:00"), a slot's state.
+    std::function<QString(int col, int row)> onDescribeCell;
+    QString cellText(int col, int row) const;
+    // The cell the keyboard is on.
+    int focusCol() const { return m_focusCol; }
+    int focusRow() const { return m_focusRow; }
 
     QSize sizeHint() const override;
 
@@ -48,6 +55,8 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
+    // Tells screen readers the selection and the keyboard's cell moved.
+    void selectionMoved();
     enum class Drag { None, Select, ResizeCol, ResizeRow };
     // The header line near a point: the column or row whose right or bottom edge it is, or -1.
     int colLineAt(const QPoint &pos) const;

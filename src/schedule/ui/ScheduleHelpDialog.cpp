@@ -2,6 +2,9 @@
 
 #include "parent/ui/PromptLook.h"
 #include "platform/ui/FillBackground.h"
+#include "platform/ui/StartSize.h"
+
+#include <QBoxLayout>
 
 #include <QLabel>
 #include <QPushButton>
@@ -31,7 +34,6 @@ ScheduleHelpDialog::ScheduleHelpDialog(QWidget *parent)
 {
     setObjectName(QStringLiteral("fHelpSched"));
     setWindowTitle(QStringLiteral("How to Set the Schedule"));
-    setFixedSize(424, 302);
     fillBackground(this, PromptLook::background());
     QFont verdana(QStringLiteral("Verdana"));
     verdana.setPixelSize(12);
@@ -44,8 +46,7 @@ ScheduleHelpDialog::ScheduleHelpDialog(QWidget *parent)
     heading.setPixelSize(16);
     heading.setBold(true);
     m_headingLabel->setFont(heading);
-    m_headingLabel->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
-    m_headingLabel->setGeometry(16, 10, 392, 24);
+    setTextColour(m_headingLabel, PromptLook::heading());
 
     m_helpText = new QTextEdit(this);
     m_helpText->setObjectName(QStringLiteral("RichEdit1"));
@@ -53,13 +54,25 @@ ScheduleHelpDialog::ScheduleHelpDialog(QWidget *parent)
     m_helpText->setReadOnly(true);
     m_helpText->setAcceptRichText(false);
     m_helpText->setPlainText(helpLines().join(QLatin1Char('\n')));
-    m_helpText->setStyleSheet(QStringLiteral("background-color: rgb(233, 218, 150);"));
-    m_helpText->setGeometry(16, 42, 392, 206);
+    QPalette note = m_helpText->palette();
+    setReadableColours(note, PromptLook::noteColour());
+    note.setColor(QPalette::Base, PromptLook::noteColour());
+    m_helpText->setPalette(note);
+    m_helpText->setMinimumSize(392, 206);
 
     m_okButton = new QPushButton(QStringLiteral("OK"), this);
     m_okButton->setObjectName(QStringLiteral("Button1"));
     m_okButton->setAccessibleName(QStringLiteral("OK"));
     m_okButton->setDefault(true);
-    m_okButton->setGeometry(172, 260, 80, 28);
+    m_okButton->setMinimumSize(80, 28);
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 10, 16, 14);
+    column->setSpacing(8);
+    column->addWidget(m_headingLabel);
+    column->addWidget(m_helpText, 1);
+    column->addSpacing(4);
+    column->addWidget(m_okButton, 0, Qt::AlignHCenter);
+    startAt(this, QSize(424, 302));
 }

@@ -19,6 +19,7 @@
 #include "platform/Notices.h"
 #include "platform/ui/CenterOnScreen.h"
 #include "platform/ui/FillBackground.h"
+#include "platform/ui/PasswordBox.h"
 #include "platform/ui/ShowModal.h"
 #include "schedule/ScheduleGuard.h"
 #include "schedule/WeeklySchedule.h"
@@ -81,7 +82,7 @@ QLineEdit *passwordEdit(QWidget *parent, const char *name, const QString &label)
 {
     QLineEdit *e = edit(parent, name, label);
     e->setEchoMode(QLineEdit::Password);
-    e->setStyleSheet(QStringLiteral("lineedit-password-character: 8226;"));
+    showBullets(e);
     return e;
 }
 
@@ -282,6 +283,23 @@ void SettingsDialog::drawScheduleCell(QPainter &canvas, int col, int row, const 
         return;
     }
     drawCenteredText(ScheduleGridLayout::rowTitle(row), canvas, rect, Qt::black, headerColour);
+}
+
+QString SettingsDialog::describeScheduleCell(int col, int row) const
+{
+    if (row == 0 && col >= 1)
+        return QStringLiteral("%1:00").arg(ScheduleGridLayout::colToHour(col) % 24);
+    if (col == 0)
+        return row == 0 ? QString() : ScheduleGridLayout::rowTitle(row);
+    const int state = m_sched ? (m_sched->slot(row, colToHour(col)) & 127) : slotAllowed;
+    switch (state) {
+    case slotDisallowed:
+        return QStringLiteral("locked");
+    case slotTempAllowed:
+        return QStringLiteral("allowed for now");
+    default:
+        return QStringLiteral("allowed");
+    }
 }
 
 void SettingsDialog::setSelection(quint8 value)
@@ -582,14 +600,15 @@ void SettingsDialog::buildWindow()
     heading.setPixelSize(28);
     heading.setBold(true);
     m_headingLabel->setFont(heading);
-    m_headingLabel->setStyleSheet(QStringLiteral("color: rgb(255, 17, 0);"));
+    setTextColour(m_headingLabel, PromptLook::heading());
     m_headingLabel->setGeometry(16, 6, 400, 36);
 
     m_subHeadingLabel = label(this, "lblSubHeading", QStringLiteral("Configure your browser"));
     QFont sub = base;
     sub.setPixelSize(14);
     m_subHeadingLabel->setFont(sub);
-    m_subHeadingLabel->setStyleSheet(QStringLiteral("color: rgb(153, 153, 153);"));
+    // A grey dark enough to read (5:1 and more) on the window's ground.
+    setTextColour(m_subHeadingLabel, QColor(90, 90, 90));
     m_subHeadingLabel->setGeometry(18, 42, 400, 20);
 
     m_logo = new QLabel(this);
@@ -676,6 +695,7 @@ void SettingsDialog::buildScheduleTab()
     m_scheduleGrid->onDrawCell = [this](QPainter &p, int c, int r, const QRect &rect) {
         drawScheduleCell(p, c, r, rect);
     };
+    m_scheduleGrid->onDescribeCell = [this](int c, int r) { return describeScheduleCell(c, r); };
     connect(m_scheduleGrid, &ScheduleGrid::doubleClicked, this, guarded([this] { handleGridDoubleClick(); }));
     connect(m_scheduleGrid, &ScheduleGrid::keyReleased, this, [this](int key, Qt::KeyboardModifiers m) {
         HandlerGuard::run([&] { handleGridKeyUp(key, m); });

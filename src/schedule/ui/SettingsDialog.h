@@ -59,6 +59,8 @@ public:
                                  const QColor &textColour, const QColor &backColour);
 
     // Handlers.
+    // A cell's words for a screen reader: an hour ("7:00"), a day ("Mon"), a state ("allowed").
+    QString describeScheduleCell(int col, int row) const;
     void drawScheduleCell(QPainter &canvas, int col, int row, const QRect &rect);
     void handleGridDoubleClick();
     void handleGridKeyUp(int key, Qt::KeyboardModifiers modifiers);

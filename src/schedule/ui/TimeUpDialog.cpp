@@ -2,6 +2,7 @@
 
 #include "platform/ActivityLog.h"
 #include "parent/ParentAccess.h"
+#include "parent/ui/LinkButton.h"
 #include "parent/ui/ParentPrompts.h"
 #include "parent/ui/PromptLook.h"
 #include "platform/Clock.h"
@@ -13,10 +14,13 @@
 #include "platform/ui/FillBackground.h"
 #include "platform/ui/PageHold.h"
 #include "platform/ui/ShowModal.h"
+#include "platform/ui/PasswordBox.h"
+#include "platform/ui/StartSize.h"
 #include "schedule/ScheduleEnforcement.h"
 #include "schedule/ui/ScheduleArt.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -44,35 +48,29 @@ TimeUpDialog::TimeUpDialog(QWidget *parent)
 {
     setObjectName(QStringLiteral("fTimePass"));
     setWindowTitle(QStringLiteral("Time is Up!"));
-    setFixedSize(421, 292);
     fillBackground(this, PromptLook::background());
 
     QFont bold(QStringLiteral("Verdana"));
     bold.setPixelSize(13);
     bold.setBold(true);
-    const QString warningColour = QStringLiteral("color: rgb(255, 17, 0);");
 
     m_pictureLabel = new QLabel(this);
     m_pictureLabel->setObjectName(QStringLiteral("Image1"));
     m_pictureLabel->setAccessibleName(QStringLiteral("Time is up"));
     m_pictureLabel->setPixmap(ScheduleArt::pixmap(QStringLiteral("timeUp"), QSize(87, 87)));
-    m_pictureLabel->setGeometry(8, 8, 87, 87);
+    m_pictureLabel->setFixedSize(87, 87);
 
     m_warningLabel = label(this, "lblWarning", QStringLiteral("Your time is up. "), bold);
-    m_warningLabel->setStyleSheet(warningColour);
+    setTextColour(m_warningLabel, PromptLook::heading());
     m_warningLabel->setAlignment(Qt::AlignCenter);
-    m_warningLabel->setGeometry(100, 24, 300, 20);
 
     m_closingLabel = label(this, "Label3", QStringLiteral("Wisplet will now close."), bold);
-    m_closingLabel->setStyleSheet(warningColour);
+    setTextColour(m_closingLabel, PromptLook::heading());
     m_closingLabel->setAlignment(Qt::AlignCenter);
-    m_closingLabel->setGeometry(100, 50, 300, 20);
 
     m_moreTimeLabel = label(this, "Label2", QStringLiteral("Want a bit more time?"), bold);
-    m_moreTimeLabel->setGeometry(24, 110, 380, 20);
 
     m_extendLabel = label(this, "Label4", QStringLiteral("To extend surfing time by"), bold);
-    m_extendLabel->setGeometry(24, 142, 210, 22);
 
     m_minutesBox = new QComboBox(this);
     m_minutesBox->setObjectName(QStringLiteral("cbTime"));
@@ -82,51 +80,88 @@ TimeUpDialog::TimeUpDialog(QWidget *parent)
     m_minutesBox->setMaxVisibleItems(4);
     m_minutesBox->addItems(
         {QStringLiteral("15"), QStringLiteral("30"), QStringLiteral("45"), QStringLiteral("60")});
-    m_minutesBox->setGeometry(238, 140, 60, 24);
+    // Wide enough for "60" in any font: a narrow box scrolled "15" to show ".5".
+    m_minutesBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_minutesBox->setMinimumContentsLength(3);
+    m_minutesBox->setMinimumSize(60, 24);
 
     m_minutesLabel = label(this, "Label1", QStringLiteral("minutes,"), bold);
-    m_minutesLabel->setGeometry(304, 142, 90, 22);
 
     m_actionLabel = label(this, "lblAction", QStringLiteral("enter password:"), bold);
-    m_actionLabel->setGeometry(24, 176, 150, 22);
 
     m_passwordBox = new QLineEdit(this);
     m_passwordBox->setObjectName(QStringLiteral("edPassword"));
     m_passwordBox->setAccessibleName(QStringLiteral("enter password:"));
     m_passwordBox->setEchoMode(QLineEdit::Password);
-    m_passwordBox->setStyleSheet(QStringLiteral("lineedit-password-character: 8226;"));
-    m_passwordBox->setGeometry(178, 174, 180, 24);
+    showBullets(m_passwordBox);
+    m_passwordBox->setMinimumSize(180, 24);
     m_passwordBox->installEventFilter(this);
 
     m_forgotPasswordLink =
-        new QLabel(QStringLiteral("Click here if you forgot your password"), this);
+        new LinkButton(QStringLiteral("Click here if you forgot your password"), this);
     m_forgotPasswordLink->setObjectName(QStringLiteral("lblForgot"));
-    m_forgotPasswordLink->setAccessibleName(m_forgotPasswordLink->text());
-    m_forgotPasswordLink->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
     QFont link(QStringLiteral("Verdana"));
     link.setPixelSize(11);
     link.setUnderline(true);
     m_forgotPasswordLink->setFont(link);
-    m_forgotPasswordLink->setAlignment(Qt::AlignCenter);
-    m_forgotPasswordLink->setCursor(Qt::PointingHandCursor);
-    m_forgotPasswordLink->setGeometry(24, 206, 372, 18);
-    m_forgotPasswordLink->installEventFilter(this);
 
     m_continueButton = new QPushButton(QStringLiteral("&Continue"), this);
     m_continueButton->setObjectName(QStringLiteral("btnContinue"));
     m_continueButton->setAccessibleName(QStringLiteral("Continue"));
     m_continueButton->setDefault(true);
-    m_continueButton->setGeometry(110, 244, 95, 30);
+    m_continueButton->setMinimumSize(95, 30);
 
     m_cancelButton = new QPushButton(QStringLiteral("E&xit"), this);
     m_cancelButton->setObjectName(QStringLiteral("bbtnCancel"));
     m_cancelButton->setAccessibleName(QStringLiteral("Exit"));
     m_cancelButton->setAutoDefault(false);
-    m_cancelButton->setGeometry(216, 244, 95, 30);
+    m_cancelButton->setMinimumSize(95, 30);
 
     setTabOrder(m_passwordBox, m_continueButton);
     setTabOrder(m_continueButton, m_cancelButton);
     setTabOrder(m_cancelButton, m_minutesBox);
+    setTabOrder(m_minutesBox, m_forgotPasswordLink);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 8, 17, 18);
+    column->setSpacing(8);
+    auto *top = new QHBoxLayout;
+    top->addWidget(m_pictureLabel);
+    auto *warning = new QVBoxLayout;
+    warning->addStretch(1);
+    warning->addWidget(m_warningLabel);
+    warning->addWidget(m_closingLabel);
+    warning->addStretch(1);
+    top->addLayout(warning, 1);
+    column->addLayout(top);
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(16, 0, 0, 0);
+    body->setSpacing(10);
+    body->addWidget(m_moreTimeLabel);
+    auto *extend = new QHBoxLayout;
+    extend->addWidget(m_extendLabel);
+    extend->addWidget(m_minutesBox);
+    extend->addWidget(m_minutesLabel);
+    extend->addStretch(1);
+    body->addLayout(extend);
+    auto *password = new QHBoxLayout;
+    password->addWidget(m_actionLabel);
+    password->addWidget(m_passwordBox);
+    password->addStretch(1);
+    body->addLayout(password);
+    body->addWidget(m_forgotPasswordLink);
+    column->addLayout(body);
+    column->addStretch(1);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(11);
+    buttons->addStretch(1);
+    buttons->addWidget(m_continueButton);
+    buttons->addWidget(m_cancelButton);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    startAt(this, QSize(421, 292));
+    connect(m_forgotPasswordLink, &LinkButton::clicked, this,
+            [this] { HandlerGuard::run([this] { showForgottenPassword(m_securityQuestionDialog); }); });
 
     connect(m_continueButton, &QPushButton::clicked, this, [this] { continueWithExtraTime(); });
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { done(mrCancel); });
@@ -232,9 +267,6 @@ bool TimeUpDialog::eventFilter(QObject *watched, QEvent *event)
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             logEvent(QStringLiteral("------edPasswordKeyUp event"));
-    } else if (watched == m_forgotPasswordLink && event->type() == QEvent::MouseButtonRelease) {
-        HandlerGuard::run([this] { showForgottenPassword(m_securityQuestionDialog); });
-        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

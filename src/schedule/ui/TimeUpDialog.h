@@ -10,6 +10,7 @@
 class PageHold;
 class QComboBox;
 class QTimer;
+class LinkButton;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -51,7 +52,7 @@ public:
     QLabel *minutesLabel() const { return m_minutesLabel; }
     QLabel *actionLabel() const { return m_actionLabel; }
     QLineEdit *passwordBox() const { return m_passwordBox; }
-    QLabel *forgotPasswordLink() const { return m_forgotPasswordLink; }
+    LinkButton *forgotPasswordLink() const { return m_forgotPasswordLink; }
     QPushButton *continueButton() const { return m_continueButton; }
     QPushButton *cancelButton() const { return m_cancelButton; }
 
@@ -83,7 +84,7 @@ private:
     QLabel *m_minutesLabel;
     QLabel *m_actionLabel;
     QLineEdit *m_passwordBox;
-    QLabel *m_forgotPasswordLink;
+    LinkButton *m_forgotPasswordLink;
     QPushButton *m_continueButton;
     QPushButton *m_cancelButton;
 };

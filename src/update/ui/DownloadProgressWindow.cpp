@@ -2,19 +2,17 @@
 
 #include "platform/HandlerGuard.h"
 #include "platform/ui/FillBackground.h"
+#include "platform/ui/StartSize.h"
+
+#include <QBoxLayout>
 
 #include <QFontDatabase>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <climits>
 
 namespace {
-// The client area the positions below were laid out in.
-constexpr int designWidth = 484;
-constexpr int designHeight = 156;
-
 QFont verdana(int pixels, bool bold)
 {
     QFont f(QStringLiteral("Verdana"));
@@ -37,6 +35,7 @@ DownloadProgressWindow::DownloadProgressWindow(QWidget *parent)
     m_titleLabel->setObjectName(QStringLiteral("lblTitle"));
     m_titleLabel->setAccessibleName(m_titleLabel->text());
     m_titleLabel->setAlignment(Qt::AlignCenter);
+    m_titleLabel->setWordWrap(true);
 
     m_progressBar = new QProgressBar(this);
     m_progressBar->setObjectName(QStringLiteral("ProgressBar"));
@@ -45,7 +44,8 @@ DownloadProgressWindow::DownloadProgressWindow(QWidget *parent)
 
     m_progressLabel = new QLabel(this);
     m_progressLabel->setObjectName(QStringLiteral("lblProgress"));
-    m_progressLabel->setAccessibleName(QStringLiteral("Progress"));
+    // A screen reader reads the label's changing text as its name; what it is, is its description.
+    m_progressLabel->setAccessibleDescription(QStringLiteral("Progress"));
     m_progressLabel->setAlignment(Qt::AlignCenter);
     QFont system = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     system.setPixelSize(11);
@@ -54,7 +54,8 @@ DownloadProgressWindow::DownloadProgressWindow(QWidget *parent)
 
     m_statusLabel = new QLabel(this);
     m_statusLabel->setObjectName(QStringLiteral("lblStatus"));
-    m_statusLabel->setAccessibleName(QStringLiteral("Status"));
+    m_statusLabel->setAccessibleDescription(QStringLiteral("Status"));
+    m_statusLabel->setWordWrap(true);
     m_statusLabel->setAlignment(Qt::AlignCenter);
     m_statusLabel->setFont(verdana(13, false));
 
@@ -64,8 +65,26 @@ DownloadProgressWindow::DownloadProgressWindow(QWidget *parent)
     connect(m_cancelButton, &QPushButton::clicked, this,
             [this] { HandlerGuard::run([this] { cancelDownload(); }); });
 
-    resize(designWidth, designHeight);
-    placeControls();
+    m_progressBar->setFixedHeight(13);
+    m_cancelButton->setMinimumSize(73, 23);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 16, 6, 6);
+    column->setSpacing(5);
+    column->addWidget(m_titleLabel);
+    auto *bar = new QHBoxLayout;
+    bar->setContentsMargins(16, 0, 19, 0);
+    bar->addWidget(m_progressBar);
+    column->addLayout(bar);
+    column->addStretch(1);
+    column->addWidget(m_progressLabel);
+    column->addWidget(m_statusLabel);
+    column->addSpacing(4);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_cancelButton);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    startAt(this, QSize(484, 156));
     initialise();
 }
 
@@ -89,24 +108,4 @@ void DownloadProgressWindow::setProgress(quint32 position, quint32 maximum)
     }
     m_progressBar->setMaximum(int(maximum));
     m_progressBar->setValue(int(position));
-}
-
-void DownloadProgressWindow::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    placeControls();
-}
-
-void DownloadProgressWindow::placeControls()
-{
-    const int w = width();
-    const int h = height();
-    // Anchored left, top and right.
-    m_titleLabel->setGeometry(8, 16, w - 8 - (designWidth - 478), 19);
-    m_progressBar->setGeometry(24, 40, w - 24 - (designWidth - 459), 13);
-    // Anchored left, right and bottom.
-    m_progressLabel->setGeometry(14, h - (designHeight - 72), w - 14 - (designWidth - 484), 18);
-    m_statusLabel->setGeometry(8, h - (designHeight - 78), w - 8 - (designWidth - 478), 26);
-    // Anchored top and right.
-    m_cancelButton->setGeometry(w - (designWidth - 206), 127, 73, 23);
 }

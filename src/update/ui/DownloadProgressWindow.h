@@ -31,12 +31,7 @@ public:
 signals:
     void cancelClicked();
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
-    void placeControls();
-
     QLabel *m_titleLabel;
     QProgressBar *m_progressBar;
     QLabel *m_progressLabel;
