@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QAccessible>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -399,12 +400,12 @@ private slots:
         QVERIFY(!settingsDialog->lockButton()->icon().isNull());
         QVERIFY(!settingsDialog->extensionBox()->isVisibleTo(settingsDialog));
         QVERIFY(settingsDialog->extensionBox()->isReadOnly());
-        QCOMPARE(settingsDialog->passwordNoteBox()->toPlainText(),
-                 QStringLiteral("The password you create \nhere is required for \nfeatures in "
-                                "Wisplet that \nrequire adult approval."));
-        QCOMPARE(settingsDialog->questionNoteBox()->toPlainText(),
-                 QStringLiteral("Create your security \nquestion and answer. \n\nIf you forget the "
-                                "\npassword, Wisplet will \nshow it to you only if you \nanswer "
+        QCOMPARE(settingsDialog->passwordNoteBox()->text(),
+                 QStringLiteral("The password you create here is required for features in "
+                                "Wisplet that require adult approval."));
+        QCOMPARE(settingsDialog->questionNoteBox()->text(),
+                 QStringLiteral("Create your security question and answer. \n\nIf you forget the "
+                                "password, Wisplet will show it to you only if you answer "
                                 "this question."));
         QCOMPARE(settingsDialog->schedulePictures().size(), 3);
         QCOMPARE(settingsDialog->tabPictures().size(), 3);

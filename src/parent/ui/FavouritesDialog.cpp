@@ -133,7 +133,10 @@ FavouritesDialog::FavouritesDialog(ParentSiteList *sites, QWidget *parent)
     m_sitesTable->verticalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { background-color: rgb(131, 183, 34); color: black;"
                        " border: none; border-bottom: 1px solid rgb(131, 183, 34); }"));
+    // The list's own colours: a style sheet cuts it off from the window's palette.
     m_sitesTable->setStyleSheet(QStringLiteral(
+        "QTableView { background-color: white; color: black;"
+        " selection-background-color: rgb(0, 90, 200); selection-color: white; }"
         "QTableView QTableCornerButton::section { background-color: rgb(131, 183, 34); }"));
     m_sitesTable->setToolTip(gridHint());
     m_sitesTable->installEventFilter(this);

@@ -20,6 +20,7 @@
 #include "platform/ui/CenterOnScreen.h"
 #include "platform/ui/FillBackground.h"
 #include "platform/ui/PasswordBox.h"
+#include "platform/ui/StartSize.h"
 #include "platform/ui/ShowModal.h"
 #include "schedule/ScheduleGuard.h"
 #include "schedule/WeeklySchedule.h"
@@ -35,8 +36,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -88,38 +90,27 @@ QLineEdit *passwordEdit(QWidget *parent, const char *name, const QString &label)
 
 // A label with the box it names below it, at the left of a panel; the box's accessible name is
 // the label's text.
-QLineEdit *labelledBox(QWidget *panel, const char *labelName, const char *boxName,
-                       const QString &text, int top, bool password)
+QLineEdit *labelledBox(QWidget *panel, QBoxLayout *layout, const char *labelName,
+                       const char *boxName, const QString &text, bool password)
 {
-    label(panel, labelName, text)->setGeometry(12, top, 200, 18);
+    QLabel *l = label(panel, labelName, text);
     QLineEdit *box = password ? passwordEdit(panel, boxName, text) : edit(panel, boxName, text);
-    box->setGeometry(12, top + 18, 350, 24);
+    box->setMinimumSize(350, 24);
+    l->setBuddy(box);
+    layout->addWidget(l);
+    layout->addWidget(box);
     return box;
 }
 
 QFrame *panel(QWidget *parent, const char *name, const QString &accessibleName,
-              const QRect &geometry)
+              const QSize &size)
 {
     auto *f = new QFrame(parent);
     f->setObjectName(QLatin1String(name));
     f->setAccessibleName(accessibleName);
     f->setFrameShape(QFrame::StyledPanel);
-    f->setGeometry(geometry);
+    f->setMinimumSize(size);
     return f;
-}
-
-QPlainTextEdit *memo(QWidget *parent, const char *name, const QString &accessibleName,
-                     const QStringList &lines)
-{
-    auto *m = new QPlainTextEdit(parent);
-    m->setObjectName(QLatin1String(name));
-    m->setAccessibleName(accessibleName);
-    m->setReadOnly(true);
-    m->setFocusPolicy(Qt::NoFocus);
-    m->setFrameShape(QFrame::NoFrame);
-    m->setPlainText(lines.join(QLatin1Char('\n')));
-    m->setStyleSheet(QStringLiteral("background-color: rgb(233, 218, 150);"));
-    return m;
 }
 
 // Every handler runs through the guard, so a failure shows the error box and goes no further.
@@ -589,7 +580,6 @@ void SettingsDialog::savePassword()
 
 void SettingsDialog::buildWindow()
 {
-    setFixedSize(882, 497);
     fillBackground(this, QColor(255, 245, 197));
     QFont base(QStringLiteral("Verdana"));
     base.setPixelSize(12);
@@ -601,7 +591,6 @@ void SettingsDialog::buildWindow()
     heading.setBold(true);
     m_headingLabel->setFont(heading);
     setTextColour(m_headingLabel, PromptLook::heading());
-    m_headingLabel->setGeometry(16, 6, 400, 36);
 
     m_subHeadingLabel = label(this, "lblSubHeading", QStringLiteral("Configure your browser"));
     QFont sub = base;
@@ -609,24 +598,21 @@ void SettingsDialog::buildWindow()
     m_subHeadingLabel->setFont(sub);
     // A grey dark enough to read (5:1 and more) on the window's ground.
     setTextColour(m_subHeadingLabel, QColor(90, 90, 90));
-    m_subHeadingLabel->setGeometry(18, 42, 400, 20);
 
     m_logo = new QLabel(this);
     m_logo->setObjectName(QStringLiteral("imgLogo"));
     m_logo->setAccessibleName(QStringLiteral("Wisplet Settings"));
     m_logo->setPixmap(ScheduleArt::pixmap(QStringLiteral("settingsLogo"), QSize(60, 60)));
-    m_logo->setGeometry(810, 4, 60, 60);
+    m_logo->setFixedSize(60, 60);
 
     m_mainPanel = new QFrame(this);
     m_mainPanel->setObjectName(QStringLiteral("pnlMain"));
     m_mainPanel->setAccessibleName(QStringLiteral("Settings"));
     fillBackground(m_mainPanel, PromptLook::background());
-    m_mainPanel->setGeometry(8, 70, 866, 419);
 
     m_tabs = new PageControl(m_mainPanel);
     m_tabs->setObjectName(QStringLiteral("PageControl1"));
     m_tabs->setAccessibleName(QStringLiteral("Settings"));
-    m_tabs->setGeometry(4, 4, 858, 411);
     m_tabs->onDrawTab = [this](QPainter &p, int index, const QRect &rect, bool active,
                                      bool hot) {
         drawTab(p, index, rect, active, hot);
@@ -656,6 +642,24 @@ void SettingsDialog::buildWindow()
     buildSitesTab();
     buildPasswordTab();
 
+    auto *panelLayout = new QVBoxLayout(m_mainPanel);
+    panelLayout->setContentsMargins(4, 4, 4, 4);
+    panelLayout->addWidget(m_tabs);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 4, 8, 8);
+    column->setSpacing(6);
+    auto *top = new QHBoxLayout;
+    top->setContentsMargins(8, 2, 4, 0);
+    auto *headings = new QVBoxLayout;
+    headings->setSpacing(0);
+    headings->addWidget(m_headingLabel);
+    headings->addWidget(m_subHeadingLabel);
+    top->addLayout(headings, 1);
+    top->addWidget(m_logo, 0, Qt::AlignTop);
+    column->addLayout(top);
+    column->addWidget(m_mainPanel, 1);
+    startAt(this, QSize(882, 497));
+
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int i) { tabShown(i); });
     tabShown(0);
 }
@@ -668,21 +672,16 @@ void SettingsDialog::buildScheduleTab()
     heading.setPixelSize(16);
     heading.setBold(true);
     m_scheduleLabel->setFont(heading);
-    m_scheduleLabel->setGeometry(16, 6, 300, 22);
-
-    constexpr int gridLeft = 16;
-    constexpr int gridTop = 62;
-    // "Day" over the white columns 1 to 11, "Night" over the black columns 15 to 24.
     m_dayLabel = label(t, "Label10", QStringLiteral("Day"));
     m_dayLabel->setAlignment(Qt::AlignCenter);
     m_dayLabel->setStyleSheet(QStringLiteral(
         "background-color: white; color: black; border-radius: 8px; font-weight: bold;"));
-    m_dayLabel->setGeometry(gridLeft + 45, gridTop - 26, 11 * 32, 22);
+    m_dayLabel->setFixedSize(11 * 32, 22);
     m_nightLabel = label(t, "Label11", QStringLiteral("Night"));
     m_nightLabel->setAlignment(Qt::AlignCenter);
     m_nightLabel->setStyleSheet(QStringLiteral(
         "background-color: black; color: white; border-radius: 8px; font-weight: bold;"));
-    m_nightLabel->setGeometry(gridLeft + 45 + 14 * 32, gridTop - 26, 10 * 32, 22);
+    m_nightLabel->setFixedSize(10 * 32, 22);
 
     m_scheduleGrid = new ScheduleGrid(t);
     m_scheduleGrid->setObjectName(QStringLiteral("gridSched"));
@@ -691,7 +690,7 @@ void SettingsDialog::buildScheduleTab()
     gridFont.setPixelSize(13);
     gridFont.setBold(true);
     m_scheduleGrid->setFont(gridFont);
-    m_scheduleGrid->setGeometry(QRect(QPoint(gridLeft, gridTop), m_scheduleGrid->sizeHint()));
+    m_scheduleGrid->setMinimumSize(m_scheduleGrid->sizeHint());
     m_scheduleGrid->onDrawCell = [this](QPainter &p, int c, int r, const QRect &rect) {
         drawScheduleCell(p, c, r, rect);
     };
@@ -703,7 +702,6 @@ void SettingsDialog::buildScheduleTab()
 
     // The daily allowance, one box a weekday, beside the heading: minutes a day, 0 = no limit.
     auto *allowanceLabel = label(t, "lblAllowance", QStringLiteral("Minutes a day:"));
-    allowanceLabel->setGeometry(286, 6, 104, 24);
     allowanceLabel->setToolTip(QStringLiteral("0 means no daily limit"));
     static const char *const days[] = {"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"};
     for (int d = 0; d < 7; ++d) {
@@ -714,19 +712,18 @@ void SettingsDialog::buildScheduleTab()
         box->setRange(0, DailyAllowance::MaxMinutes);
         box->setSingleStep(15);
         box->setPrefix(QLatin1String(days[d]) + QStringLiteral(" "));
-        box->setGeometry(392 + d * 64, 6, 62, 24);
+        box->setMinimumSize(62, 24);
         m_allowanceBoxes.append(box);
     }
 
-    const int y = gridTop + m_scheduleGrid->height() + 14;
     m_freeButton = button(t, "bbtnFree", QStringLiteral("&Allow"),
                       QStringLiteral("Let users surf during the seleted times"));
     m_freeButton->setIcon(ScheduleArt::pixmap(QStringLiteral("btnAllow"), QSize(20, 20)));
-    m_freeButton->setGeometry(16, y, 110, 32);
+    m_freeButton->setMinimumSize(110, 32);
     m_lockButton = button(t, "bbtnLock", QStringLiteral("&Disallow"),
                       QStringLiteral("Don't let users surf during the selected times."));
     m_lockButton->setIcon(ScheduleArt::pixmap(QStringLiteral("btnDisallow"), QSize(20, 20)));
-    m_lockButton->setGeometry(134, y, 110, 32);
+    m_lockButton->setMinimumSize(110, 32);
 
     m_extensionBox = edit(t, "edExtension",
                        QStringLiteral("Surfing is allowed until the time shown "
@@ -736,18 +733,54 @@ void SettingsDialog::buildScheduleTab()
     m_extensionBox->setFocusPolicy(Qt::NoFocus);
     m_extensionBox->setStyleSheet(
         QStringLiteral("background-color: black; color: rgb(255, 0, 0); font-weight: bold;"));
-    m_extensionBox->setGeometry(258, y + 4, 290, 24);
+    m_extensionBox->setMinimumSize(290, 24);
     m_extensionBox->hide();
 
     m_saveScheduleButton =
         button(t, "btnSaveSched", QStringLiteral("Save"), QStringLiteral("Save this schedule"));
-    m_saveScheduleButton->setGeometry(570, y, 80, 32);
+    m_saveScheduleButton->setMinimumSize(80, 32);
     m_cancelButton = button(t, "btnCancel", QStringLiteral("Cancel"),
                        QStringLiteral("Cancel your changes to the settings"));
-    m_cancelButton->setGeometry(658, y, 80, 32);
+    m_cancelButton->setMinimumSize(80, 32);
     m_helpButton = button(t, "Button3", QStringLiteral("Help"),
                      QStringLiteral("Help on using the surfing schedule"));
-    m_helpButton->setGeometry(746, y, 80, 32);
+    m_helpButton->setMinimumSize(80, 32);
+
+    auto *column = new QVBoxLayout(t);
+    column->setContentsMargins(16, 6, 16, 10);
+    column->setSpacing(4);
+    auto *headingRow = new QHBoxLayout;
+    headingRow->setSpacing(2);
+    headingRow->addWidget(m_scheduleLabel);
+    headingRow->addStretch(1);
+    headingRow->addWidget(allowanceLabel);
+    for (QSpinBox *box : std::as_const(m_allowanceBoxes))
+        headingRow->addWidget(box);
+    column->addLayout(headingRow);
+    column->addSpacing(4);
+    // "Day" over the white columns 1 to 11, "Night" over the black columns 15 to 24.
+    auto *bands = new QHBoxLayout;
+    bands->setSpacing(0);
+    bands->addSpacing(45);
+    bands->addWidget(m_dayLabel);
+    bands->addSpacing(3 * 32);
+    bands->addWidget(m_nightLabel);
+    bands->addStretch(1);
+    column->addLayout(bands);
+    column->addWidget(m_scheduleGrid, 0, Qt::AlignLeft);
+    column->addSpacing(10);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addWidget(m_freeButton);
+    buttons->addWidget(m_lockButton);
+    buttons->addSpacing(6);
+    buttons->addWidget(m_extensionBox);
+    buttons->addStretch(1);
+    buttons->addWidget(m_saveScheduleButton);
+    buttons->addWidget(m_cancelButton);
+    buttons->addWidget(m_helpButton);
+    column->addLayout(buttons);
+    column->addStretch(1);
 
     connect(m_freeButton, &QPushButton::clicked, this, guarded([this] { setSelection(slotAllowed); }));
     connect(m_lockButton, &QPushButton::clicked, this,
@@ -761,24 +794,24 @@ void SettingsDialog::buildSitesTab()
 {
     QWidget *t = m_sitesTab;
     m_titleLabel = label(t, "Label6", QStringLiteral("Title"));
-    m_titleLabel->setGeometry(16, 8, 321, 18);
     m_titleBox = edit(t, "edTitle", QStringLiteral("Title"));
-    m_titleBox->setGeometry(16, 26, 321, 24);
+    m_titleBox->setMinimumSize(321, 24);
+    m_titleLabel->setBuddy(m_titleBox);
     m_addressLabel = label(t, "Label5", QStringLiteral("Web Address"));
-    m_addressLabel->setGeometry(345, 8, 371, 18);
     m_addressBox = edit(t, "edNewUrl", QStringLiteral("Web Address"));
-    m_addressBox->setGeometry(345, 26, 371, 24);
+    m_addressBox->setMinimumSize(371, 24);
+    m_addressLabel->setBuddy(m_addressBox);
     m_addButton = button(t, "btnAdd", QStringLiteral("Add"));
-    m_addButton->setGeometry(726, 24, 90, 28);
+    m_addButton->setMinimumSize(90, 28);
 
     m_sitesLabel = label(t, "Label4", QStringLiteral("Allowed Sites"));
-    m_sitesLabel->setGeometry(16, 62, 300, 18);
 
     m_sitesSource = new SitesDataSource(this);
     m_sitesTable = new QTableView(t);
     m_sitesTable->setObjectName(QStringLiteral("dbgSites"));
     m_sitesTable->setAccessibleName(QStringLiteral("Allowed Sites"));
-    m_sitesTable->setGeometry(16, 80, 710, 280);
+    m_sitesTable->setMinimumSize(710, 280);
+    m_sitesLabel->setBuddy(m_sitesTable);
     m_sitesTable->setSelectionMode(QAbstractItemView::SingleSelection);
     m_sitesTable->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_sitesTable->setTabKeyNavigation(true);
@@ -787,15 +820,39 @@ void SettingsDialog::buildSitesTab()
     m_sitesTable->verticalHeader()->hide();
     m_sitesTable->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                               QAbstractItemView::AnyKeyPressed);
+    // The list's own colours: a style sheet cuts it off from the window's palette.
     m_sitesTable->setStyleSheet(QStringLiteral(
-        "QHeaderView::section { background-color: rgb(220, 239, 59); color: rgb(255, 17, 0);"
+        "QTableView { background-color: white; color: black; gridline-color: rgb(160, 160, 160);"
+        " selection-background-color: rgb(0, 90, 200); selection-color: white; }"
+        "QHeaderView::section { background-color: rgb(220, 239, 59); color: rgb(180, 0, 0);"
         " font-weight: bold; padding: 2px; border: 1px solid rgb(150, 160, 40); }"));
     m_sitesTable->installEventFilter(this);
 
     m_deleteSiteButton = button(t, "Button2", QStringLiteral("Delete"));
-    m_deleteSiteButton->setGeometry(736, 80, 90, 28);
+    m_deleteSiteButton->setMinimumSize(90, 28);
     m_closeButton = button(t, "Button1", QStringLiteral("Close"));
-    m_closeButton->setGeometry(736, 332, 90, 28);
+    m_closeButton->setMinimumSize(90, 28);
+
+    auto *grid = new QGridLayout(t);
+    grid->setContentsMargins(16, 8, 16, 10);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(0);
+    grid->addWidget(m_titleLabel, 0, 0);
+    grid->addWidget(m_titleBox, 1, 0);
+    grid->addWidget(m_addressLabel, 0, 1);
+    grid->addWidget(m_addressBox, 1, 1);
+    grid->addWidget(m_addButton, 1, 2, Qt::AlignLeft);
+    grid->setRowMinimumHeight(2, 12);
+    grid->addWidget(m_sitesLabel, 3, 0, 1, 2);
+    grid->addWidget(m_sitesTable, 4, 0, 1, 2);
+    auto *side = new QVBoxLayout;
+    side->addWidget(m_deleteSiteButton);
+    side->addStretch(1);
+    side->addWidget(m_closeButton);
+    grid->addLayout(side, 4, 2);
+    grid->setColumnStretch(0, 321);
+    grid->setColumnStretch(1, 371);
+    grid->setRowStretch(4, 1);
 
     connect(m_addButton, &QPushButton::clicked, this, guarded([this] { addSite(); }));
     connect(m_deleteSiteButton, &QPushButton::clicked, this, guarded([this] { deleteCurrentSite(); }));
@@ -851,38 +908,64 @@ void SettingsDialog::buildSitesTab()
 void SettingsDialog::buildPasswordTab()
 {
     QWidget *t = m_passwordTab;
-    QFrame *pnlPasswords =
-        panel(t, "pnlPasswords", QStringLiteral("Password"), QRect(16, 14, 380, 130));
-    m_passwordBox = labelledBox(pnlPasswords, "lblPassword", "edPassword", QStringLiteral("Password"),
-                             10, true);
-    m_passwordAgainBox = labelledBox(pnlPasswords, "lblPassword2", "edPassword2",
-                              QStringLiteral("Re-enter Password"), 66, true);
+    QFrame *pnlPasswords = panel(t, "pnlPasswords", QStringLiteral("Password"), QSize(380, 130));
+    auto *passwords = new QVBoxLayout(pnlPasswords);
+    passwords->setContentsMargins(12, 10, 12, 10);
+    passwords->setSpacing(2);
+    m_passwordBox = labelledBox(pnlPasswords, passwords, "lblPassword", "edPassword",
+                                QStringLiteral("Password"), true);
+    passwords->addSpacing(12);
+    m_passwordAgainBox = labelledBox(pnlPasswords, passwords, "lblPassword2", "edPassword2",
+                                     QStringLiteral("Re-enter Password"), true);
+    passwords->addStretch(1);
 
-    QFrame *pnlHint =
-        panel(t, "pnlHint", QStringLiteral("Security Question"), QRect(16, 158, 380, 130));
-    m_questionBox =
-        labelledBox(pnlHint, "lblHintQ", "edHintQ", QStringLiteral("Security Question"), 10, false);
-    m_answerBox = labelledBox(pnlHint, "lblHintA", "edHintA", QStringLiteral("Answer"), 66, true);
+    QFrame *pnlHint = panel(t, "pnlHint", QStringLiteral("Security Question"), QSize(380, 130));
+    auto *hint = new QVBoxLayout(pnlHint);
+    hint->setContentsMargins(12, 10, 12, 10);
+    hint->setSpacing(2);
+    m_questionBox = labelledBox(pnlHint, hint, "lblHintQ", "edHintQ",
+                                QStringLiteral("Security Question"), false);
+    hint->addSpacing(12);
+    m_answerBox =
+        labelledBox(pnlHint, hint, "lblHintA", "edHintA", QStringLiteral("Answer"), true);
+    hint->addStretch(1);
 
     auto *imgPassword = new QLabel(t);
     imgPassword->setObjectName(QStringLiteral("imgPassword"));
     imgPassword->setAccessibleName(QStringLiteral("Set Password"));
     imgPassword->setPixmap(ScheduleArt::pixmap(QStringLiteral("passwordKey"), QSize(96, 96)));
-    imgPassword->setGeometry(410, 100, 96, 96);
+    imgPassword->setFixedSize(96, 96);
 
-    m_passwordNoteBox = memo(t, "memoPwdHelp", QStringLiteral("About the password"),
-                       PromptLook::passwordNote());
-    m_passwordNoteBox->setGeometry(520, 14, 230, 80);
-    m_questionNoteBox = memo(t, "memoQhelp", QStringLiteral("About the security question"),
-                     PromptLook::questionNote());
-    m_questionNoteBox->setGeometry(520, 158, 230, 130);
+    m_passwordNoteBox = PromptLook::noteBox(t, "memoPwdHelp", PromptLook::passwordNote(),
+                                            QSize(230, 80));
+    m_passwordNoteBox->setAccessibleDescription(QStringLiteral("About the password"));
+    m_questionNoteBox = PromptLook::noteBox(t, "memoQhelp", PromptLook::questionNote(),
+                                            QSize(230, 130));
+    m_questionNoteBox->setAccessibleDescription(QStringLiteral("About the security question"));
 
     m_savePasswordButton = button(t, "btnSavePassword", QStringLiteral("Save"),
                              QStringLiteral("Save your new password and security question"));
-    m_savePasswordButton->setGeometry(650, 320, 85, 30);
+    m_savePasswordButton->setMinimumSize(85, 30);
     m_cancelPasswordButton = button(t, "btnCancel2", QStringLiteral("Cancel"),
                         QStringLiteral("Cancel your changes to the settings"));
-    m_cancelPasswordButton->setGeometry(743, 320, 85, 30);
+    m_cancelPasswordButton->setMinimumSize(85, 30);
+
+    auto *grid = new QGridLayout(t);
+    grid->setContentsMargins(16, 14, 16, 10);
+    grid->setHorizontalSpacing(14);
+    grid->setVerticalSpacing(14);
+    grid->addWidget(pnlPasswords, 0, 0);
+    grid->addWidget(pnlHint, 1, 0);
+    grid->addWidget(imgPassword, 0, 1, 2, 1, Qt::AlignCenter);
+    grid->addWidget(m_passwordNoteBox, 0, 2, Qt::AlignTop);
+    grid->addWidget(m_questionNoteBox, 1, 2, Qt::AlignTop);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_savePasswordButton);
+    buttons->addWidget(m_cancelPasswordButton);
+    grid->addLayout(buttons, 2, 0, 1, 4);
+    grid->setColumnStretch(3, 1);
+    grid->setRowStretch(2, 1);
 
     setTabOrder(m_passwordBox, m_passwordAgainBox);
     setTabOrder(m_passwordAgainBox, m_questionBox);

@@ -19,7 +19,6 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPainter;
-class QPlainTextEdit;
 class QPushButton;
 class QTableView;
 class ActivityTab;
@@ -119,8 +118,8 @@ public:
     QLineEdit *passwordAgainBox() const { return m_passwordAgainBox; }
     QLineEdit *questionBox() const { return m_questionBox; }
     QLineEdit *answerBox() const { return m_answerBox; }
-    QPlainTextEdit *passwordNoteBox() const { return m_passwordNoteBox; }
-    QPlainTextEdit *questionNoteBox() const { return m_questionNoteBox; }
+    QLabel *passwordNoteBox() const { return m_passwordNoteBox; }
+    QLabel *questionNoteBox() const { return m_questionNoteBox; }
     QPushButton *savePasswordButton() const { return m_savePasswordButton; }
     QPushButton *cancelPasswordButton() const { return m_cancelPasswordButton; }
     QList<QPixmap> &schedulePictures() { return m_schedulePictures; }
@@ -192,8 +191,8 @@ private:
     QLineEdit *m_passwordAgainBox;
     QLineEdit *m_questionBox;
     QLineEdit *m_answerBox;
-    QPlainTextEdit *m_passwordNoteBox;
-    QPlainTextEdit *m_questionNoteBox;
+    QLabel *m_passwordNoteBox;
+    QLabel *m_questionNoteBox;
     QPushButton *m_savePasswordButton;
     QPushButton *m_cancelPasswordButton;
     QList<QPixmap> m_schedulePictures;

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Trace.h"
+#include "platform/ui/FillBackground.h"
 #include "platform/ui/WebView.h"
 #include "schedule/ScheduleEnforcement.h"
 
@@ -66,11 +67,8 @@ void TimeLeftWarning::show()
         font.setBold(true);
         font.setPixelSize(16);
         label->setFont(font);
-        label->setAutoFillBackground(true);
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::Window, QColor(255, 17, 0));
-        palette.setColor(QPalette::WindowText, Qt::white);
-        label->setPalette(palette);
+        // White on a red dark enough for it (7:1), whatever the theme.
+        fillBackground(label, QColor(180, 0, 0));
         place(label);
         window->installEventFilter(this);
         label->show();
