@@ -7,14 +7,19 @@
 #include "platform/HandlerGuard.h"
 #include "platform/MachineSettings.h"
 #include "platform/Text.h"
+#include "platform/ModalResult.h"
 #include "platform/ui/CenterOnScreen.h"
+#include "platform/ui/ShowModal.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <unistd.h>
 
 class TestPlatform : public QObject {
@@ -136,6 +141,55 @@ private slots:
         QCOMPARE(w.size(), QSize(301, 201));
         QCOMPARE(w.frameGeometry().left(), (screen.width() - w.frameGeometry().width()) / 2);
         QCOMPARE(w.frameGeometry().top(), (screen.height() - w.frameGeometry().height()) / 2);
+    }
+
+    // A dialog shown modally belongs to the window below it: that window is its transient
+    // parent, and it opens in the owner's middle, inside the owner's screen; a second dialog
+    // over the first belongs to the first.
+    void aModalDialogOpensOverItsOwner_data()
+    {
+        QTest::addColumn<QRect>("owner");
+        QTest::newRow("in the screen's middle") << QRect(100, 80, 500, 400);
+        QTest::newRow("near the screen's left edge") << QRect(0, 0, 150, 120);
+    }
+    void aModalDialogOpensOverItsOwner()
+    {
+        QFETCH(QRect, owner);
+        QWidget window;
+        window.setGeometry(owner);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QDialog first;
+        first.resize(240, 160);
+        QDialog second;
+        second.resize(100, 60);
+        QWindow *firstParent = nullptr;
+        QWindow *secondParent = nullptr;
+        QRect firstPlace;
+        QRect secondPlace;
+        QTimer::singleShot(50, &first, [&] {
+            firstParent = first.windowHandle()->transientParent();
+            firstPlace = first.frameGeometry();
+            QTimer::singleShot(50, &second, [&] {
+                secondParent = second.windowHandle()->transientParent();
+                secondPlace = second.frameGeometry();
+                second.reject();
+                first.reject();
+            });
+            showModal(&second);
+        });
+        QCOMPARE(showModal(&first), int(mrCancel));
+        QCOMPARE(firstParent, window.windowHandle());
+        QCOMPARE(secondParent, first.windowHandle());
+        const QRect area = window.screen()->availableGeometry();
+        QVERIFY(area.contains(firstPlace));
+        // In the middle, or as near it as the screen allows.
+        const QPoint wanted = window.frameGeometry().center() - QPoint(120, 80);
+        // (a frame's few pixels aside).
+        const QPoint expected(qMax(area.left(), wanted.x()), qMax(area.top(), wanted.y()));
+        QVERIFY2((firstPlace.topLeft() - expected).manhattanLength() <= 6,
+                 qPrintable(QStringLiteral("%1,%2").arg(firstPlace.left()).arg(firstPlace.top())));
+        QVERIFY((secondPlace.center() - firstPlace.center()).manhattanLength() <= 2);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/ModalResult.h"
+#include "platform/ui/CenterOnScreen.h"
 
 #include <QDialog>
 #include <QList>
@@ -28,7 +29,20 @@ int showModal(QDialog *dialog)
     if (App::terminateRequested())
         return mrCancel;
     App::setCloseModalsHook(&closeAll);
+    // Above the window it belongs to and in its middle, where the window manager (or, without
+    // one, the stacking order) would otherwise leave it behind.
+    QWidget *owner = ownerWindow(dialog);
+    if (owner)
+        centerOver(dialog, owner);
     openModals().append(dialog);
+    if (owner)
+        QMetaObject::invokeMethod(
+            dialog,
+            [dialog] {
+                dialog->raise();
+                dialog->activateWindow();
+            },
+            Qt::QueuedConnection);
     const int result = dialog->exec();
     openModals().removeAll(dialog);
     openModals().removeAll(nullptr);

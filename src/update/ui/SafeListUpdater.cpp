@@ -110,7 +110,7 @@ void SafeListUpdater::startSafeListUpdate()
     m_downloader.start(Brand::safeListUrl());
     // Shown from the start, so Cancel is there even while the server has not answered yet.
     if (m_progressWindow && !m_downloader.transfers().isEmpty()) {
-        centerOnScreen(m_progressWindow);
+        centerOver(m_progressWindow, ownerWindow(m_progressWindow));
         m_progressWindow->show();
         if (!m_cancelConnection)
             m_cancelConnection =
@@ -166,7 +166,8 @@ void SafeListUpdater::handleDownloadProgress(Download *download, quint32 progres
 {
     const QString statusText = Downloader::statusText(status);
     if (DownloadProgressWindow *w = m_progressWindow) {
-        centerOnScreen(w);
+        if (!w->isVisible())
+            centerOver(w, ownerWindow(w));
         if (progress != total)
             w->show();
         w->statusLabel()->setText(statusText);
