@@ -412,9 +412,9 @@ private slots:
                                  QStringLiteral("sbtnHome"),   QStringLiteral("sbtnFaves"),
                                  QStringLiteral("edURL"),      QStringLiteral("sbtnSearch"),
                                  QStringLiteral("sbtnPrint"),  QStringLiteral("sbtnConfig")};
-        QCOMPARE(tabOrder(fMain, row.first()).mid(0, row.size()), row);
+        QCOMPARE(tabOrder(mainWindow(), row.first()).mid(0, row.size()), row);
         QStringList reached;
-        fMain->activateWindow();
+        mainWindow()->activateWindow();
         toolbar()->backButton()->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(toolbar()->backButton()->hasFocus());
         for (qsizetype i = 0; i < row.size(); ++i) {
@@ -429,14 +429,14 @@ private slots:
 
         toolbar()->homeButton()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(toolbar()->homeButton(), Qt::Key_Space);
-        QTRY_COMPARE(fMain->webView()->currentAddress(), server->url(QStringLiteral("/home")));
+        QTRY_COMPARE(mainWindow()->webView()->currentAddress(), server->url(QStringLiteral("/home")));
         toolbar()->backButton()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(toolbar()->backButton(), Qt::Key_Return);
-        QTRY_COMPARE(fMain->webView()->currentAddress(), server->url(QStringLiteral("/other")));
+        QTRY_COMPARE(mainWindow()->webView()->currentAddress(), server->url(QStringLiteral("/other")));
         edURL()->setText(server->url(QStringLiteral("/third")));
         toolbar()->findChild<QWidget *>(QStringLiteral("sbtnSearch"))->setFocus(Qt::TabFocusReason);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
-        QTRY_COMPARE(fMain->webView()->currentAddress(), server->url(QStringLiteral("/third")));
+        QTRY_COMPARE(mainWindow()->webView()->currentAddress(), server->url(QStringLiteral("/third")));
     }
 
     void homeStopAndLogo()

@@ -17,6 +17,7 @@
 #include "parent/ui/SiteTitleDialog.h"
 #include "parent/ui/UnknownPageDialog.h"
 #include "platform/ui/FillBackground.h"
+#include "schedule/ScheduleGuard.h"
 #include "schedule/ui/ScheduleHelpDialog.h"
 #include "schedule/ui/SettingsDialog.h"
 #include "schedule/ui/TimeUpDialog.h"
@@ -38,6 +39,10 @@
 #include <memory>
 
 namespace {
+
+// The pieces of the program the windows are made with, for each case.
+ParentSiteList *siteList = nullptr;
+ScheduleGuard *guard = nullptr;
 
 QString theme()
 {
@@ -152,11 +157,11 @@ class TestWindowsForEveryone : public QObject, public FolderFixture {
             {"fApproveDlg", [] { return new ApprovalDialog; }},
             {"fGetPass", [] { return new SetPasswordDialog; }},
             {"fGetHint", [] { return new SecurityQuestionDialog; }},
-            {"fViewSites", [] { return new FavouritesDialog; }},
+            {"fViewSites", [] { return new FavouritesDialog(siteList); }},
             {"fDownloadProgress", [] { return new DownloadProgressWindow; }},
             {"fTimePass", [] { return new TimeUpDialog; }},
             {"fHelpSched", [] { return new ScheduleHelpDialog; }},
-            {"fSettings", [] { return new SettingsDialog; }},
+            {"fSettings", [] { return new SettingsDialog(*guard, siteList); }},
         };
         for (const auto &[instance, maker] : makers)
             if (name == QLatin1String(instance))
@@ -220,18 +225,15 @@ private slots:
         access =
             std::make_unique<ParentAccess>(TestSupport::hashedAccess(QStringLiteral("secret")));
         ParentAccess::setMain(access.get());
-        dmMain = new ParentSiteList;
-        fTimePass = new TimeUpDialog;
-        fHelpSched = new ScheduleHelpDialog;
+        siteList = new ParentSiteList;
+        guard = new ScheduleGuard(nullptr);
     }
     void cleanup()
     {
-        delete fHelpSched;
-        fHelpSched = nullptr;
-        delete fTimePass;
-        fTimePass = nullptr;
-        delete dmMain;
-        dmMain = nullptr;
+        delete guard;
+        guard = nullptr;
+        delete siteList;
+        siteList = nullptr;
         ParentAccess::setMain(nullptr);
         access.reset();
         clock.reset();
@@ -354,7 +356,7 @@ private slots:
         QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
         int pressed = 0;
         // Pressing it opens the forgotten-password questions; here it is counted only.
-        link->disconnect();
+        disconnect(link, &LinkButton::clicked, nullptr, nullptr);
         connect(link, &LinkButton::clicked, this, [&] { ++pressed; });
         actions->doAction(QAccessibleActionInterface::pressAction());
         QTRY_COMPARE(pressed, 1);

@@ -607,7 +607,7 @@ private slots:
     {
         makeSettings({{2, 8, 1}, {7, 6, 2}});
         showSettings();
-        ScheduleGrid *g = fSettings->scheduleGrid();
+        ScheduleGrid *g = settingsDialog->scheduleGrid();
         QAccessibleInterface *face = QAccessible::queryAccessibleInterface(g);
         QVERIFY(face);
         QCOMPARE(face->role(), QAccessible::Table);

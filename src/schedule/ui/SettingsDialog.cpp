@@ -282,7 +282,7 @@ QString SettingsDialog::describeScheduleCell(int col, int row) const
         return QStringLiteral("%1:00").arg(ScheduleGridLayout::colToHour(col) % 24);
     if (col == 0)
         return row == 0 ? QString() : ScheduleGridLayout::rowTitle(row);
-    const int state = m_sched ? (m_sched->slot(row, colToHour(col)) & 127) : slotAllowed;
+    const int state = m_guard.schedule().slot(row, colToHour(col)) & 127;
     switch (state) {
     case slotDisallowed:
         return QStringLiteral("locked");
