@@ -36,13 +36,7 @@ int showModal(QDialog *dialog)
         centerOver(dialog, owner);
     openModals().append(dialog);
     if (owner)
-        QMetaObject::invokeMethod(
-            dialog,
-            [dialog] {
-                dialog->raise();
-                dialog->activateWindow();
-            },
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(dialog, [dialog] { dialog->raise(); }, Qt::QueuedConnection);
     const int result = dialog->exec();
     openModals().removeAll(dialog);
     openModals().removeAll(nullptr);
