@@ -6,6 +6,7 @@
 #include "FolderFixture.h"
 #include "SettableClock.h"
 
+#include "app/ui/TraceWindow.h"
 #include "parent/ParentAccess.h"
 #include "parent/ParentSiteList.h"
 #include "parent/ui/ApprovalDialog.h"
@@ -162,6 +163,7 @@ class TestWindowsForEveryone : public QObject, public FolderFixture {
             {"fTimePass", [] { return new TimeUpDialog; }},
             {"fHelpSched", [] { return new ScheduleHelpDialog; }},
             {"fSettings", [] { return new SettingsDialog(*guard, siteList); }},
+            {"fDebugWindow", [] { return new TraceWindow; }},
         };
         for (const auto &[instance, maker] : makers)
             if (name == QLatin1String(instance))
@@ -174,7 +176,7 @@ class TestWindowsForEveryone : public QObject, public FolderFixture {
         QTest::addColumn<QString>("instance");
         for (const char *name : {"fPasswordDlg", "dlgGetTitle", "fParentPass", "fApproveDlg",
                                  "fGetPass", "fGetHint", "fViewSites", "fDownloadProgress",
-                                 "fTimePass", "fHelpSched", "fSettings"})
+                                 "fTimePass", "fHelpSched", "fSettings", "fDebugWindow"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
 

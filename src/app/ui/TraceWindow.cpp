@@ -1,7 +1,9 @@
 #include "app/ui/TraceWindow.h"
 
 #include "platform/Trace.h"
+#include "platform/ui/StartSize.h"
 
+#include <QBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -22,18 +24,22 @@ TraceWindow::TraceWindow(QWidget *parent)
     setObjectName(QStringLiteral("fDebugWindow"));
     setWindowTitle(QStringLiteral("Debug Window"));
     setModal(false);
-    resize(556, 376);
     QFont f(QStringLiteral("MS Sans Serif"));
     f.setPixelSize(11);
     setFont(f);
     m_traceList->setObjectName(QStringLiteral("lbEventLog"));
     m_traceList->setAccessibleName(QStringLiteral("Event log"));
-    m_traceList->setGeometry(0, 0, 556, 329);
     m_clearButton->setObjectName(QStringLiteral("Button1"));
     m_clearButton->setText(QStringLiteral("&clear"));
     m_clearButton->setAccessibleName(QStringLiteral("clear"));
-    m_clearButton->setGeometry(464, 342, 75, 23);
+    m_clearButton->setMinimumSize(75, 23);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 17, 11);
+    column->setSpacing(13);
+    column->addWidget(m_traceList, 1);
+    column->addWidget(m_clearButton, 0, Qt::AlignRight);
     connect(m_clearButton, &QPushButton::clicked, this, &TraceWindow::clearTrace);
+    startAt(this, QSize(556, 376));
 }
 
 TraceWindow::~TraceWindow()

@@ -5,7 +5,9 @@
 #include "platform/HandlerGuard.h"
 #include "schedule/ui/ActivityChart.h"
 
+#include <QBoxLayout>
 #include <QDateEdit>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -34,13 +36,12 @@ ActivityTab::ActivityTab(QWidget *parent)
     setAccessibleName(QStringLiteral("Activity"));
 
     auto *dayLabel = new QLabel(QStringLiteral("Day:"), this);
-    dayLabel->setGeometry(8, 10, 50, 22);
     m_dayPicker = new QDateEdit(this);
     m_dayPicker->setObjectName(QStringLiteral("dtActivityDay"));
     m_dayPicker->setAccessibleName(QStringLiteral("Day"));
     m_dayPicker->setCalendarPopup(true);
     m_dayPicker->setDisplayFormat(QStringLiteral("ddd d MMM yyyy"));
-    m_dayPicker->setGeometry(60, 8, 200, 26);
+    m_dayPicker->setMinimumSize(200, 26);
     dayLabel->setBuddy(m_dayPicker);
 
     m_dayTable = new QTableWidget(0, Columns, this);
@@ -59,24 +60,22 @@ ActivityTab::ActivityTab(QWidget *parent)
     m_dayTable->setColumnWidth(AddressColumn, 190);
     m_dayTable->setColumnWidth(TitleColumn, 120);
     m_dayTable->setColumnWidth(MinutesColumn, 60);
-    m_dayTable->setGeometry(8, 40, 560, 290);
+    m_dayTable->setMinimumSize(560, 290);
 
     auto *chartLabel = new QLabel(QStringLiteral("Minutes a day, last 14 days"), this);
-    chartLabel->setGeometry(580, 10, 260, 22);
     m_chart = new ActivityChart(this);
-    m_chart->setGeometry(580, 40, 262, 200);
+    m_chart->setMinimumSize(262, 200);
 
     m_allowSiteButton = new QPushButton(QStringLiteral("Allow &site"), this);
     m_allowSiteButton->setObjectName(QStringLiteral("btnAllowRefusedSite"));
     m_allowSiteButton->setAccessibleName(QStringLiteral("Allow site"));
     m_allowSiteButton->setToolTip(
         QStringLiteral("Add the refused page's whole site to the allowed sites"));
-    m_allowSiteButton->setGeometry(8, 338, 140, 28);
+    m_allowSiteButton->setMinimumSize(140, 28);
     // Enter keeps to the tab's own default buttons; this one acts only when clicked.
     m_allowSiteButton->setAutoDefault(false);
 
     auto *requestLabel = new QLabel(QStringLiteral("Waiting for a parent:"), this);
-    requestLabel->setGeometry(580, 246, 262, 20);
     m_requestTable = new QTableWidget(0, 2, this);
     m_requestTable->setObjectName(QStringLiteral("gridRequests"));
     m_requestTable->setAccessibleName(QStringLiteral("Requests waiting for a parent"));
@@ -87,18 +86,42 @@ ActivityTab::ActivityTab(QWidget *parent)
     m_requestTable->verticalHeader()->hide();
     m_requestTable->setColumnWidth(0, 80);
     m_requestTable->horizontalHeader()->setStretchLastSection(true);
-    m_requestTable->setGeometry(580, 266, 262, 66);
-    const auto requestButton = [this](const char *name, const QString &text, int x) {
+    m_requestTable->setMinimumSize(262, 66);
+    const auto requestButton = [this](const char *name, const QString &text) {
         auto *b = new QPushButton(text, this);
         b->setObjectName(QLatin1String(name));
         b->setAccessibleName(QString(text).remove(QLatin1Char('&')));
         b->setAutoDefault(false);
-        b->setGeometry(x, 338, 84, 28);
+        b->setMinimumSize(84, 28);
         return b;
     };
-    m_requestSiteButton = requestButton("btnRequestAllowSite", QStringLiteral("Allow site"), 580);
-    m_requestPageButton = requestButton("btnRequestAllowPage", QStringLiteral("Allow page"), 669);
-    m_requestRefuseButton = requestButton("btnRequestRefuse", QStringLiteral("Refuse"), 758);
+    m_requestSiteButton = requestButton("btnRequestAllowSite", QStringLiteral("Allow site"));
+    m_requestPageButton = requestButton("btnRequestAllowPage", QStringLiteral("Allow page"));
+    m_requestRefuseButton = requestButton("btnRequestRefuse", QStringLiteral("Refuse"));
+
+    // The day's record on the left, the chart and the waiting requests on the right.
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(8, 8, 8, 8);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(6);
+    auto *day = new QHBoxLayout;
+    day->addWidget(dayLabel);
+    day->addWidget(m_dayPicker);
+    day->addStretch(1);
+    grid->addLayout(day, 0, 0);
+    grid->addWidget(m_dayTable, 1, 0, 3, 1);
+    grid->addWidget(m_allowSiteButton, 4, 0, Qt::AlignLeft);
+    grid->addWidget(chartLabel, 0, 1);
+    grid->addWidget(m_chart, 1, 1);
+    grid->addWidget(requestLabel, 2, 1);
+    grid->addWidget(m_requestTable, 3, 1);
+    auto *requestButtons = new QHBoxLayout;
+    requestButtons->addWidget(m_requestSiteButton);
+    requestButtons->addWidget(m_requestPageButton);
+    requestButtons->addWidget(m_requestRefuseButton);
+    grid->addLayout(requestButtons, 4, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setRowStretch(3, 1);
     connect(m_requestTable, &QTableWidget::itemSelectionChanged, this, [this] { updateButtons(); });
     connect(m_requestSiteButton, &QPushButton::clicked, this, [this] {
         HandlerGuard::run([this] { decideSelectedRequest(QStringLiteral("allowed site")); });
