@@ -1,6 +1,7 @@
 #include "platform/ui/MessageBoxNotices.h"
 
 #include "platform/Brand.h"
+#include "platform/ui/CenterOnScreen.h"
 #include "platform/ui/ShowModal.h"
 
 #include <QApplication>
@@ -9,7 +10,7 @@
 void MessageBoxNotices::info(const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, Brand::applicationTitle(), text, QMessageBox::Ok,
-                    QApplication::activeWindow());
+                    ownerWindow(nullptr));
     showModal(&box);
 }
 
@@ -22,7 +23,7 @@ Notices::Answer MessageBoxNotices::ask(const QString &text, const QString &capti
     else if (buttons == Buttons::OkCancel)
         b = QMessageBox::Ok | QMessageBox::Cancel;
     QMessageBox box(QMessageBox::NoIcon, caption.isEmpty() ? Brand::applicationTitle() : caption,
-                    text, b, QApplication::activeWindow());
+                    text, b, ownerWindow(nullptr));
     // cancel (0) also when the program is ending.
     switch (showModal(&box)) {
     case QMessageBox::Yes:
@@ -41,7 +42,7 @@ Notices::Answer MessageBoxNotices::ask(const QString &text, const QString &capti
 void MessageBoxNotices::error(const QString &text)
 {
     QMessageBox box(QMessageBox::Critical, Brand::applicationTitle(), text, QMessageBox::Ok,
-                    QApplication::activeWindow());
+                    ownerWindow(nullptr));
     showModal(&box);
 }
 
