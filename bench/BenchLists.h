@@ -36,8 +36,7 @@ inline QByteArray mixedFile(int lines)
 }
 
 // The parent's records: one site each, with a title.
-template<typename Record>
-QList<Record> parentRecords(int n)
+template <typename Record> QList<Record> parentRecords(int n)
 {
     QList<Record> records;
     records.reserve(n);

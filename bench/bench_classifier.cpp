@@ -117,8 +117,8 @@ long long statusKb(const char *field)
 
 struct LoadFigures {
     double seconds = 0;
-    double heapMB = 0;     // in use once loaded, index included
-    double peakMB = 0;     // the most the load held at once, resident
+    double heapMB = 0; // in use once loaded, index included
+    double peakMB = 0; // the most the load held at once, resident
     bool ok = false;
 };
 
@@ -271,8 +271,10 @@ int main(int argc, char **argv)
             QStringLiteral("http://") + QString::fromLatin1(QUrl::toAce(s.host)) + u'/';
         const QString miss = base + QStringLiteral("section/page999999x/");
         const QString last = base + QStringLiteral("section/page999999/game.html");
-        const double tMiss = medianOf(20000, [&](int) { benchmark::DoNotOptimize(list.firstCovering(miss)); });
-        const double tLast = medianOf(20000, [&](int) { benchmark::DoNotOptimize(list.firstCovering(last)); });
+        const double tMiss =
+            medianOf(20000, [&](int) { benchmark::DoNotOptimize(list.firstCovering(miss)); });
+        const double tLast =
+            medianOf(20000, [&](int) { benchmark::DoNotOptimize(list.firstCovering(last)); });
         if (list.firstCovering(miss) != -1 || list.firstCovering(last) != 999999)
             std::printf("  %s: WRONG ANSWER\n", s.name), worst = 1e9;
         std::printf("  one host, 1 000 000 paths, %-18s miss %6.0f ns, last entry %6.0f ns\n",
@@ -323,15 +325,16 @@ int main(int argc, char **argv)
         median <= 150);
     row("worst lookup, 1,000,000 paths under one host (3 shapes, miss/last)", ns(worst), "<= 2 us",
         worst <= 2000);
-    row("any address, 50,000-record parent's list + 1,000,000-entry safe list",
-        ns(classifyWorst), "<= 1 us", classifyWorst <= 1000);
+    row("any address, 50,000-record parent's list + 1,000,000-entry safe list", ns(classifyWorst),
+        "<= 1 us", classifyWorst <= 1000);
     row("heap of a loaded 1,000,000-line list, index included",
         QString::number(m.heapMB, 'f', 1) + QStringLiteral(" MB"), "<= 64 MB",
         m.ok && m.heapMB <= 64);
     row("  peak during that load", QString::number(m.peakMB, 'f', 1) + QStringLiteral(" MB"),
         "<= 96 MB", m.ok && m.peakMB <= 96);
-    row("10,000,000-line list: load time", QString::number(t.seconds, 'f', 2) + QStringLiteral(" s"),
-        "<= 2 s", t.ok && t.seconds <= 2);
+    row("10,000,000-line list: load time",
+        QString::number(t.seconds, 'f', 2) + QStringLiteral(" s"), "<= 2 s",
+        t.ok && t.seconds <= 2);
     row("10,000,000-line list: heap once loaded",
         QString::number(t.heapMB, 'f', 0) + QStringLiteral(" MB"), "<= 640 MB",
         t.ok && t.heapMB <= 640);

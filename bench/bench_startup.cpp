@@ -38,8 +38,8 @@ constexpr int kNavigationRounds = 10;
 constexpr int kPages = 200;
 
 struct Run {
-    double ms = 0;      // process start to home page loaded
-    double pssMB = 0;   // after it (Wisplet: once the safe list is in place too)
+    double ms = 0;    // process start to home page loaded
+    double pssMB = 0; // after it (Wisplet: once the safe list is in place too)
     double navigationMs = 0;
 };
 
@@ -202,10 +202,12 @@ int main(int argc, char **argv)
     const Figures &f = figures;
     std::printf("\n%d interleaved rounds (start-up), %d (navigations); medians:\n", kRounds,
                 kNavigationRounds);
-    std::printf("  first page: bare view %.0f ms, Wisplet small lists %.0f ms, large lists %.0f ms\n",
-                median(f.bareMs), median(f.smallMs), median(f.largeMs));
-    std::printf("  PSS:        bare view %.0f MB, Wisplet small lists %.0f MB, large lists %.0f MB\n",
-                median(f.barePss), median(f.smallPss), median(f.largePss));
+    std::printf(
+        "  first page: bare view %.0f ms, Wisplet small lists %.0f ms, large lists %.0f ms\n",
+        median(f.bareMs), median(f.smallMs), median(f.largeMs));
+    std::printf(
+        "  PSS:        bare view %.0f MB, Wisplet small lists %.0f MB, large lists %.0f MB\n",
+        median(f.barePss), median(f.smallPss), median(f.largePss));
     std::printf("  %d navigations: bare view %.0f ms, Wisplet large lists %.0f ms\n\n", kPages,
                 median(f.bareNav), median(f.largeNav));
     std::printf("%-58s %9s   %8s\n", "figure (median of pairwise ratios to the bare view)",

@@ -43,15 +43,16 @@ int main(int argc, char *argv[])
         start = StartupProbe::monotonicNs();
         navigate();
     });
-    QObject::connect(mainWindow->webView(), &WebView::documentLoaded, &app, [&](const QString &, bool) {
-        if (next < 0 && !listReady.isActive() && start == 0) {
-            StartupProbe::reportLoaded(StartupProbe::monotonicNs());
-            listReady.start();
-            return;
-        }
-        if (next >= 0)
-            navigate();
-    });
+    QObject::connect(mainWindow->webView(), &WebView::documentLoaded, &app,
+                     [&](const QString &, bool) {
+                         if (next < 0 && !listReady.isActive() && start == 0) {
+                             StartupProbe::reportLoaded(StartupProbe::monotonicNs());
+                             listReady.start();
+                             return;
+                         }
+                         if (next >= 0)
+                             navigate();
+                     });
     mainWindow->show();
     const int code = app.exec();
     program.reset();

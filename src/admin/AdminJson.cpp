@@ -194,8 +194,7 @@ QJsonObject activity(const QDate &day, const QList<ActivityLog::Entry> &entries,
     QJsonArray perDay;
     for (qsizetype i = 0; i < minutes.size(); ++i)
         perDay.append(QJsonObject{
-            {QStringLiteral("day"),
-             day.addDays(i - minutes.size() + 1).toString(Qt::ISODate)},
+            {QStringLiteral("day"), day.addDays(i - minutes.size() + 1).toString(Qt::ISODate)},
             {QStringLiteral("minutes"), minutes.at(i)}});
     return {{QStringLiteral("day"), day.toString(Qt::ISODate)},
             {QStringLiteral("pages"), pages},

@@ -3,9 +3,9 @@
 #include "filter/SiteClassifier.h"
 #include "parent/SitesFile.h"
 
-#include <QByteArray>
 #include "platform/ActivityLog.h"
 #include "schedule/DailyAllowance.h"
+#include <QByteArray>
 
 #include <QJsonObject>
 #include <QList>

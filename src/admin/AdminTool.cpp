@@ -11,15 +11,15 @@
 #include "filter/SafeSites.h"
 #include "filter/SiteClassifier.h"
 #include "parent/ParentAccess.h"
-#include "parent/PasswordChange.h"
 #include "parent/ParentSiteList.h"
 #include "parent/ParentSiteModel.h"
+#include "parent/PasswordChange.h"
 #include "parent/SiteAddress.h"
 #include "parent/SitesFile.h"
 #include "platform/ActivityLog.h"
 #include "platform/Authority.h"
-#include "platform/Clock.h"
 #include "platform/Brand.h"
+#include "platform/Clock.h"
 #include "platform/Failure.h"
 #include "platform/Installation.h"
 #include "platform/MachineSettings.h"
@@ -470,8 +470,8 @@ int AdminTool::setPassword(bool throughTheAuthority)
 {
     const QString store = MachineSettings::filePath();
     // The child's account changes the password through the authority, with the current one.
-    const QString current = throughTheAuthority ? parentPassword("Current parent password: ")
-                                                : QString();
+    const QString current =
+        throughTheAuthority ? parentPassword("Current parent password: ") : QString();
     // Found out before the parent types anything. Only someone who is not root yet is sent to
     // sudo; root is told what stands in the way.
     const Refusal notWritable{
@@ -1002,8 +1002,8 @@ int AdminTool::status(const QStringList &args)
         registered = Authority::call(QStringLiteral("question")).ok();
     } else {
         ParentAccess access;
-            access.load();
-            registered = access.hasPassword();
+        access.load();
+        registered = access.hasPassword();
     }
     QStringList folders;
     if (Installation::isProtected() && m_folder.isEmpty()) {
@@ -1056,8 +1056,8 @@ int AdminTool::activity(const QStringList &args)
     if (args.size() == 2 && args.first() == QLatin1String("--day")) {
         day = QDate::fromString(args.last(), Qt::ISODate);
         if (!day.isValid())
-            throw badInput(QStringLiteral("use --day YYYY-MM-DD, as 2026-12-24; \"") +
-                           args.last() + QStringLiteral("\" is no date."));
+            throw badInput(QStringLiteral("use --day YYYY-MM-DD, as 2026-12-24; \"") + args.last() +
+                           QStringLiteral("\" is no date."));
     } else if (!args.isEmpty()) {
         throw badInput(QStringLiteral("use activity, or activity --day YYYY-MM-DD."));
     }
@@ -1076,12 +1076,13 @@ int AdminTool::activity(const QStringList &args)
               << (e.kind == QLatin1String("page")
                       ? QStringLiteral("shown %1 min").arg((e.seconds + 30) / 60)
                       : e.verdict)
-              << "  " << e.address << (e.title.isEmpty() ? QString() : QStringLiteral("  ") + e.title)
-              << "\n";
+              << "  " << e.address
+              << (e.title.isEmpty() ? QString() : QStringLiteral("  ") + e.title) << "\n";
     for (const ActivityLog::Event &e : events)
         m_out << "  " << e.time.toString(QStringLiteral("HH:mm:ss")) << "  " << e.kind << ": "
               << e.verdict << (e.address.isEmpty() ? QString() : QStringLiteral("  ") + e.address)
-              << (e.detail.isEmpty() ? QString() : QStringLiteral("  (") + e.detail + QStringLiteral(")"))
+              << (e.detail.isEmpty() ? QString()
+                                     : QStringLiteral("  (") + e.detail + QStringLiteral(")"))
               << "\n";
     m_out << "Minutes a day:";
     for (qsizetype i = 0; i < minutes.size(); ++i)
@@ -1122,9 +1123,8 @@ int AdminTool::requests(const QStringList &args)
     if (verb != QLatin1String("refuse")) {
         const QUrl url(r->address);
         const bool site = verb == QLatin1String("allow");
-        const QString entry = site ? url.scheme() + QStringLiteral("://") +
-                                         url.host(QUrl::FullyEncoded)
-                                   : r->address;
+        const QString entry =
+            site ? url.scheme() + QStringLiteral("://") + url.host(QUrl::FullyEncoded) : r->address;
         const QString title = r->title.isEmpty() ? url.host() : r->title;
         // The request's page goes to the parent's list as sites add puts it there.
         QStringList forAdd{entry, title};
@@ -1155,9 +1155,9 @@ int AdminTool::allowance(const QStringList &args)
         throw badInput(QStringLiteral("use allowance show, or allowance set DAY MINUTES."));
     DailyAllowance allowance;
     if (allowance.load() == DailyAllowance::LoadResult::Damaged)
-        m_err << "wisplet-admin: " << DailyAllowance::fileName()
-              << " was damaged; it is kept as " << DailyAllowance::fileName()
-              << ".bad and every day starts without a limit." << Qt::endl;
+        m_err << "wisplet-admin: " << DailyAllowance::fileName() << " was damaged; it is kept as "
+              << DailyAllowance::fileName() << ".bad and every day starts without a limit."
+              << Qt::endl;
     if (set) {
         if (Authority::isNeeded())
             throw badInput(QStringLiteral("the protected installation cannot set the allowance "
@@ -1183,9 +1183,9 @@ int AdminTool::allowance(const QStringList &args)
         return printJson(AdminJson::allowance(allowance));
     for (int d = 1; d <= 7; ++d)
         m_out << QLatin1String(dayNames[d - 1]).left(3) << "  "
-              << (allowance.minutes(d) ? QString::number(allowance.minutes(d)) +
-                                             QStringLiteral(" minutes")
-                                       : QStringLiteral("no limit"))
+              << (allowance.minutes(d)
+                      ? QString::number(allowance.minutes(d)) + QStringLiteral(" minutes")
+                      : QStringLiteral("no limit"))
               << "\n";
     m_out.flush();
     return Done;

@@ -46,14 +46,14 @@ bool folder(const QString &path, gid_t group, mode_t mode, QString *error)
 
 // A file of ours: made with the given bytes when missing (an existing one keeps its bytes),
 // never a link, then given its owner and mode.
-bool file(const QString &path, const QByteArray &initial, gid_t group, mode_t mode,
-          QString *error)
+bool file(const QString &path, const QByteArray &initial, gid_t group, mode_t mode, QString *error)
 {
     const QByteArray p = QFile::encodeName(path);
-    const int fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd =
+        ::open(p.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {
-        const bool written = ::write(fd, initial.constData(), size_t(initial.size())) ==
-                             initial.size();
+        const bool written =
+            ::write(fd, initial.constData(), size_t(initial.size())) == initial.size();
         ::close(fd);
         if (!written) {
             *error = systemError(path);

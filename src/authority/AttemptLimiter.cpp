@@ -48,10 +48,9 @@ bool AttemptLimiter::read(State *state, QString *error) const
 
 bool AttemptLimiter::write(const State &state, QString *error) const
 {
-    return AtomicFile::write(m_file,
-                             QByteArray::number(state.failures) + ' ' +
-                                 QByteArray::number(state.last) + '\n',
-                             error);
+    return AtomicFile::write(
+        m_file, QByteArray::number(state.failures) + ' ' + QByteArray::number(state.last) + '\n',
+        error);
 }
 
 AttemptLimiter::Result AttemptLimiter::attempt(const std::function<bool()> &check, QString *error)

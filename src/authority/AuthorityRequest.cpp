@@ -44,8 +44,8 @@ QString AuthorityRequest::operationName(Operation operation)
     return QString();
 }
 
-std::optional<AuthorityRequest> AuthorityRequest::parse(QStringView operation,
-                                                        QByteArrayView input, QString *error)
+std::optional<AuthorityRequest> AuthorityRequest::parse(QStringView operation, QByteArrayView input,
+                                                        QString *error)
 {
     AuthorityRequest r;
     bool known = false;

@@ -33,10 +33,9 @@ AuthorityService::Outcome AuthorityService::refuse(const AuthorityRequest &reque
                                                    const QString &why)
 {
     if (m_context.logRefusal)
-        m_context.logRefusal(QStringLiteral("refused ") +
-                             AuthorityRequest::operationName(request.operation()) +
-                             QStringLiteral(" for ") + m_context.login + QStringLiteral(": ") +
-                             why);
+        m_context.logRefusal(
+            QStringLiteral("refused ") + AuthorityRequest::operationName(request.operation()) +
+            QStringLiteral(" for ") + m_context.login + QStringLiteral(": ") + why);
     return {exit, {}, why};
 }
 
@@ -53,10 +52,10 @@ AuthorityService::Outcome AuthorityService::run(const AuthorityRequest &request)
 {
     using namespace AuthorityProtocol;
     if (m_context.login.isEmpty() || !QFileInfo(m_context.dataFolder).isDir())
-        return refuse(request, NotSetUp, QString(notSetUp).replace(QStringLiteral("<name>"),
-                                                          m_context.login.isEmpty()
-                                                              ? QStringLiteral("<name>")
-                                                              : m_context.login));
+        return refuse(request, NotSetUp,
+                      QString(notSetUp).replace(QStringLiteral("<name>"),
+                                                m_context.login.isEmpty() ? QStringLiteral("<name>")
+                                                                          : m_context.login));
     MachineSettings::Status status = MachineSettings::Status::Ok;
     if (!MachineSettings::openForReading(&status) && status == MachineSettings::Status::NotReadable)
         return refuse(request, Failed,

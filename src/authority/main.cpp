@@ -133,8 +133,7 @@ int main(int argc, char *argv[])
     const QByteArray input = readInput(&tooLong);
     QString error;
     AuthorityService::Outcome outcome;
-    const auto request =
-        tooLong ? std::nullopt : AuthorityRequest::parse(operation, input, &error);
+    const auto request = tooLong ? std::nullopt : AuthorityRequest::parse(operation, input, &error);
     if (tooLong)
         error = QStringLiteral("the input is too long");
     if (!request)

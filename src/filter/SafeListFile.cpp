@@ -21,13 +21,13 @@ QByteArrayView textOf(QByteArrayView content)
 
 // Calls line(view) for every line of text decoded as UTF-8 (false as soon as a line is not valid
 // UTF-8) or as Latin-1.
-template<typename Line>
+template <typename Line>
 bool forEachLine(QByteArrayView bytes, bool utf8, Line line, bool atStart = true)
 {
     if (utf8 && atStart && bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
-    QStringDecoder decoder(QStringDecoder::Utf8,
-                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
     std::vector<QChar> buffer(256);
     const char *data = bytes.data();
     const qsizetype size = bytes.size();
@@ -123,7 +123,8 @@ SiteListBuilder SafeListFile::build(QByteArrayView content)
     // A big list is read in parts at once, each part on a thread of its own, one after the other
     // in the list; a small one on this thread, so that its memory stays the least.
     const qsizetype kPartBytes = partBytes;
-    const int threads = int(std::min<unsigned>(8, std::max(1u, std::thread::hardware_concurrency())));
+    const int threads =
+        int(std::min<unsigned>(8, std::max(1u, std::thread::hardware_concurrency())));
     std::vector<QByteArrayView> parts;
     if (threads > 1 && bytes.size() >= 2 * kPartBytes) {
         const qsizetype want = std::max(kPartBytes, bytes.size() / threads + 1);

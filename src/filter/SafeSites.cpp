@@ -1,6 +1,5 @@
 #include "filter/SafeSites.h"
 
-
 QString SafeSites::entry(qsizetype position) const
 {
     if (position < m_list.size())

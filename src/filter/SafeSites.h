@@ -29,7 +29,10 @@ public:
     // The position of the first entry, in list order, that covers address (urlStartsWith);
     // -1 when none does.
     qsizetype firstCovering(const SiteQuery &query) const;
-    qsizetype firstCovering(const QString &address) const { return firstCovering(SiteQuery(address)); }
+    qsizetype firstCovering(const QString &address) const
+    {
+        return firstCovering(SiteQuery(address));
+    }
     bool covers(const QString &address) const { return firstCovering(address) >= 0; }
 
     // Changes with every change of the content, so that a load begun earlier can tell that the

@@ -34,8 +34,7 @@ void appendUnit(std::string &out, char16_t u)
 }
 
 // Most text is ASCII: written a whole run at a time.
-template<bool lower>
-void appendUnits(std::string &out, QStringView s)
+template <bool lower> void appendUnits(std::string &out, QStringView s)
 {
     const size_t at = out.size();
     out.resize(at + size_t(s.size()));
@@ -202,8 +201,8 @@ quint32 appendUrlKey(std::string &out, QStringView protocol, const UrlView &v,
         appendText(out, port);
     }
     const std::string_view all(out);
-    const quint32 hash = siteHash(mix(host), all.substr(start, hostAt - start),
-                                  all.substr(hostAt + host.size()));
+    const quint32 hash =
+        siteHash(mix(host), all.substr(start, hostAt - start), all.substr(hostAt + host.size()));
     appendLowered(out, v.path);
     appendLowered(out, v.document);
     appendLowered(out, v.parameters);
@@ -213,7 +212,8 @@ quint32 appendUrlKey(std::string &out, QStringView protocol, const UrlView &v,
 // The port an address connects to when it names none (as SiteCoverage).
 QStringView defaultPort(QStringView protocol)
 {
-    if (Text::equalsIgnoreAsciiCase(protocol, u"http") || Text::equalsIgnoreAsciiCase(protocol, u"ws"))
+    if (Text::equalsIgnoreAsciiCase(protocol, u"http") ||
+        Text::equalsIgnoreAsciiCase(protocol, u"ws"))
         return u"80";
     if (Text::equalsIgnoreAsciiCase(protocol, u"https") ||
         Text::equalsIgnoreAsciiCase(protocol, u"wss"))
@@ -302,8 +302,8 @@ SiteQuery::SiteQuery(const QString &address)
     const Piece protocol = lowered(v.protocol);
     const Piece userInfo = v.hasUserInfo ? lowered(v.userInfo) : Piece();
     Piece path;
-    const bool pathInText = v.path.data() >= trimmed.data() &&
-                            v.path.data() < trimmed.data() + trimmed.size();
+    const bool pathInText =
+        v.path.data() >= trimmed.data() && v.path.data() < trimmed.data() + trimmed.size();
     if (inPlace && pathInText &&
         (v.parameters.isEmpty() || v.document.data() + v.document.size() == v.parameters.data())) {
         const QStringView last = v.parameters.isEmpty() ? v.document : v.parameters;
@@ -564,7 +564,9 @@ void SiteList::index()
         }
     };
     const size_t threads =
-        n < threadedSortFrom ? 1 : std::min<size_t>(8, std::max(2u, std::thread::hardware_concurrency()));
+        n < threadedSortFrom
+            ? 1
+            : std::min<size_t>(8, std::max(2u, std::thread::hardware_concurrency()));
     std::vector<std::thread> running;
     size_t from = 0;
     for (size_t t = 1; t <= threads; ++t) {
@@ -629,9 +631,8 @@ qsizetype SiteList::firstInSite(quint32 hash, std::string_view wanted) const
     if (lo == hi)
         return -1;
     // The last key that sorts at or before the wanted key.
-    const auto after = std::upper_bound(lo, hi, wanted, [this](std::string_view w, const Slot &s) {
-        return w < key(s);
-    });
+    const auto after = std::upper_bound(
+        lo, hi, wanted, [this](std::string_view w, const Slot &s) { return w < key(s); });
     if (after == lo)
         return -1;
     quint32 s = quint32((after - 1) - m_slots.begin());
@@ -676,7 +677,6 @@ qsizetype SiteList::firstCovering(const SiteQuery &query) const
 size_t SiteList::memoryBytes() const
 {
     return m_arena.capacity() + m_filter.capacity() * sizeof(quint64) +
-           m_offsets.capacity() * sizeof(quint32) +
-           m_slots.capacity() * sizeof(Slot) + m_links.capacity() * sizeof(quint32) +
-           m_directory.capacity() * sizeof(quint32);
+           m_offsets.capacity() * sizeof(quint32) + m_slots.capacity() * sizeof(Slot) +
+           m_links.capacity() * sizeof(quint32) + m_directory.capacity() * sizeof(quint32);
 }

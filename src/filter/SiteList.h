@@ -25,7 +25,10 @@ private:
         quint32 hash = 0;
         bool withPort = false;
     };
-    std::string_view key(const Key &k) const { return std::string_view(m_text).substr(k.begin, k.length); }
+    std::string_view key(const Key &k) const
+    {
+        return std::string_view(m_text).substr(k.begin, k.length);
+    }
 
     std::string m_text;
     Key m_keys[4];
@@ -61,7 +64,10 @@ public:
 
     // The position of the first entry in list order that covers the address; -1 when none does.
     qsizetype firstCovering(const SiteQuery &query) const;
-    qsizetype firstCovering(const QString &address) const { return firstCovering(SiteQuery(address)); }
+    qsizetype firstCovering(const QString &address) const
+    {
+        return firstCovering(SiteQuery(address));
+    }
 
     // Bytes held by the list, its text and index.
     size_t memoryBytes() const;
@@ -85,8 +91,8 @@ private:
     // own text when the text is not the key itself.
     std::string m_arena;
     std::vector<quint32> m_offsets; // size() + 1 starts in m_arena
-    bool m_hasPorts = false;  // some entry names a port
-    bool m_hasPlain = false;  // some entry holds no "://"
+    bool m_hasPorts = false;        // some entry names a port
+    bool m_hasPlain = false;        // some entry holds no "://"
     // Entries that cover something, by (site hash, key, position).
     std::vector<Slot> m_slots;
     // For each slot: with kSameKey, the first slot holding the same key; otherwise the first slot

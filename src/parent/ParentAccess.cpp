@@ -162,8 +162,8 @@ void ParentAccess::upgradeStoredForms()
     const bool passwordKnown = m_storedPassword.isEmpty() || passwordInClear;
     if (!PasswordCrypto::isSealed(m_storedAnswer)) {
         // Without the plain password there is nothing to seal; the answer is never kept in clear.
-        m_storedAnswer = passwordKnown
-                          ? PasswordCrypto::seal(m_storedPassword, normalisedAnswer(m_storedAnswer))
+        m_storedAnswer =
+            passwordKnown ? PasswordCrypto::seal(m_storedPassword, normalisedAnswer(m_storedAnswer))
                           : QString();
     }
     if (passwordInClear)
@@ -198,8 +198,9 @@ ParentAccess::LoadResult ParentAccess::loadThroughAuthority()
 
 ParentAccess::SaveResult ParentAccess::saveThroughAuthority()
 {
-    const Authority::Reply reply = Authority::call(
-        QStringLiteral("set-password"), {m_confirmed, m_newPassword, m_storedQuestion, m_newAnswer});
+    const Authority::Reply reply =
+        Authority::call(QStringLiteral("set-password"),
+                        {m_confirmed, m_newPassword, m_storedQuestion, m_newAnswer});
     if (!reply.ok())
         return SaveResult::StoreNotWritable;
     m_confirmed = m_newPassword;

@@ -3,8 +3,8 @@
 #include "parent/ParentAccess.h"
 #include "parent/ParentSiteModel.h"
 #include "parent/SiteChanges.h"
-#include "platform/Authority.h"
 #include "platform/AtomicFile.h"
+#include "platform/Authority.h"
 #include "platform/DamagedFile.h"
 #include "platform/Trace.h"
 
@@ -174,7 +174,8 @@ void ParentSiteList::load()
 
 void ParentSiteList::setActiveIndex(SiteIndex index)
 {
-    m_table->setSortColumn(index == SiteIndex::URL ? ParentSiteModel::URLColumn : ParentSiteModel::TitleColumn);
+    m_table->setSortColumn(index == SiteIndex::URL ? ParentSiteModel::URLColumn
+                                                   : ParentSiteModel::TitleColumn);
 }
 
 ParentSiteList::SiteIndex ParentSiteList::activeIndex() const

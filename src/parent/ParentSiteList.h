@@ -6,8 +6,8 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <optional>
 #include <QStringList>
+#include <optional>
 
 class QAbstractItemModel;
 class ParentSiteModel;

@@ -54,8 +54,7 @@ std::optional<QList<SiteRecord>> SiteChanges::readFile(const QString &path, QStr
     return SitesFile::read(bytes, error);
 }
 
-std::optional<QList<SiteRecord>> SiteChanges::applyToFile(const QString &path,
-                                                          QString *error) const
+std::optional<QList<SiteRecord>> SiteChanges::applyToFile(const QString &path, QString *error) const
 {
     FileLock lock(path);
     if (!lock.isLocked()) {

@@ -8,10 +8,10 @@
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
-#include <QStorageInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStorageInfo>
 #include <QVariant>
 #include <optional>
 
@@ -45,7 +45,7 @@ const char *const schema[] = {
     "CREATE INDEX IF NOT EXISTS refusals_time ON refusals (time)",
 };
 
-const char *const prunedTables[] = {"pages",   "refusals",        "approvals", "time_up",
+const char *const prunedTables[] = {"pages",      "refusals",        "approvals", "time_up",
                                     "extensions", "wrong_passwords", "updates"};
 // active_time is pruned by its day, below.
 
@@ -170,8 +170,8 @@ qint64 ActivityLog::insert(const QString &table, const QStringList &columns,
     return q.lastInsertId().toLongLong();
 }
 
-qint64 ActivityLog::pageShown(const QDateTime &when, const QString &window,
-                              const QString &address, const QString &title)
+qint64 ActivityLog::pageShown(const QDateTime &when, const QString &window, const QString &address,
+                              const QString &title)
 {
     return insert(QStringLiteral("pages"),
                   {QStringLiteral("time"), QStringLiteral("window"), QStringLiteral("address"),
@@ -210,13 +210,13 @@ void ActivityLog::pageLeft(qint64 id, const QDateTime &when)
 qint64 ActivityLog::refusal(const QDateTime &when, const QString &window, const QString &address,
                             const QString &title, Frame frame)
 {
-    return insert(QStringLiteral("refusals"),
-                  {QStringLiteral("time"), QStringLiteral("window"), QStringLiteral("address"),
-                   QStringLiteral("title"), QStringLiteral("verdict"), QStringLiteral("frame")},
-                  {timeText(when), window, address, title,
-                   frame == Frame::Main ? QStringLiteral("refused")
-                                        : QStringLiteral("refused quietly"),
-                   frame == Frame::Main ? QStringLiteral("main") : QStringLiteral("quiet")});
+    return insert(
+        QStringLiteral("refusals"),
+        {QStringLiteral("time"), QStringLiteral("window"), QStringLiteral("address"),
+         QStringLiteral("title"), QStringLiteral("verdict"), QStringLiteral("frame")},
+        {timeText(when), window, address, title,
+         frame == Frame::Main ? QStringLiteral("refused") : QStringLiteral("refused quietly"),
+         frame == Frame::Main ? QStringLiteral("main") : QStringLiteral("quiet")});
 }
 
 qint64 ActivityLog::approval(const QDateTime &when, const QString &window, const QString &address,
@@ -250,14 +250,14 @@ qint64 ActivityLog::wrongPassword(const QDateTime &when, const QString &prompt)
 
 qint64 ActivityLog::updateResult(const QDateTime &when, bool ok, const QString &message)
 {
-    return insert(QStringLiteral("updates"),
-                  {QStringLiteral("time"), QStringLiteral("verdict"), QStringLiteral("message")},
-                  {timeText(when), ok ? QStringLiteral("updated") : QStringLiteral("failed"),
-                   message});
+    return insert(
+        QStringLiteral("updates"),
+        {QStringLiteral("time"), QStringLiteral("verdict"), QStringLiteral("message")},
+        {timeText(when), ok ? QStringLiteral("updated") : QStringLiteral("failed"), message});
 }
 
-qint64 ActivityLog::addRequest(const QDateTime &when, const QString &window,
-                               const QString &address, const QString &title)
+qint64 ActivityLog::addRequest(const QDateTime &when, const QString &window, const QString &address,
+                               const QString &title)
 {
     return insert(QStringLiteral("requests"),
                   {QStringLiteral("time"), QStringLiteral("window"), QStringLiteral("address"),
@@ -368,9 +368,9 @@ QList<ActivityLog::Request> ActivityLog::requests(bool openOnly) const
                 QStringLiteral("ORDER BY id")))
         return rows;
     while (q.next())
-        rows.append({q.value(0).toLongLong(), timeOf(q.value(1).toString()),
-                     q.value(2).toString(), q.value(3).toString(), q.value(4).toString(),
-                     q.value(5).toString(), timeOf(q.value(6).toString())});
+        rows.append({q.value(0).toLongLong(), timeOf(q.value(1).toString()), q.value(2).toString(),
+                     q.value(3).toString(), q.value(4).toString(), q.value(5).toString(),
+                     timeOf(q.value(6).toString())});
     return rows;
 }
 

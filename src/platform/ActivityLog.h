@@ -29,13 +29,13 @@ public:
     enum class Frame { Main, Quiet };
 
     struct Entry {
-        QString kind;  // "page" or "refusal"
+        QString kind; // "page" or "refusal"
         QDateTime time;
         QString window;
         QString address;
         QString title;
-        QString verdict;  // pages: "shown"; refusals: "refused" or "refused quietly"
-        int seconds = 0;  // time on the page
+        QString verdict; // pages: "shown"; refusals: "refused" or "refused quietly"
+        int seconds = 0; // time on the page
         qint64 id = 0;
     };
     struct Request {
@@ -44,11 +44,11 @@ public:
         QString window;
         QString address;
         QString title;
-        QString state;  // "open", "allowed site", "allowed page", "refused"
+        QString state; // "open", "allowed site", "allowed page", "refused"
         QDateTime decided;
     };
     struct Event {
-        QString kind;  // the table: approval, time_up, extension, wrong_password, update
+        QString kind; // the table: approval, time_up, extension, wrong_password, update
         QDateTime time;
         QString window;
         QString address;

@@ -33,8 +33,8 @@ QString shortWriteReason(QSaveFile &f, const QByteArray &bytes)
     struct stat st = {};
     if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size < bytes.size() &&
         ::lseek(fd, st.st_size, SEEK_SET) == st.st_size) {
-        const ssize_t n = ::write(fd, bytes.constData() + st.st_size,
-                                  size_t(bytes.size() - st.st_size));
+        const ssize_t n =
+            ::write(fd, bytes.constData() + st.st_size, size_t(bytes.size() - st.st_size));
         if (n < 0)
             return errorText(errno);
     }

@@ -32,9 +32,8 @@ enum Exit : int {
 //   save-sites     password, then (+|-, address, title)…  -> nothing
 //   save-schedule  password, then (offset, value)…        -> nothing
 //   set-password   old password, new password, question, answer -> nothing
-inline constexpr const char *operations[] = {"check",      "question",      "reveal",
-                                             "add-site",   "save-sites",    "save-schedule",
-                                             "set-password"};
+inline constexpr const char *operations[] = {
+    "check", "question", "reveal", "add-site", "save-sites", "save-schedule", "set-password"};
 
 // Standard input is read up to this size; more is a bad request.
 inline constexpr qsizetype MaxInput = 8 * 1024 * 1024;

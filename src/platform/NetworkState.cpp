@@ -12,8 +12,9 @@ bool anyInterfaceUp()
     const auto interfaces = QNetworkInterface::allInterfaces();
     for (const QNetworkInterface &i : interfaces) {
         const auto flags = i.flags();
-        if (flags.testFlag(QNetworkInterface::IsUp) && flags.testFlag(QNetworkInterface::IsRunning)
-            && !flags.testFlag(QNetworkInterface::IsLoopBack))
+        if (flags.testFlag(QNetworkInterface::IsUp) &&
+            flags.testFlag(QNetworkInterface::IsRunning) &&
+            !flags.testFlag(QNetworkInterface::IsLoopBack))
             return true;
     }
     return false;
@@ -22,13 +23,14 @@ bool anyInterfaceUp()
 
 bool NetworkState::isOnline() const
 {
-    static const bool haveBackend = QNetworkInformation::loadDefaultBackend()
-        && QNetworkInformation::instance()->supports(QNetworkInformation::Feature::Reachability);
+    static const bool haveBackend =
+        QNetworkInformation::loadDefaultBackend() &&
+        QNetworkInformation::instance()->supports(QNetworkInformation::Feature::Reachability);
     if (haveBackend) {
         const auto r = QNetworkInformation::instance()->reachability();
         if (r != QNetworkInformation::Reachability::Unknown)
-            return r == QNetworkInformation::Reachability::Online
-                || r == QNetworkInformation::Reachability::Site;
+            return r == QNetworkInformation::Reachability::Online ||
+                   r == QNetworkInformation::Reachability::Site;
     }
     return anyInterfaceUp();
 }

@@ -1,15 +1,14 @@
 #include "schedule/AllowedSitesEditor.h"
 
-#include "parent/SiteAddress.h"
 #include "parent/ParentSiteList.h"
+#include "parent/SiteAddress.h"
 #include "parent/SitesFile.h"
 #include "platform/Text.h"
 
 const QString AllowedSitesEditor::fieldTitle = QStringLiteral("cdsSitesTitle");
 const QString AllowedSitesEditor::fieldURL = QStringLiteral("cdsSitesURL");
 
-AllowedSitesEditor::AddResult AllowedSitesEditor::add(const QString &title,
-                                                      const QString &address)
+AllowedSitesEditor::AddResult AllowedSitesEditor::add(const QString &title, const QString &address)
 {
     const QString t = Text::trim(title);
     const QString a = Text::trim(address);

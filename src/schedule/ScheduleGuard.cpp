@@ -111,8 +111,7 @@ void ScheduleGuard::checkSchedule()
         if (log) {
             const QDateTime granted = Clock::instance().now();
             log->timeUp(now, reason, QStringLiteral("extended"));
-            log->extension(granted, int((granted.secsTo(*grantedUntil) + 30) / 60),
-                           *grantedUntil);
+            log->extension(granted, int((granted.secsTo(*grantedUntil) + 30) / 60), *grantedUntil);
         }
         m_timer->start();
     } else {

@@ -1,8 +1,8 @@
 #include "schedule/WeeklySchedule.h"
 
 #include "parent/ParentAccess.h"
-#include "platform/Authority.h"
 #include "platform/AtomicFile.h"
+#include "platform/Authority.h"
 #include "platform/DamagedFile.h"
 #include "platform/Failure.h"
 
@@ -29,8 +29,8 @@ void WeeklySchedule::load(const QString &fileName)
     }
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly)) {
-        QString message = openError(fileName, info.isDir() ? AtomicFile::folderInTheWay()
-                                                           : f.errorString());
+        QString message =
+            openError(fileName, info.isDir() ? AtomicFile::folderInTheWay() : f.errorString());
         // Kept out of the way of the next save, so it is never overwritten.
         const QString kept = DamagedFile::keepAside(fileName);
         if (!kept.isEmpty()) {

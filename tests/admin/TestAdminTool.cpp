@@ -234,7 +234,8 @@ private slots:
                 _exit(99);
         });
         QCOMPARE(r.code, 3);
-        QVERIFY2(r.err.contains(QLatin1String("cannot write the password store")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QLatin1String("cannot write the password store")),
+                 qPrintable(r.err));
         // Sent to sudo only when it is not root already.
         const bool root = geteuid() == 0 && !asAnotherUser;
         QVERIFY2(r.err.contains(QLatin1String("run it with sudo")) != root, qPrintable(r.err));
@@ -248,8 +249,8 @@ private slots:
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<QString>("setUp");
         QTest::addColumn<int>("code");
-        QTest::addColumn<QString>("said");     // on stdout when it succeeds, stderr otherwise
-        QTest::addColumn<QString>("notSaid");  // on stderr
+        QTest::addColumn<QString>("said");    // on stdout when it succeeds, stderr otherwise
+        QTest::addColumn<QString>("notSaid"); // on stderr
         QTest::newRow("password into a store with a line it cannot parse")
             << QStringList{QStringLiteral("password")} << QByteArray("pw\npw\nq\na\n")
             << QStringLiteral("odd store line") << 0 << QStringLiteral("The parent password is set")
@@ -444,7 +445,8 @@ private slots:
             << QStringLiteral("http://h.example/kids%20games/")
             << QStringLiteral("http://h.example/kids%20games/lions.html");
         QTest::newRow("letters beyond ASCII in the path")
-            << QStringLiteral("www.h.example/über") << QStringLiteral("http://www.h.example/%C3%BCber")
+            << QStringLiteral("www.h.example/über")
+            << QStringLiteral("http://www.h.example/%C3%BCber")
             << QStringLiteral("http://www.h.example/%C3%BCber/seite.html");
         QTest::newRow("host in capitals and other letters")
             << QStringLiteral("https://Bücher.Example/Kids")
@@ -454,8 +456,8 @@ private slots:
             << QStringLiteral("http://h.example\\games") << QStringLiteral("http://h.example/games")
             << QStringLiteral("http://h.example/games/1");
         QTest::newRow("tab typed into the path")
-            << QStringLiteral("http://h.example/ga\tmes") << QStringLiteral("http://h.example/games")
-            << QStringLiteral("http://h.example/games");
+            << QStringLiteral("http://h.example/ga\tmes")
+            << QStringLiteral("http://h.example/games") << QStringLiteral("http://h.example/games");
     }
 
     void siteIsAddedInTheBrowsersForm()
@@ -542,7 +544,8 @@ private slots:
                            QStringLiteral("0,6-7")}
             << QList<int>{143, 125, 126, 167, 149, 150};
         QTest::newRow("a range past midnight ends the next morning")
-            << QStringList{QStringLiteral("disallow"), QStringLiteral("mon"), QStringLiteral("20-6")}
+            << QStringList{QStringLiteral("disallow"), QStringLiteral("mon"),
+                           QStringLiteral("20-6")}
             << QList<int>{WeeklySchedule::offset(1, 20), WeeklySchedule::offset(1, 21),
                           WeeklySchedule::offset(1, 22), WeeklySchedule::offset(1, 23),
                           WeeklySchedule::offset(2, 24), WeeklySchedule::offset(2, 1),
@@ -550,7 +553,8 @@ private slots:
                           WeeklySchedule::offset(2, 4),  WeeklySchedule::offset(2, 5),
                           WeeklySchedule::offset(2, 6)};
         QTest::newRow("Sunday night runs into Monday")
-            << QStringList{QStringLiteral("disallow"), QStringLiteral("sun"), QStringLiteral("22-1")}
+            << QStringList{QStringLiteral("disallow"), QStringLiteral("sun"),
+                           QStringLiteral("22-1")}
             << QList<int>{WeeklySchedule::offset(7, 22), WeeklySchedule::offset(7, 23),
                           WeeklySchedule::offset(1, 24), WeeklySchedule::offset(1, 1)};
         QTest::newRow("allow lifts a lock")
@@ -774,7 +778,8 @@ private slots:
             << QStringList{j, QStringLiteral("sites"), QStringLiteral("add"),
                            QStringLiteral("WWW.ZOO.EXAMPLE"), QStringLiteral("Third")}
             << QByteArray() << true << 0
-            << QJsonObject{{QStringLiteral("alreadyListed"), record("http://www.zoo.example", "Zoo")}}
+            << QJsonObject{{QStringLiteral("alreadyListed"),
+                            record("http://www.zoo.example", "Zoo")}}
             << none;
         QTest::newRow("sites remove counts every entry, --json after the command")
             << QStringList{QStringLiteral("sites"), QStringLiteral("remove"),
@@ -1011,7 +1016,8 @@ private slots:
             << QStringList{QStringLiteral("sites"), QStringLiteral("add"), QStringLiteral("  ")}
             << QByteArray() << none << QStringLiteral("the address is empty");
         QTest::newRow("an address without a host")
-            << QStringList{QStringLiteral("sites"), QStringLiteral("add"), QStringLiteral("http://")}
+            << QStringList{QStringLiteral("sites"), QStringLiteral("add"),
+                           QStringLiteral("http://")}
             << QByteArray() << none << QStringLiteral("http:// names no site");
         QTest::newRow("a script instead of an address")
             << QStringList{QStringLiteral("sites"), QStringLiteral("add"),
@@ -1070,11 +1076,11 @@ private slots:
         QTest::newRow("password input cut short")
             << QStringList{QStringLiteral("password")} << QByteArray("one\none\nq\n") << none
             << QStringLiteral("expected four lines on standard input");
-        const QString longHost = QStringLiteral("www.") + QString(300, QLatin1Char('a')) +
-                                 QStringLiteral(".com");
+        const QString longHost =
+            QStringLiteral("www.") + QString(300, QLatin1Char('a')) + QStringLiteral(".com");
         QTest::newRow("address longer than Sites.cds holds")
-            << QStringList{QStringLiteral("sites"), QStringLiteral("add"), longHost}
-            << QByteArray() << none
+            << QStringList{QStringLiteral("sites"), QStringLiteral("add"), longHost} << QByteArray()
+            << none
             << QStringLiteral("the address has 315 characters, and Sites.cds holds at most 255");
         QTest::newRow("title longer than Sites.cds holds")
             << QStringList{QStringLiteral("sites"), QStringLiteral("add"),

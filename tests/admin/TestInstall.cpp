@@ -435,9 +435,9 @@ private slots:
         QTest::addColumn<QString>("offered");   // one a line, sorted
         QTest::newRow("every command")
             << QStringList{QString()}
-            << QStringLiteral(
-                   "activity\nallowance\ncheck\nhelp\npassword\nrequests\nschedule\nsetup\nsites\nstatus\n"
-                   "update-safe-list");
+            << QStringLiteral("activity\nallowance\ncheck\nhelp\npassword\nrequests\nschedule\nsetu"
+                              "p\nsites\nstatus\n"
+                              "update-safe-list");
         QTest::newRow("a command from its start")
             << QStringList{QStringLiteral("sch")} << QStringLiteral("schedule");
         QTest::newRow("options") << QStringList{QStringLiteral("--")}

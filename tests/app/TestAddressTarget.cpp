@@ -53,7 +53,8 @@ private slots:
             << QStringLiteral(" \twww.kids.example/games  ")
             << QStringLiteral("http://www.kids.example/games");
         QTest::newRow("blanks inside the host make search words")
-            << QStringLiteral("www.cats and dogs") << search(QStringLiteral("www.cats%20and%20dogs"));
+            << QStringLiteral("www.cats and dogs")
+            << search(QStringLiteral("www.cats%20and%20dogs"));
         QTest::newRow("a blank in the path stays an address")
             << QStringLiteral("www.kids.example/our games")
             << QStringLiteral("http://www.kids.example/our games");
@@ -66,8 +67,8 @@ private slots:
         QTest::newRow("full address whose port is no number")
             << QStringLiteral("http://kids.example:games/")
             << search(QStringLiteral("http%3A%2F%2Fkids.example%3Agames%2F"));
-        QTest::newRow("no host")
-            << QStringLiteral("http:///path") << search(QStringLiteral("http%3A%2F%2F%2Fpath"));
+        QTest::newRow("no host") << QStringLiteral("http:///path")
+                                 << search(QStringLiteral("http%3A%2F%2F%2Fpath"));
         // The engine lowers the host's case itself (TestToolbar shows the address it receives).
         QTest::newRow("WWW. in capitals too") << QStringLiteral("WWW.example.com/Page.html")
                                               << QStringLiteral("http://WWW.example.com/Page.html");

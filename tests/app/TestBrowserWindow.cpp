@@ -75,8 +75,8 @@ private slots:
             return trace.lines().count(QStringLiteral("++++On Activate"));
         };
         startProgram();
-        QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->webView()->currentAddress(), server->url(QStringLiteral("/home")),
-                                  20000);
+        QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->webView()->currentAddress(),
+                                  server->url(QStringLiteral("/home")), 20000);
         QLineEdit *mainBox = mainWindow()->toolbar()->addressBox();
         auto *popup = static_cast<BrowserWindow *>(mainWindow()->newPopup(false));
         QPointer<BrowserWindow> watch(popup);
@@ -151,8 +151,8 @@ private slots:
     {
         WebView control;
         connect(&control, &WebView::navigationRequested, this, [](NavigationRequest &r) {
-            HandlerGuard::runNavigation(&r.cancel,
-                                        [] { throw Failure(QStringLiteral("Host field is empty")); });
+            HandlerGuard::runNavigation(
+                &r.cancel, [] { throw Failure(QStringLiteral("Host field is empty")); });
         });
         control.show();
         control.load(server->url(QStringLiteral("/other")));
@@ -164,8 +164,8 @@ private slots:
     void userAgentNamesWisplet()
     {
         QVERIFY(WebView::userAgent().contains(QStringLiteral("Mozilla/5.0")));
-        QVERIFY(WebView::userAgent().endsWith(QStringLiteral(" Wisplet from: ")
-                                                        + Brand::makerSite()));
+        QVERIFY(
+            WebView::userAgent().endsWith(QStringLiteral(" Wisplet from: ") + Brand::makerSite()));
     }
 };
 

@@ -8,8 +8,8 @@
 #include <QFile>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWindow>
 #include <csignal>
 #include <cstdio>
@@ -119,11 +119,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(fillsTheScreen(mainWindow()), 10000);
         // And stays so once the engine's view has settled in.
         QTest::qWait(1500);
-        QVERIFY2(fillsTheScreen(mainWindow()), qPrintable(QStringLiteral("%1x%2 on a %3x%4 screen")
-                                                        .arg(mainWindow()->frameGeometry().width())
-                                                        .arg(mainWindow()->frameGeometry().height())
-                                                        .arg(mainWindow()->screen()->size().width())
-                                                        .arg(mainWindow()->screen()->size().height())));
+        QVERIFY2(fillsTheScreen(mainWindow()),
+                 qPrintable(QStringLiteral("%1x%2 on a %3x%4 screen")
+                                .arg(mainWindow()->frameGeometry().width())
+                                .arg(mainWindow()->frameGeometry().height())
+                                .arg(mainWindow()->screen()->size().width())
+                                .arg(mainWindow()->screen()->size().height())));
         QVERIFY(mainWindow()->windowState().testFlag(Qt::WindowMaximized));
         QVERIFY(mainWindow()->windowHandle()->windowStates().testFlag(Qt::WindowMaximized));
         QVERIFY(mainWindow()->width() > 1010 && mainWindow()->height() > 775);

@@ -256,8 +256,8 @@ private slots:
             turnTo();
             QCoreApplication::processEvents();
             const QPixmap shot = window->grab();
-            QVERIFY(shot.save(QStringLiteral(WISPLET_BUILD_DIR "/screens/%1/%2.png")
-                                  .arg(theme(), page)));
+            QVERIFY(shot.save(
+                QStringLiteral(WISPLET_BUILD_DIR "/screens/%1/%2.png").arg(theme(), page)));
             const QImage image = shot.toImage();
             const qreal ratio = shot.devicePixelRatio();
             for (QWidget *w : window->findChildren<QWidget *>()) {

@@ -62,8 +62,8 @@ class TestAuthorityService : public QObject, public FolderFixture {
 
     QList<SiteRecord> sites() const
     {
-        return SitesFile::read(folder->read(QStringLiteral("Sites.cds"))).value_or(
-            QList<SiteRecord>{{QStringLiteral("unreadable"), {}}});
+        return SitesFile::read(folder->read(QStringLiteral("Sites.cds")))
+            .value_or(QList<SiteRecord>{{QStringLiteral("unreadable"), {}}});
     }
 
 private slots:
@@ -320,9 +320,9 @@ private slots:
     {
         QFile::remove(folder->settingsFile());
         for (const char *operation : {"check", "question"}) {
-            const auto outcome = ask(operation, operation == QByteArray("check")
-                                                    ? QStringList{QString()}
-                                                    : QStringList{});
+            const auto outcome =
+                ask(operation,
+                    operation == QByteArray("check") ? QStringList{QString()} : QStringList{});
             QCOMPARE(outcome.exit, int(NotSetUp));
         }
         // The first password is root's to set: an empty current password opens nothing.

@@ -29,8 +29,8 @@ public:
         case 0:
             return one({"", " ", "\t", "\r", "\x01"});
         case 1:
-            return one({"about:blank", "about:", "ABOUT:b", "a.x", "a", "mailto:", "http:",
-                        "javascript:", "http:/", "h\\"});
+            return one({"about:blank", "about:", "ABOUT:b", "a.x", "a",
+                        "mailto:", "http:", "javascript:", "http:/", "h\\"});
         default:
             return pad(url() + one({"", "", "/", "x", "#top", "?q=1#b"}));
         }
@@ -67,8 +67,8 @@ public:
         QString s = one({"http", "https", "HTTP", "Https", "ftp", "ws", "", "h"});
         s += pick(10) == 0 ? one({":\\\\", ":/\\", ":\\/"}) : QStringLiteral("://");
         s += one({"", "", "", "", "", "u@", "u:p@", "U:P@", "@", "a.x@", "u@v@"});
-        s += one({"a.x", "A.X", "a.x.y", "b.x", "a.xb", "xn--bcher-kva.x", "bücher.x",
-                  "BÜCHER.X", "", "a%3Ax", "ü", "日本.x", "xn--wgv71a.x", "a.x:"});
+        s += one({"a.x", "A.X", "a.x.y", "b.x", "a.xb", "xn--bcher-kva.x", "bücher.x", "BÜCHER.X",
+                  "", "a%3Ax", "ü", "日本.x", "xn--wgv71a.x", "a.x:"});
         s += one({"", "", "", "", ":80", ":8080", ":443", ":", ":808", ":21", ":80:1"});
         return s;
     }
@@ -80,7 +80,10 @@ private:
         const auto *it = choices.begin() + pick(int(choices.size()));
         return QString::fromUtf8(*it);
     }
-    QString pad(const QString &s) { return pick(6) == 0 ? QStringLiteral(" ") + s + QLatin1Char('\t') : s; }
+    QString pad(const QString &s)
+    {
+        return pick(6) == 0 ? QStringLiteral(" ") + s + QLatin1Char('\t') : s;
+    }
     QString url() { return site() + path(); }
 
     QRandomGenerator m_random;
@@ -178,13 +181,19 @@ private slots:
 
     void textComesBackAsItWentIn()
     {
-        const QStringList entries{
-            QStringLiteral("http://kids.example"), QStringLiteral("http://kids.example/"),
-            QStringLiteral("HTTP://Kids.Example/Games"), QStringLiteral("  http://pad.example \t"),
-            QStringLiteral("http:\\\\back.example\\p"), QStringLiteral("http://bücher.example/ü"),
-            QStringLiteral("http://emoji.example/\U0001F600"), QString(QChar(0xD800)),
-            QStringLiteral("about:blank"), QStringLiteral("About:Blank"), QString(),
-            QStringLiteral(" "), QStringLiteral("http://a.example/p#part?x=1")};
+        const QStringList entries{QStringLiteral("http://kids.example"),
+                                  QStringLiteral("http://kids.example/"),
+                                  QStringLiteral("HTTP://Kids.Example/Games"),
+                                  QStringLiteral("  http://pad.example \t"),
+                                  QStringLiteral("http:\\\\back.example\\p"),
+                                  QStringLiteral("http://bücher.example/ü"),
+                                  QStringLiteral("http://emoji.example/\U0001F600"),
+                                  QString(QChar(0xD800)),
+                                  QStringLiteral("about:blank"),
+                                  QStringLiteral("About:Blank"),
+                                  QString(),
+                                  QStringLiteral(" "),
+                                  QStringLiteral("http://a.example/p#part?x=1")};
         const SiteList list = SiteList::fromEntries(entries);
         QCOMPARE(list.toStringList(), entries);
         QCOMPARE(list.entry(-1), QString());
@@ -225,8 +234,10 @@ private slots:
         QCOMPARE(at(QStringLiteral("/path2/")), 2);
         QCOMPARE(at(QStringLiteral("/path/")), -1);
         QCOMPARE(at(QStringLiteral("/pat")), -1);
-        QCOMPARE(list.firstCovering(QStringLiteral("https://") + ace + QStringLiteral("/path7/")), 7);
-        QCOMPARE(list.firstCovering(QStringLiteral("http://x") + ace + QStringLiteral("/path7/")), -1);
+        QCOMPARE(list.firstCovering(QStringLiteral("https://") + ace + QStringLiteral("/path7/")),
+                 7);
+        QCOMPARE(list.firstCovering(QStringLiteral("http://x") + ace + QStringLiteral("/path7/")),
+                 -1);
     }
 
     void readFromTheFileAsFromStrings()

@@ -7,8 +7,8 @@
 
 #include "parent/ParentAccess.h"
 #include "parent/ui/ParentPrompts.h"
-#include "parent/ui/SetPasswordDialog.h"
 #include "parent/ui/SecurityQuestionDialog.h"
+#include "parent/ui/SetPasswordDialog.h"
 
 #include <QApplication>
 #include <QFile>
@@ -88,7 +88,8 @@ private slots:
     void everyShowingStartsEmpty()
     {
         for (QLineEdit *e :
-             {setPasswordDialog->passwordBox(), setPasswordDialog->passwordAgainBox(), setPasswordDialog->questionBox(), setPasswordDialog->answerBox()})
+             {setPasswordDialog->passwordBox(), setPasswordDialog->passwordAgainBox(),
+              setPasswordDialog->questionBox(), setPasswordDialog->answerBox()})
             e->setText(QStringLiteral("old"));
         QStringList atShowing;
         ModalDriver driver;

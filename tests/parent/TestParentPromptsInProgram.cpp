@@ -4,8 +4,8 @@
 #include "ModalDriver.h"
 #include "ProgramFixture.h"
 
-#include "app/ui/Program.h"
 #include "app/ui/BrowserWindow.h"
+#include "app/ui/Program.h"
 #include "parent/ParentAccess.h"
 #include "platform/Application.h"
 

@@ -3,10 +3,10 @@
 #include "FrozenFolder.h"
 #include "SitesBytes.h"
 
+#include "parent/ParentSiteList.h"
 #include "parent/ParentSiteModel.h"
 #include "parent/SiteChanges.h"
 #include "parent/SitesFile.h"
-#include "parent/ParentSiteList.h"
 #include "platform/Failure.h"
 
 #include <QAbstractItemModelTester>
@@ -15,8 +15,8 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
-#include <optional>
 #include <memory>
+#include <optional>
 
 namespace {
 QStringList column(const ParentSiteList &dm, int col)
@@ -71,9 +71,10 @@ private slots:
     void writesKeepWhatAnotherProgramAddedMeanwhile()
     {
         QFETCH(bool, atOnce);
-        folder->write(QStringLiteral("Sites.cds"),
-                      SitesFile::write({{QStringLiteral("http://old.example"), QStringLiteral("Old")},
-                                        {QStringLiteral("http://kept.example"), QStringLiteral("Kept")}}));
+        folder->write(
+            QStringLiteral("Sites.cds"),
+            SitesFile::write({{QStringLiteral("http://old.example"), QStringLiteral("Old")},
+                              {QStringLiteral("http://kept.example"), QStringLiteral("Kept")}}));
         {
             ParentSiteList dm;
             addedByAnotherProgram(QStringLiteral("http://admin.example"));
@@ -100,8 +101,9 @@ private slots:
 
     void aChangedFileIsReadAgainWithThisRunsChangesOnTop()
     {
-        folder->write(QStringLiteral("Sites.cds"),
-                      SitesFile::write({{QStringLiteral("http://a.example"), QStringLiteral("A")}}));
+        folder->write(
+            QStringLiteral("Sites.cds"),
+            SitesFile::write({{QStringLiteral("http://a.example"), QStringLiteral("A")}}));
         ParentSiteList dm;
         dm.insert(QStringLiteral("http://unsaved.example"), QStringLiteral("Unsaved"));
         dm.reloadIfChangedOnDisk();
@@ -201,8 +203,9 @@ private slots:
 
     void startUpLoadReadsAFileChangedSinceCreation()
     {
-        folder->write(QStringLiteral("Sites.cds"),
-                      SitesFile::write({{QStringLiteral("http://a.example"), QStringLiteral("A")}}));
+        folder->write(
+            QStringLiteral("Sites.cds"),
+            SitesFile::write({{QStringLiteral("http://a.example"), QStringLiteral("A")}}));
         ParentSiteList dm;
         QCOMPARE(dm.count(), 1);
         // Unchanged since creation: the same records, the cursor on the first.
@@ -211,9 +214,10 @@ private slots:
         QCOMPARE(dm.current(), 0);
         QCOMPARE(dm.url(0), QStringLiteral("http://a.example"));
         // Written by another program in between: read again.
-        folder->write(QStringLiteral("Sites.cds"),
-                      SitesFile::write({{QStringLiteral("http://b.example"), QStringLiteral("B")},
-                                        {QStringLiteral("http://c.example"), QStringLiteral("C")}}));
+        folder->write(
+            QStringLiteral("Sites.cds"),
+            SitesFile::write({{QStringLiteral("http://b.example"), QStringLiteral("B")},
+                              {QStringLiteral("http://c.example"), QStringLiteral("C")}}));
         dm.load();
         QCOMPARE(dm.count(), 2);
         QCOMPARE(dm.url(0), QStringLiteral("http://b.example"));
@@ -390,7 +394,8 @@ private slots:
         folder->write(QStringLiteral("Sites.cds.bad"), "an older damaged file");
         folder->write(QStringLiteral("Sites.cds.1.bad"), "another older damaged file");
         folder->write(QStringLiteral("Sites.cds"), bytes);
-        const QString bad = QDir::toNativeSeparators(folder->file(QStringLiteral("Sites.cds.2.bad")));
+        const QString bad =
+            QDir::toNativeSeparators(folder->file(QStringLiteral("Sites.cds.2.bad")));
         const QString message = QStringLiteral("The allowed sites could not be read from "
                                                "Sites.cds. The file was kept as ") +
                                 bad + QStringLiteral(" and Wisplet goes on with an empty list.");
@@ -404,7 +409,8 @@ private slots:
             QCOMPARE(folder->read(QStringLiteral("Sites.cds.2.bad")), bytes);
             QVERIFY(dm.addSite(QStringLiteral("http://new.example/"), QString()));
         }
-        QCOMPARE(folder->read(QStringLiteral("Sites.cds.bad")), QByteArray("an older damaged file"));
+        QCOMPARE(folder->read(QStringLiteral("Sites.cds.bad")),
+                 QByteArray("an older damaged file"));
         QCOMPARE(folder->read(QStringLiteral("Sites.cds.1.bad")),
                  QByteArray("another older damaged file"));
         QCOMPARE(folder->read(QStringLiteral("Sites.cds.2.bad")), bytes);
@@ -446,8 +452,9 @@ private slots:
         QVERIFY(QDir(folder->file(QStringLiteral("gone"))).removeRecursively());
         QString error;
         QVERIFY(!dm->addSite(QStringLiteral("http://x.example/"), QString(), &error));
-        QVERIFY2(error.startsWith(QStringLiteral("Could not save the allowed sites to Sites.cds: ")),
-                 qPrintable(error));
+        QVERIFY2(
+            error.startsWith(QStringLiteral("Could not save the allowed sites to Sites.cds: ")),
+            qPrintable(error));
         QCOMPARE(dm->count(), 1);
         QVERIFY(dm->changed());
         QVERIFY(!dm->saveChanges());

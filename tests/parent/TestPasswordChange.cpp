@@ -5,8 +5,8 @@
 #include "FrozenFolder.h"
 
 #include "parent/ParentAccess.h"
-#include "platform/MachineSettings.h"
 #include "parent/PasswordChange.h"
+#include "platform/MachineSettings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -58,18 +58,27 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         const int notTheSame = int(PasswordChange::Result::NotTheSame);
         const int emptyAnswer = int(PasswordChange::Result::EmptyAnswer);
-        QTest::newRow("another letter case") << "Secret" << "secret" << "A" << notTheSame
-                                             << QStringList{mismatch};
-        QTest::newRow("a blank more at the end") << "secret" << "secret " << "A" << notTheSame
-                                                 << QStringList{mismatch};
-        QTest::newRow("second box empty") << "secret" << "" << "A" << notTheSame
-                                          << QStringList{mismatch};
+        QTest::newRow("another letter case") << "Secret"
+                                             << "secret"
+                                             << "A" << notTheSame << QStringList{mismatch};
+        QTest::newRow("a blank more at the end") << "secret"
+                                                 << "secret "
+                                                 << "A" << notTheSame << QStringList{mismatch};
+        QTest::newRow("second box empty") << "secret"
+                                          << ""
+                                          << "A" << notTheSame << QStringList{mismatch};
         QTest::newRow("differing boxes come before the answer")
-            << "secret" << "Secret" << "" << notTheSame << QStringList{mismatch};
+            << "secret"
+            << "Secret"
+            << "" << notTheSame << QStringList{mismatch};
         QTest::newRow("a password with an empty answer")
-            << "secret" << "secret" << "" << emptyAnswer << QStringList{emptyAnswerMessage};
+            << "secret"
+            << "secret"
+            << "" << emptyAnswer << QStringList{emptyAnswerMessage};
         QTest::newRow("a password with an answer of blanks")
-            << "secret" << "secret" << " \t " << emptyAnswer << QStringList{emptyAnswerMessage};
+            << "secret"
+            << "secret"
+            << " \t " << emptyAnswer << QStringList{emptyAnswerMessage};
     }
     void theRuleRefusesAndChangesNothing()
     {
@@ -80,7 +89,8 @@ private slots:
         QFETCH(QStringList, messages);
         QCOMPARE(int(PasswordChange::check(password, again, answer)), result);
         ParentAccess access = stored();
-        const auto saved = PasswordChange::save(access, password, again, QStringLiteral("Q"), answer);
+        const auto saved =
+            PasswordChange::save(access, password, again, QStringLiteral("Q"), answer);
         QCOMPARE(int(saved), result);
         QCOMPARE(PasswordChange::messages(saved), messages);
         QVERIFY(access.checkPassword(QStringLiteral("old")));
@@ -93,9 +103,9 @@ private slots:
     void storesTheTrimmedTexts()
     {
         ParentAccess access = stored();
-        const auto result = PasswordChange::save(access, QStringLiteral("  new pw \t"),
-                                                 QStringLiteral("  new pw \t"),
-                                                 QStringLiteral(" Best friend? "), QStringLiteral("  Sam "));
+        const auto result = PasswordChange::save(
+            access, QStringLiteral("  new pw \t"), QStringLiteral("  new pw \t"),
+            QStringLiteral(" Best friend? "), QStringLiteral("  Sam "));
         QCOMPARE(result, PasswordChange::Result::Saved);
         QVERIFY(PasswordChange::messages(result).isEmpty());
         for (const ParentAccess &a : {access, stored()}) {

@@ -30,8 +30,8 @@ private slots:
         QTest::addColumn<Records>("removed");
         QTest::newRow("nothing changed, other order")
             << Records{r("a"), r("b")} << Records{r("b"), r("a")} << Records{} << Records{};
-        QTest::newRow("one added") << Records{r("a")} << Records{r("a"), r("b", "B")}
-                                   << Records{r("b", "B")} << Records{};
+        QTest::newRow("one added")
+            << Records{r("a")} << Records{r("a"), r("b", "B")} << Records{r("b", "B")} << Records{};
         QTest::newRow("one of two equal records deleted")
             << Records{r("a"), r("a")} << Records{r("a")} << Records{} << Records{r("a")};
         QTest::newRow("a title edited is one removed and one added")

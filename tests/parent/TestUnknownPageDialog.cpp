@@ -76,9 +76,11 @@ private slots:
     {
         QTest::addColumn<QByteArray>("choice");
         QTest::addColumn<Approval>("result");
-        QTest::newRow("the entire website temporarily") << QByteArray("rbOnce") << Approval::SiteForThisRun;
+        QTest::newRow("the entire website temporarily")
+            << QByteArray("rbOnce") << Approval::SiteForThisRun;
         QTest::newRow("the entire website") << QByteArray("rbAll") << Approval::SiteAlways;
-        QTest::newRow("this specific page or item only") << QByteArray("rbItem") << Approval::ThisPage;
+        QTest::newRow("this specific page or item only")
+            << QByteArray("rbItem") << Approval::ThisPage;
     }
     void eachChoiceClosesWithItsResult()
     {

@@ -32,7 +32,8 @@ private slots:
             log.addRequest(old, QStringLiteral("main"), QStringLiteral("http://done/"), {});
         QVERIFY(log.decideRequest(decided, QStringLiteral("refused"), old));
         const QDateTime recent = monday.addDays(-89);
-        QVERIFY(log.pageShown(recent, QStringLiteral("main"), QStringLiteral("http://new/"), {}) > 0);
+        QVERIFY(log.pageShown(recent, QStringLiteral("main"), QStringLiteral("http://new/"), {}) >
+                0);
 
         QCOMPARE(log.prune(monday, 90), 3);
         QVERIFY(log.day(old.date()).isEmpty());
@@ -46,7 +47,8 @@ private slots:
     {
         ActivityLog log;
         QVERIFY(log.open(ActivityLog::fileName()));
-        const qint64 a = log.pageShown(monday, QStringLiteral("main"), QStringLiteral("http://a/"), {});
+        const qint64 a =
+            log.pageShown(monday, QStringLiteral("main"), QStringLiteral("http://a/"), {});
         log.pageLeft(a, monday.addSecs(10 * 60));
         const qint64 b = log.pageShown(monday.addSecs(600), QStringLiteral("popup"),
                                        QStringLiteral("http://b/"), QStringLiteral("B"));

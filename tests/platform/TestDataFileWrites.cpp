@@ -10,8 +10,8 @@
 #include "platform/FileLock.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 #include <atomic>
@@ -43,8 +43,10 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
         QTest::newRow("a folder in the way") << "folder" << AtomicFile::folderInTheWay();
-        QTest::newRow("full disk") << "full disk" << "No space left on device";
-        QTest::newRow("file size limit") << "size limit" << "File too large";
+        QTest::newRow("full disk") << "full disk"
+                                   << "No space left on device";
+        QTest::newRow("file size limit") << "size limit"
+                                         << "File too large";
     }
     void aFailedWriteSaysWhyAndLeavesTheOldFile()
     {
@@ -96,8 +98,9 @@ private slots:
             folder->write(QStringLiteral("Sites.cds"), QByteArray::number(i));
             kept << QFileInfo(DamagedFile::keepAside(file)).fileName();
         }
-        QCOMPARE(kept, (QStringList{QStringLiteral("Sites.cds.bad"), QStringLiteral("Sites.cds.1.bad"),
-                                    QStringLiteral("Sites.cds.2.bad")}));
+        QCOMPARE(kept,
+                 (QStringList{QStringLiteral("Sites.cds.bad"), QStringLiteral("Sites.cds.1.bad"),
+                              QStringLiteral("Sites.cds.2.bad")}));
         for (int i = 0; i < 3; ++i)
             QCOMPARE(folder->read(kept.at(i)), QByteArray::number(i));
         QVERIFY(DamagedFile::anyKeptAside(file));

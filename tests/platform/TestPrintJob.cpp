@@ -39,10 +39,10 @@ private slots:
         QTest::newRow("some pages keep their numbers")
             << "2-3" << 1 << false << false << QList<int>{2, 3};
         QTest::newRow("last page first") << "" << 1 << false << true << QList<int>{3, 2, 1};
-        QTest::newRow("two copies collated") << "1,3" << 2 << true << false
-                                             << QList<int>{1, 3, 1, 3};
-        QTest::newRow("two copies of each page") << "1,3" << 2 << false << false
-                                                 << QList<int>{1, 1, 3, 3};
+        QTest::newRow("two copies collated")
+            << "1,3" << 2 << true << false << QList<int>{1, 3, 1, 3};
+        QTest::newRow("two copies of each page")
+            << "1,3" << 2 << false << false << QList<int>{1, 1, 3, 3};
     }
 
     void sheets()
@@ -86,7 +86,8 @@ private slots:
             const QStringList lines = pages.at(i).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
             QCOMPARE(lines.first().simplified(),
                      QStringLiteral("A Title Page %1 of 3").arg(printed.at(i)));
-            QCOMPARE(lines.last().simplified(), QStringLiteral("http://kids.example/page 7 Mar 2026"));
+            QCOMPARE(lines.last().simplified(),
+                     QStringLiteral("http://kids.example/page 7 Mar 2026"));
         }
     }
 
@@ -106,7 +107,8 @@ private slots:
         text.start(pdftotext, {QStringLiteral("-layout"), dir.filePath(QStringLiteral("out.pdf")),
                                QStringLiteral("-")});
         QVERIFY(text.waitForFinished(30000));
-        const QString first = QString::fromUtf8(text.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0);
+        const QString first =
+            QString::fromUtf8(text.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0);
         QVERIFY2(first.simplified().endsWith(QStringLiteral("Page 1 of 1")), qPrintable(first));
         QVERIFY(first.contains(QStringLiteral("TTTT")));
         QVERIFY(!first.contains(QString(400, QLatin1Char('T'))));

@@ -47,7 +47,10 @@ private slots:
             const int painted = paintedHeight(picture, x, plot.bottom());
             QVERIFY2(qAbs(painted - expected) <= 1,
                      qPrintable(QStringLiteral("day %1: %2 pixels for %3 minutes, %4 expected")
-                                    .arg(i).arg(painted).arg(minutes.at(i)).arg(expected)));
+                                    .arg(i)
+                                    .arg(painted)
+                                    .arg(minutes.at(i))
+                                    .arg(expected)));
         }
         // Between the bars the plot shows no bar colour.
         const int gap = (chart.barRect(0).right() + chart.barRect(1).left()) / 2;

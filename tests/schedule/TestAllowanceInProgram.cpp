@@ -70,7 +70,8 @@ private slots:
                 QVERIFY2(driver.handled().isEmpty(), qPrintable(QString::number(minute)));
         }
         QCOMPARE(guard.usedSeconds(), qint64(usedMinutes) * 60);
-        QCOMPARE(driver.handled(), typing ? QStringList{QStringLiteral("fTimePass")} : QStringList());
+        QCOMPARE(driver.handled(),
+                 typing ? QStringList{QStringLiteral("fTimePass")} : QStringList());
         QVERIFY(driver.unexpected().isEmpty());
         if (!typing)
             return;
@@ -90,8 +91,8 @@ private slots:
         const auto events = ActivityLog::current()->events(start.date());
         int allowanceEnds = 0;
         for (const ActivityLog::Event &e : events)
-            allowanceEnds += e.kind == QLatin1String("time_up") &&
-                             e.detail == QLatin1String("allowance");
+            allowanceEnds +=
+                e.kind == QLatin1String("time_up") && e.detail == QLatin1String("allowance");
         QCOMPARE(allowanceEnds, 2);
         QCOMPARE(ActivityLog::current()->activeSeconds(start.date()), guard.usedSeconds());
         QVERIFY(guard.usedSeconds() >= 10 * 60);

@@ -9,8 +9,8 @@
 #include "platform/Application.h"
 #include "platform/ui/ShowModal.h"
 #include "schedule/AllowedSitesEditor.h"
-#include "schedule/ui/PageControl.h"
 #include "schedule/ScheduleGuard.h"
+#include "schedule/ui/PageControl.h"
 #include "schedule/ui/SettingsDialog.h"
 
 #include <QAbstractItemModel>
@@ -89,7 +89,8 @@ class TestAllowedSitesEditor : public QObject, public FolderFixture {
 
     static QModelIndex cell(int row, const QString &field)
     {
-        return settingsDialog->sitesTable()->model()->index(row, AllowedSitesEditor::columnOfField(field));
+        return settingsDialog->sitesTable()->model()->index(
+            row, AllowedSitesEditor::columnOfField(field));
     }
 
 private slots:
@@ -124,15 +125,18 @@ private slots:
         QTest::addColumn<bool>("emptyBoxes");
         QTest::newRow("address without :// and a title with blanks around it")
             << "  Kids Site "
-            << "www.kids.example" << QList<Site>{{QStringLiteral("http://www.kids.example"), QStringLiteral("Kids Site")}}
+            << "www.kids.example"
+            << QList<Site>{{QStringLiteral("http://www.kids.example"), QStringLiteral("Kids Site")}}
             << R::Added << QString() << true;
         QTest::newRow("address with another protocol")
             << "Files"
-            << "ftp://files.example/" << QList<Site>{{QStringLiteral("ftp://files.example/"), QStringLiteral("Files")}}
+            << "ftp://files.example/"
+            << QList<Site>{{QStringLiteral("ftp://files.example/"), QStringLiteral("Files")}}
             << R::Added << QString() << true;
         QTest::newRow("address with blanks around it")
             << "Secure"
-            << "  https://a.example/x  " << QList<Site>{{QStringLiteral("https://a.example/x"), QStringLiteral("Secure")}}
+            << "  https://a.example/x  "
+            << QList<Site>{{QStringLiteral("https://a.example/x"), QStringLiteral("Secure")}}
             << R::Added << QString() << true;
         QTest::newRow("blank title") << "   "
                                      << "www.x.example" << QList<Site>() << R::TitleBlank
@@ -140,19 +144,18 @@ private slots:
         QTest::newRow("empty title and address")
             << ""
             << "" << QList<Site>() << R::TitleBlank << "Title cannot be left blank" << false;
-        QTest::newRow("empty address") << "Nothing"
-                                       << "  " << QList<Site>() << R::NoAddress << QString()
-                                       << true;
+        QTest::newRow("empty address")
+            << "Nothing"
+            << "  " << QList<Site>() << R::NoAddress << QString() << true;
         // 255 characters fit; one more would be cut to cover other sites than the one meant.
-        const QString longest = QStringLiteral("http://") + QString(244, QLatin1Char('a')) +
-                                QStringLiteral(".com");
+        const QString longest =
+            QStringLiteral("http://") + QString(244, QLatin1Char('a')) + QStringLiteral(".com");
         QTest::newRow("address of 255 characters")
-            << "Long" << longest << QList<Site>{{longest, QStringLiteral("Long")}} << R::Added << QString()
-            << true;
+            << "Long" << longest << QList<Site>{{longest, QStringLiteral("Long")}} << R::Added
+            << QString() << true;
         QTest::newRow("address of 256 characters once http:// is in front")
             << "Long" << QString(longest).mid(7).prepend(QLatin1Char('a')) << QList<Site>()
-            << R::AddressTooLong << "The web address can be at most 255 characters long."
-            << false;
+            << R::AddressTooLong << "The web address can be at most 255 characters long." << false;
         QTest::newRow("title of 256 characters")
             << QString(256, QLatin1Char('t')) << "www.kids.example" << QList<Site>()
             << R::TitleTooLong << "The title can be at most 255 characters long." << false;

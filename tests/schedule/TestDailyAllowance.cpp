@@ -30,8 +30,13 @@ private slots:
         QString error;
         QVERIFY(a.save(DailyAllowance::fileName(), &error));
         // 60 = 0x003c for Monday, 300 = 0x012c for Sunday, little-endian.
-        QCOMPARE(folder->read(DailyAllowance::fileName()),
-                 QByteArray::fromHex("3c00" "0000" "0000" "0000" "0000" "0000" "2c01"));
+        QCOMPARE(folder->read(DailyAllowance::fileName()), QByteArray::fromHex("3c00"
+                                                                               "0000"
+                                                                               "0000"
+                                                                               "0000"
+                                                                               "0000"
+                                                                               "0000"
+                                                                               "2c01"));
         DailyAllowance b;
         QCOMPARE(b.load(), DailyAllowance::LoadResult::Loaded);
         QCOMPARE(b.minutes(1), 60);
@@ -47,7 +52,8 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("too short") << QByteArray(13, '\x01');
         QTest::newRow("too long") << QByteArray(15, '\x01');
-        QTest::newRow("a count past a day") << QByteArray::fromHex("a105" "000000000000000000000000");
+        QTest::newRow("a count past a day") << QByteArray::fromHex("a105"
+                                                                   "000000000000000000000000");
     }
     void aDamagedFileIsKeptAsideAndLimitsNothing()
     {
@@ -62,8 +68,8 @@ private slots:
 
     void activeTimeCounts_data()
     {
-        QTest::addColumn<int>("inputAfter");  // seconds after the start; -1: none
-        QTest::addColumn<int>("tickAfter");   // seconds after the start
+        QTest::addColumn<int>("inputAfter"); // seconds after the start; -1: none
+        QTest::addColumn<int>("tickAfter");  // seconds after the start
         QTest::addColumn<bool>("active");
         QTest::addColumn<qint64>("used");
         QTest::newRow("active with input") << 0 << 120 << true << qint64(120);

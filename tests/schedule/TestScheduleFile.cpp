@@ -35,8 +35,8 @@ private slots:
         longer[199] = 'z';
         QByteArray longerSaved = longer;
         longerSaved[167] = 1;
-        QTest::newRow("bytes after the 168th are kept") << longer << Changes{{167, 1}}
-                                                        << longerSaved;
+        QTest::newRow("bytes after the 168th are kept")
+            << longer << Changes{{167, 1}} << longerSaved;
         QByteArray shortFile(100, '\x01');
         QByteArray shortSaved(168, '\0');
         shortSaved.replace(0, 100, QByteArray(100, '\x01'));
@@ -82,8 +82,8 @@ private slots:
             ScheduleFile::applyChanges(name, {{0, 1}}, {});
             QFAIL("no failure");
         } catch (const Failure &f) {
-            QCOMPARE(f.message(), QStringLiteral("Unable to create save file.(") + name +
-                                      QStringLiteral(")"));
+            QCOMPARE(f.message(),
+                     QStringLiteral("Unable to create save file.(") + name + QStringLiteral(")"));
         }
     }
 

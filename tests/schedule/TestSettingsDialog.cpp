@@ -18,13 +18,13 @@
 #include "schedule/ui/SettingsDialog.h"
 #include "schedule/ui/TimeUpDialog.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QAccessible>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -333,7 +333,8 @@ private slots:
         driver.on(QStringLiteral("fTimePass"), grant(5)); // ends at 20:55, still locked
         guard->checkSchedule();
         settingsDialog->updateExtensionDisplay();
-        QCOMPARE(settingsDialog->extensionBox()->text(), QStringLiteral("TEMPORARILY ALLOWED TO 20:55"));
+        QCOMPARE(settingsDialog->extensionBox()->text(),
+                 QStringLiteral("TEMPORARILY ALLOWED TO 20:55"));
         QVERIFY(settingsDialog->extensionBox()->isVisibleTo(settingsDialog));
         // A second grant from 20:58 runs into the free hour after: from then on nothing that
         // happens outside the locked hour touches the box.
@@ -620,10 +621,10 @@ private slots:
             int row, column;
             const char *day, *hour, *state;
         };
-        for (const Seen &seen : {Seen{0, 0, "Mon", "7:00", "allowed"},
-                                 Seen{1, 1, "Tue", "8:00", "locked"},
-                                 Seen{6, 23, "Sun", "6:00", "allowed for now"},
-                                 Seen{3, 17, "Thu", "0:00", "allowed"}}) {
+        for (const Seen &seen :
+             {Seen{0, 0, "Mon", "7:00", "allowed"}, Seen{1, 1, "Tue", "8:00", "locked"},
+              Seen{6, 23, "Sun", "6:00", "allowed for now"},
+              Seen{3, 17, "Thu", "0:00", "allowed"}}) {
             QAccessibleInterface *cell = table->cellAt(seen.row, seen.column);
             QVERIFY(cell);
             QCOMPARE(cell->role(), QAccessible::Cell);
@@ -637,9 +638,9 @@ private slots:
                      QString::fromLatin1(seen.hour));
             QCOMPARE(cell->text(QAccessible::Value), QString::fromLatin1(seen.state));
             QCOMPARE(cell->text(QAccessible::Name),
-                     QStringLiteral("%1 %2 %3").arg(QLatin1String(seen.day),
-                                                    QLatin1String(seen.hour),
-                                                    QLatin1String(seen.state)));
+                     QStringLiteral("%1 %2 %3")
+                         .arg(QLatin1String(seen.day), QLatin1String(seen.hour),
+                              QLatin1String(seen.state)));
             QCOMPARE(cell->parent(), face);
             QCOMPARE(face->child(face->indexOfChild(cell)), cell);
             QCOMPARE(face->childAt(cell->rect().center().x(), cell->rect().center().y()), cell);
@@ -685,7 +686,8 @@ private slots:
         makeSettings({{2, 8, anchor}, {2, 9, 1}, {2, 10, 0}, {3, 8, 1}, {3, 9, 2}, {3, 10, 0}});
         showSettings();
         if (byDoubleClick) {
-            QTest::mouseDClick(settingsDialog->scheduleGrid(), Qt::LeftButton, {}, cellCentre(2, 2));
+            QTest::mouseDClick(settingsDialog->scheduleGrid(), Qt::LeftButton, {},
+                               cellCentre(2, 2));
             QCOMPARE(slotValue(2, 8), result);
             QCOMPARE(slotValue(2, 9), 1);
             QCOMPARE(slotValue(3, 8), 1);
@@ -721,7 +723,8 @@ private slots:
         makeSettings({{4, 12, 1}, {4, 13, 0}});
         showSettings();
         selectBlock(6, 4, 7, 4); // Thursday slots 12 and 13
-        QTest::keyClick(settingsDialog->scheduleGrid(), Qt::Key(key), Qt::KeyboardModifiers(modifier));
+        QTest::keyClick(settingsDialog->scheduleGrid(), Qt::Key(key),
+                        Qt::KeyboardModifiers(modifier));
         QCOMPARE(nonZeroCells(), (QList<Cell>{{4, 12, 1}}));
     }
 

@@ -71,7 +71,8 @@ private slots:
                                   20000);
         QTRY_VERIFY_WITH_TIMEOUT(server->wasRequested("127.0.0.1", "/home"), 20000);
         QVERIFY(!App::terminateRequested());
-        QCOMPARE(program->scheduleGuard().enforcement().allowedUntil(), lockedMoment.addSecs(30 * 60));
+        QCOMPARE(program->scheduleGuard().enforcement().allowedUntil(),
+                 lockedMoment.addSecs(30 * 60));
         QVERIFY(program->scheduleGuard().timer()->isActive());
         // A later activation during the grant asks nothing.
         clock->advanceSecs(10 * 60);

@@ -107,21 +107,18 @@ class TestSiteSavesInProgram : public QObject, public ProgramFixture {
 
 private slots:
     void init() { openProgram(); }
-    void cleanup()
-    {
-        closeProgram();
-    }
+    void cleanup() { closeProgram(); }
 
     void aFailedSaveIsToldAndTheWindowStays_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("add"); // else delete
         QTest::addColumn<QString>("reason");
-        for (const char *kind : {"read-only folder", "folder deleted",
-                                 "Sites.cds replaced by a folder", "full disk"})
+        for (const char *kind :
+             {"read-only folder", "folder deleted", "Sites.cds replaced by a folder", "full disk"})
             for (const bool add : {false, true})
-                QTest::newRow(qPrintable(QLatin1String(kind) +
-                                         (add ? QStringLiteral(", add") : QStringLiteral(", delete"))))
+                QTest::newRow(qPrintable(QLatin1String(kind) + (add ? QStringLiteral(", add")
+                                                                    : QStringLiteral(", delete"))))
                     << QString::fromLatin1(kind) << add
                     << (QLatin1String(kind) == QLatin1String("full disk")
                             ? QStringLiteral("No space left on device")
@@ -154,7 +151,8 @@ private slots:
         bool stayedAfterFirstClose = false;
         bool closedAfterRepair = false;
         ModalDriver driver;
-        driver.on(QStringLiteral("fPasswordDlg"), DialogSteps::typePassword(QStringLiteral("secret")));
+        driver.on(QStringLiteral("fPasswordDlg"),
+                  DialogSteps::typePassword(QStringLiteral("secret")));
         driver.on(QStringLiteral("fSettings"), [&](QWidget *) {
             program->settingsDialog()->tabs()->setCurrentIndex(1);
             notPossible = breakage.make();
@@ -168,7 +166,8 @@ private slots:
                 program->settingsDialog()->addButton()->click();
             } else {
                 program->settingsDialog()->sitesTable()->setCurrentIndex(
-                    program->settingsDialog()->sitesTable()->model()->index(0, 1)); // Alpha, first by title
+                    program->settingsDialog()->sitesTable()->model()->index(
+                        0, 1)); // Alpha, first by title
                 program->settingsDialog()->deleteSiteButton()->click();
             }
             told = notices->texts().mid(before);
@@ -195,7 +194,9 @@ private slots:
         }
         QVERIFY(stayedAfterChange);
         QVERIFY(stayedAfterFirstClose);
-        QVERIFY2(notices->texts().size() == before + 2, qPrintable(notices->texts().join(QLatin1String(" | ")))); // the successful save says nothing
+        QVERIFY2(notices->texts().size() == before + 2,
+                 qPrintable(notices->texts().join(
+                     QLatin1String(" | ")))); // the successful save says nothing
         QList<SiteRecord> expected = twoSites;
         if (add)
             expected.append({QStringLiteral("http://www.c.example"), QStringLiteral("Charlie")});
@@ -224,7 +225,8 @@ private slots:
         QString notPossible;
         bool stayedOnce = false;
         ModalDriver driver;
-        driver.on(QStringLiteral("fPasswordDlg"), DialogSteps::typePassword(QStringLiteral("secret")));
+        driver.on(QStringLiteral("fPasswordDlg"),
+                  DialogSteps::typePassword(QStringLiteral("secret")));
         driver.on(QStringLiteral("fSettings"), [&](QWidget *) {
             program->settingsDialog()->tabs()->setCurrentIndex(1);
             notPossible = breakage.make();

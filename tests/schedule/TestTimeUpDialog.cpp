@@ -6,11 +6,11 @@
 #include "TraceRecorder.h"
 
 #include "parent/ParentAccess.h"
+#include "parent/ui/LinkButton.h"
 #include "parent/ui/SecurityQuestionDialog.h"
 #include "platform/Application.h"
 #include "platform/ModalResult.h"
 #include "platform/ui/ShowModal.h"
-#include "parent/ui/LinkButton.h"
 #include "schedule/ui/TimeUpDialog.h"
 
 #include <QApplication>

@@ -15,8 +15,8 @@ ModalDriver::Step approveAs(const char *choice, const QString &password)
                              ModalDriver::click(QStringLiteral("OKBtn"))});
 }
 
-ModalDriver::Step fillSetUp(const QString &password, const QString &again,
-                            const QString &question, const QString &answer)
+ModalDriver::Step fillSetUp(const QString &password, const QString &again, const QString &question,
+                            const QString &answer)
 {
     return ModalDriver::seq({ModalDriver::setText(QStringLiteral("edPassword"), password),
                              ModalDriver::setText(QStringLiteral("edPassword2"), again),

@@ -17,8 +17,7 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject *o, QEvent *e) override
     {
-        if (e->type() == QEvent::Show && o->isWidgetType()
-            && static_cast<QWidget *>(o)->isWindow())
+        if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget *>(o)->isWindow())
             o->setProperty(showCountProperty, o->property(showCountProperty).toInt() + 1);
         return false;
     }
@@ -114,7 +113,8 @@ void ModalDriver::poll()
     const int shows = modal->property(showCountProperty).toInt();
     const bool sameShowing = modal == m_lastModal && shows == m_lastShowCount;
     // A window that stays open after its step (a wrong entry) gets the next step for it.
-    if (sameShowing && (!m_stepDone || m_steps.isEmpty() || m_steps.first().window != modal->objectName()))
+    if (sameShowing &&
+        (!m_stepDone || m_steps.isEmpty() || m_steps.first().window != modal->objectName()))
         return;
     m_lastModal = modal;
     m_lastShowCount = shows;

@@ -27,7 +27,7 @@ public:
     static Step setText(const QString &control, const QString &text);
     static Step click(const QString &control);
     static Step check(const QString &control);
-    static Step reject();  // as Esc or the close box
+    static Step reject(); // as Esc or the close box
     static Step seq(std::initializer_list<Step> steps);
 
     // Finds a control of a window by its objectName; fails the test when missing.

@@ -54,6 +54,6 @@ BrowserWindow *ProgramFixture::mainWindow() const
 
 void ProgramFixture::waitForHome() const
 {
-    QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->webView()->currentAddress(), server->url(QStringLiteral("/home")),
-                              20000);
+    QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->webView()->currentAddress(),
+                              server->url(QStringLiteral("/home")), 20000);
 }

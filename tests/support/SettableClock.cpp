@@ -1,6 +1,7 @@
 #include "SettableClock.h"
 
-SettableClock::SettableClock(const QDateTime &start) : m_now(start)
+SettableClock::SettableClock(const QDateTime &start)
+    : m_now(start)
 {
     Clock::install(this);
 }

@@ -8,7 +8,8 @@
 #include <unistd.h>
 
 TestFolder::TestFolder()
-    : m_oldCwd(QDir::currentPath()), m_oldConfigDirs(qgetenv("XDG_CONFIG_DIRS"))
+    : m_oldCwd(QDir::currentPath())
+    , m_oldConfigDirs(qgetenv("XDG_CONFIG_DIRS"))
 {
     QDir().mkpath(configDir());
     QDir::setCurrent(m_dir.path());

@@ -49,14 +49,14 @@ void storePassword(const QString &password, const QString &question = QStringLit
                    const QString &answer = QStringLiteral("Rex"));
 } // namespace TestSupport
 
-#define WISPLET_TEST_MAIN(TestObject)                                                          \
-    int main(int argc, char *argv[])                                                           \
-    {                                                                                          \
-        TestSupport::prepareProcess();                                                         \
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);                            \
-        QApplication app(argc, argv);                                                          \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                               \
-        TestObject tc;                                                                         \
-        QTEST_SET_MAIN_SOURCE_PATH                                                             \
-        return QTest::qExec(&tc, argc, argv);                                                  \
+#define WISPLET_TEST_MAIN(TestObject)                                                              \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        TestSupport::prepareProcess();                                                             \
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);                                \
+        QApplication app(argc, argv);                                                              \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
     }

@@ -85,9 +85,8 @@ int main(int argc, char *argv[])
             // The Set Password tab, opened after the password prompt.
             if (!access.checkPassword(args.at(1)))
                 return 1;
-            const auto result = PasswordChange::save(access, args.at(2), args.at(2),
-                                                     QStringLiteral("Colour?"),
-                                                     QStringLiteral("Blue"));
+            const auto result = PasswordChange::save(
+                access, args.at(2), args.at(2), QStringLiteral("Colour?"), QStringLiteral("Blue"));
             for (const QString &m : PasswordChange::messages(result))
                 out << m << "\n";
             return result == PasswordChange::Result::Saved ? 0 : 1;

@@ -70,18 +70,22 @@ class TestEntryScript : public QObject {
         const QByteArray store = path(QStringLiteral("store.txt")).toLocal8Bit();
         writeScript(path(QStringLiteral("build/src/admin/wisplet-admin")),
                     "case \"$*\" in\n"
-                    "  *status*) [ -s \"" + store + "\" ] && echo 'Parent password: registered' "
-                    "|| echo 'Parent password: none' ;;\n"
-                    "  *password*) head -n1 > \"" + store + "\" ;;\n"
-                    "esac");
+                    "  *status*) [ -s \"" +
+                        store +
+                        "\" ] && echo 'Parent password: registered' "
+                        "|| echo 'Parent password: none' ;;\n"
+                        "  *password*) head -n1 > \"" +
+                        store +
+                        "\" ;;\n"
+                        "esac");
         writeScript(path(QStringLiteral("build/tools/wisplet-screenshot")), "exit 0");
     }
 
     void start(QProcess &x, const QStringList &args)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("PATH"),
-                   path(QStringLiteral("bin")) + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+        env.insert(QStringLiteral("PATH"), path(QStringLiteral("bin")) + QLatin1Char(':') +
+                                               env.value(QStringLiteral("PATH")));
         env.insert(QStringLiteral("WISPLET_BUILD_DIR"), path(QStringLiteral("build")));
         env.insert(QStringLiteral("WISPLET_BENCH_BUILD_DIR"), path(QStringLiteral("bench")));
         env.remove(QStringLiteral("DISPLAY"));
@@ -160,7 +164,8 @@ private slots:
                  qPrintable(second));
 
         QFile::remove(path(QStringLiteral("store.txt")));
-        const auto [fresh, freshProgram] = run({QStringLiteral("run"), QStringLiteral("--first-run")});
+        const auto [fresh, freshProgram] =
+            run({QStringLiteral("run"), QStringLiteral("--first-run")});
         QCOMPARE(freshProgram, QStringLiteral("wisplet"));
         QVERIFY2(!fresh.contains(QStringLiteral("demo parent password")), qPrintable(fresh));
         QVERIFY(!QFile::exists(path(QStringLiteral("store.txt"))));

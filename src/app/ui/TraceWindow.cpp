@@ -19,7 +19,9 @@ void appendLine(const QString &line)
 } // namespace
 
 TraceWindow::TraceWindow(QWidget *parent)
-    : QDialog(parent), m_traceList(new QListWidget(this)), m_clearButton(new QPushButton(this))
+    : QDialog(parent)
+    , m_traceList(new QListWidget(this))
+    , m_clearButton(new QPushButton(this))
 {
     setObjectName(QStringLiteral("fDebugWindow"));
     setWindowTitle(QStringLiteral("Debug Window"));

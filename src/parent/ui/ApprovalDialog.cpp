@@ -39,10 +39,13 @@ ApprovalDialog::ApprovalDialog(QWidget *parent)
     m_approvalKindBox->setFont(makeFont(QStringLiteral("Verdana"), 19, true));
     setTextColor(m_approvalKindBox, heading());
     m_siteAlwaysChoice = choice(m_approvalKindBox, "rbAll", QStringLiteral("The entire website"));
-    m_thisPageChoice = choice(m_approvalKindBox, "rbItem", QStringLiteral("This specific page or item only"));
-    m_siteForThisRunChoice = choice(m_approvalKindBox, "rbOnce", QStringLiteral("The entire website temporarily"));
+    m_thisPageChoice =
+        choice(m_approvalKindBox, "rbItem", QStringLiteral("This specific page or item only"));
+    m_siteForThisRunChoice =
+        choice(m_approvalKindBox, "rbOnce", QStringLiteral("The entire website temporarily"));
     m_siteForThisRunChoice->setChecked(true);
-    m_untilClosedNote = label(m_approvalKindBox, "Label2", QStringLiteral("i.e. from now until Wisplet is closed."));
+    m_untilClosedNote = label(m_approvalKindBox, "Label2",
+                              QStringLiteral("i.e. from now until Wisplet is closed."));
     m_untilClosedNote->setFont(makeFont(QStringLiteral("Verdana"), 13));
     m_untilClosedNote->setWordWrap(true);
     setTextColor(m_untilClosedNote, Qt::black);

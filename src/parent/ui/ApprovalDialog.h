@@ -7,8 +7,8 @@ class QGroupBox;
 class QRadioButton;
 
 // "Approve Web Page": the password prompt with the kind of approval. A right password closes it
-// with mrOk; approval() tells the kind chosen (m_siteForThisRunChoice, m_siteAlwaysChoice or m_thisPageChoice), which stays between
-// showings.
+// with mrOk; approval() tells the kind chosen (m_siteForThisRunChoice, m_siteAlwaysChoice or
+// m_thisPageChoice), which stays between showings.
 class ApprovalDialog : public PasswordDialog {
     Q_OBJECT
 public:

@@ -297,7 +297,8 @@ bool FavouritesDialog::eventFilter(QObject *watched, QEvent *event)
         default:
             break;
         }
-    } else if (watched == m_sitesTable->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    } else if (watched == m_sitesTable->viewport() &&
+               event->type() == QEvent::MouseButtonDblClick) {
         HandlerGuard::run([this] { chooseCurrentSite(); });
         return true;
     }

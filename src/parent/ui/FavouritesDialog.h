@@ -29,7 +29,6 @@ public:
     // The incremental search text, kept for the whole run.
     QString typedText() const { return m_typedText; }
 
-
     // The grid's hint when the grid is left.
     static QString gridHint();
 

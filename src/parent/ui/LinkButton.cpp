@@ -45,9 +45,9 @@ void LinkButton::paintEvent(QPaintEvent *)
         QStyleOptionFocusRect option;
         option.initFrom(this);
         const QFontMetrics fm(font());
-        option.rect = QStyle::alignedRect(layoutDirection(), m_alignment,
-                                          QSize(fm.horizontalAdvance(text()) + 4, fm.height() + 2),
-                                          rect());
+        option.rect =
+            QStyle::alignedRect(layoutDirection(), m_alignment,
+                                QSize(fm.horizontalAdvance(text()) + 4, fm.height() + 2), rect());
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &p, this);
     }
 }

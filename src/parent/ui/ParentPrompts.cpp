@@ -2,8 +2,8 @@
 
 #include "parent/ParentAccess.h"
 #include "parent/PasswordChange.h"
-#include "parent/ui/SetPasswordDialog.h"
 #include "parent/ui/SecurityQuestionDialog.h"
+#include "parent/ui/SetPasswordDialog.h"
 #include "platform/ModalResult.h"
 #include "platform/Notices.h"
 #include "platform/ui/CenterOnScreen.h"
@@ -20,10 +20,9 @@ bool setUpParentPassword(SetPasswordDialog *dialog, ParentAccess &access)
     centerOnScreen(dialog);
     if (showModal(dialog) != mrOk)
         return false;
-    const PasswordChange::Result result =
-        PasswordChange::save(access, dialog->passwordBox()->text(),
-                             dialog->passwordAgainBox()->text(), dialog->questionBox()->text(),
-                             dialog->answerBox()->text());
+    const PasswordChange::Result result = PasswordChange::save(
+        access, dialog->passwordBox()->text(), dialog->passwordAgainBox()->text(),
+        dialog->questionBox()->text(), dialog->answerBox()->text());
     // The dialog's boxes are not kept filled with the secrets once they are stored.
     dialog->clearFields();
     for (const QString &message : PasswordChange::messages(result))

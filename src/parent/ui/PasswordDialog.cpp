@@ -1,11 +1,11 @@
 #include "parent/ui/PasswordDialog.h"
 
-#include "platform/ActivityLog.h"
-#include "platform/Clock.h"
 #include "parent/ParentAccess.h"
 #include "parent/ui/LinkButton.h"
 #include "parent/ui/ParentPrompts.h"
 #include "parent/ui/PromptLook.h"
+#include "platform/ActivityLog.h"
+#include "platform/Clock.h"
 #include "platform/HandlerGuard.h"
 #include "platform/ModalResult.h"
 #include "platform/Notices.h"

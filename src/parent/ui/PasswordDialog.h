@@ -25,7 +25,10 @@ public:
     void remindPassword();
 
     // The forgotten-password window the link opens (created after this one).
-    void setSecurityQuestionDialog(SecurityQuestionDialog *dialog) { m_securityQuestionDialog = dialog; }
+    void setSecurityQuestionDialog(SecurityQuestionDialog *dialog)
+    {
+        m_securityQuestionDialog = dialog;
+    }
 
 protected:
     void showEvent(QShowEvent *event) override;

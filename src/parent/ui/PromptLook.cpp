@@ -93,9 +93,12 @@ QStringList passwordNote()
 
 QStringList questionNote()
 {
-    return {QStringLiteral("Create your security "),      QStringLiteral("question and answer. "),
-            QString(),                                    QStringLiteral("If you forget the "),
-            QStringLiteral("password, Wisplet will "),    QStringLiteral("show it to you only if you "),
+    return {QStringLiteral("Create your security "),
+            QStringLiteral("question and answer. "),
+            QString(),
+            QStringLiteral("If you forget the "),
+            QStringLiteral("password, Wisplet will "),
+            QStringLiteral("show it to you only if you "),
             QStringLiteral("answer this question.")};
 }
 

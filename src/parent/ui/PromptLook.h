@@ -42,8 +42,8 @@ void setTextColor(QWidget *w, const QColor &color);
 QLabel *label(QWidget *parent, const char *name, const QString &text);
 QLineEdit *edit(QWidget *parent, const char *name, const QString &accessibleName, bool password);
 // A labelled edit box: the label above the box, named <name>Label, both added to the layout.
-QLineEdit *labelledEdit(QBoxLayout *layout, QWidget *parent, const char *name,
-                        const QString &label, bool password);
+QLineEdit *labelledEdit(QBoxLayout *layout, QWidget *parent, const char *name, const QString &label,
+                        bool password);
 // A button at least of its designed size.
 QPushButton *button(QWidget *parent, const char *name, const QString &text, const QSize &size);
 // The notes beside the password boxes and beside the security question, as the set-password
@@ -54,8 +54,7 @@ QStringList questionNote();
 QString flowing(const QStringList &lines);
 // A note of fixed lines on its own ground, wrapped where a line is too wide, at least of its
 // designed size and as tall as its text needs.
-QLabel *noteBox(QWidget *parent, const char *name, const QStringList &lines,
-                        const QSize &size);
+QLabel *noteBox(QWidget *parent, const char *name, const QStringList &lines, const QSize &size);
 LinkButton *forgotLabel(QWidget *parent);
 // The program's artwork, where the resource is present, of a fixed size.
 QLabel *picture(QWidget *parent, const char *name, const QSize &size);

@@ -27,9 +27,8 @@ public:
     QPushButton *okButton() const { return m_okButton; }
     QPushButton *cancelButton() const { return m_cancelButton; }
     // Where the expected answer lives (sealed in the stored values); set before each showing.
-    const ParentAccess * access() const { return m_access; }
+    const ParentAccess *access() const { return m_access; }
     void setAccess(const ParentAccess *value) { m_access = value; }
-
 
     void clearFields();
     void checkAnswer();

@@ -36,7 +36,8 @@ SetPasswordDialog::SetPasswordDialog(QWidget *parent)
     setFont(makeFont(QStringLiteral("Verdana"), 17));
     fillBackground(this, background());
 
-    m_headingLabel = label(this, "StaticText1", QStringLiteral("Setup Password for Adult Approval"));
+    m_headingLabel =
+        label(this, "StaticText1", QStringLiteral("Setup Password for Adult Approval"));
     m_headingLabel->setFont(makeFont(QStringLiteral("QuadraatSans-Bold"), 29, true));
     m_headingLabel->setMinimumHeight(40);
     setTextColor(m_headingLabel, heading());
@@ -45,8 +46,8 @@ SetPasswordDialog::SetPasswordDialog(QWidget *parent)
     m_passwordPanel = sunkenPanel(this, "pnlPasswords", QStringLiteral("Passwords"));
     auto *passwords = new QVBoxLayout(m_passwordPanel);
     passwords->setContentsMargins(12, 8, 12, 8);
-    m_passwordBox = labelledEdit(passwords, m_passwordPanel, "edPassword",
-                                 QStringLiteral("Password"), true);
+    m_passwordBox =
+        labelledEdit(passwords, m_passwordPanel, "edPassword", QStringLiteral("Password"), true);
     passwords->addSpacing(8);
     m_passwordAgainBox = labelledEdit(passwords, m_passwordPanel, "edPassword2",
                                       QStringLiteral("Re-enter Password"), true);
@@ -59,7 +60,8 @@ SetPasswordDialog::SetPasswordDialog(QWidget *parent)
     m_questionBox = labelledEdit(question, m_questionPanel, "edHintQ",
                                  QStringLiteral("Security Question"), false);
     question->addSpacing(8);
-    m_answerBox = labelledEdit(question, m_questionPanel, "edHintA", QStringLiteral("Answer"), false);
+    m_answerBox =
+        labelledEdit(question, m_questionPanel, "edHintA", QStringLiteral("Answer"), false);
     question->addStretch(1);
     m_questionNoteBox = noteBox(this, "Memo1", questionNote(), QSize(213, 150));
 

@@ -7,8 +7,8 @@
 #include "platform/Notices.h"
 #include "platform/ui/StartSize.h"
 
-#include <QBoxLayout>
 #include "platform/Text.h"
+#include <QBoxLayout>
 
 #include <QFrame>
 #include <QLabel>
@@ -28,7 +28,8 @@ SiteTitleDialog::SiteTitleDialog(QWidget *parent)
     m_bevel->setAccessibleName(QStringLiteral("Title"));
     m_bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
     m_bevel->setMinimumSize(421, 121);
-    m_promptLabel = label(m_bevel, "Label1", QStringLiteral("Please enter a title for this web site"));
+    m_promptLabel =
+        label(m_bevel, "Label1", QStringLiteral("Please enter a title for this web site"));
     m_promptLabel->setFont(makeFont(QStringLiteral("Verdana"), 19, true));
     m_promptLabel->setWordWrap(true);
     setTextColor(m_promptLabel, headingOn(palette().color(QPalette::Window)));

@@ -1,7 +1,7 @@
 #include "parent/ui/UnknownPageDialog.h"
 
-#include "parent/ui/PromptLook.h"
 #include "parent/ui/ApprovalDialog.h"
+#include "parent/ui/PromptLook.h"
 #include "platform/HandlerGuard.h"
 #include "platform/ModalResult.h"
 #include "platform/ui/ShowModal.h"
@@ -24,7 +24,8 @@ UnknownPageDialog::UnknownPageDialog(QWidget *parent)
     fillBackground(this, background());
 
     m_pictureLabel = picture(this, "Image1", QSize(80, 80));
-    m_warningLabel = label(this, "lblWarning", QStringLiteral("Wisplet doesn't know this web page:"));
+    m_warningLabel =
+        label(this, "lblWarning", QStringLiteral("Wisplet doesn't know this web page:"));
     m_warningLabel->setAlignment(Qt::AlignCenter);
     m_warningLabel->setFont(makeFont(QStringLiteral("Verdana"), 17, true));
     setTextColor(m_warningLabel, heading());
@@ -46,7 +47,8 @@ UnknownPageDialog::UnknownPageDialog(QWidget *parent)
     address->setContentsMargins(4, 4, 4, 4);
     address->addWidget(m_addressLabel);
 
-    m_passwordNeededLabel = label(this, "Label2", QStringLiteral("You will need the password to approve it."));
+    m_passwordNeededLabel =
+        label(this, "Label2", QStringLiteral("You will need the password to approve it."));
     m_passwordNeededLabel->setAlignment(Qt::AlignCenter);
     m_passwordNeededLabel->setWordWrap(true);
     m_passwordNeededLabel->setFont(makeFont(QStringLiteral("Verdana"), 17));

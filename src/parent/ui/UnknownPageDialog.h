@@ -9,7 +9,6 @@ class QFrame;
 class QLabel;
 class QPushButton;
 
-
 // "Unknown Web Page": tells the child that a page is not known and lets an adult approve it.
 // Closes with mrOk once an adult approved the page (approval() says how) or with mrCancel.
 // The asker creates one for each question and sets m_addressLabel before showing it.

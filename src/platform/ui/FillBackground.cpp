@@ -26,7 +26,7 @@ double ratio(const QColor &a, const QColor &b)
 QColor textOn(const QColor &ground)
 {
     return ratio(ground, Qt::black) >= ratio(ground, Qt::white) ? QColor(Qt::black)
-                                                                 : QColor(Qt::white);
+                                                                : QColor(Qt::white);
 }
 
 } // namespace Contrast
@@ -64,10 +64,14 @@ void setReadableColours(QPalette &pal, const QColor &ground)
         pal.setColor(group, QPalette::Shadow, QColor(0, 0, 0));
         pal.setColor(group, QPalette::BrightText, light ? QColor(Qt::white) : QColor(Qt::black));
     }
-    pal.setColor(QPalette::Active, QPalette::Highlight, light ? QColor(0, 90, 200) : QColor(80, 150, 255));
-    pal.setColor(QPalette::Inactive, QPalette::Highlight, light ? QColor(0, 90, 200) : QColor(80, 150, 255));
-    pal.setColor(QPalette::Active, QPalette::HighlightedText, light ? QColor(Qt::white) : QColor(Qt::black));
-    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, light ? QColor(Qt::white) : QColor(Qt::black));
+    pal.setColor(QPalette::Active, QPalette::Highlight,
+                 light ? QColor(0, 90, 200) : QColor(80, 150, 255));
+    pal.setColor(QPalette::Inactive, QPalette::Highlight,
+                 light ? QColor(0, 90, 200) : QColor(80, 150, 255));
+    pal.setColor(QPalette::Active, QPalette::HighlightedText,
+                 light ? QColor(Qt::white) : QColor(Qt::black));
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                 light ? QColor(Qt::white) : QColor(Qt::black));
 }
 
 void fillBackground(QWidget *widget, const QColor &colour)

@@ -14,8 +14,7 @@ void MessageBoxNotices::info(const QString &text)
     showModal(&box);
 }
 
-Notices::Answer MessageBoxNotices::ask(const QString &text, const QString &caption,
-                                       Buttons buttons)
+Notices::Answer MessageBoxNotices::ask(const QString &text, const QString &caption, Buttons buttons)
 {
     QMessageBox::StandardButtons b = QMessageBox::Yes | QMessageBox::No;
     if (buttons == Buttons::RetryCancel)

@@ -12,8 +12,7 @@ class BulletStyle : public QProxyStyle {
 public:
     explicit BulletStyle(QStyle *base)
         : QProxyStyle(base)
-    {
-    }
+    {}
     int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                   QStyleHintReturn *returnData) const override
     {

@@ -152,7 +152,8 @@ bool PrintJob::paintSheets(QPrinter *printer, const QList<QImage> &sheets, const
         auto line = [&](qreal top, qreal height, const QString &left, const QString &right) {
             const QRectF box(sheet.left() + m.left(), top, width, height);
             const qreal rightWidth = metrics.horizontalAdvance(right);
-            const qreal room = std::max<qreal>(0, width - rightWidth - metrics.averageCharWidth() * 3);
+            const qreal room =
+                std::max<qreal>(0, width - rightWidth - metrics.averageCharWidth() * 3);
             painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
                              metrics.elidedText(left, Qt::ElideRight, room));
             painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, right);
@@ -164,9 +165,10 @@ bool PrintJob::paintSheets(QPrinter *printer, const QList<QImage> &sheets, const
             first = false;
             // The engine lays the page out to the size inside the margins.
             const QImage &page = sheets.at(p - 1);
-            painter.drawImage(QRectF(content.topLeft(),
-                                     QSizeF(page.size()).scaled(content.size(), Qt::KeepAspectRatio)),
-                              page);
+            painter.drawImage(
+                QRectF(content.topLeft(),
+                       QSizeF(page.size()).scaled(content.size(), Qt::KeepAspectRatio)),
+                page);
             painter.setPen(Qt::black);
             line(sheet.top(), m.top(), labels.title, pageText(p, pages));
             line(sheet.bottom() - m.bottom(), m.bottom(), labels.address, labels.date);

@@ -36,7 +36,8 @@ int showModal(QDialog *dialog)
         centerOver(dialog, owner);
     openModals().append(dialog);
     if (owner)
-        QMetaObject::invokeMethod(dialog, [dialog] { dialog->raise(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            dialog, [dialog] { dialog->raise(); }, Qt::QueuedConnection);
     const int result = dialog->exec();
     openModals().removeAll(dialog);
     openModals().removeAll(nullptr);

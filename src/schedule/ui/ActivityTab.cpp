@@ -79,7 +79,8 @@ ActivityTab::ActivityTab(QWidget *parent)
     m_requestTable = new QTableWidget(0, 2, this);
     m_requestTable->setObjectName(QStringLiteral("gridRequests"));
     m_requestTable->setAccessibleName(QStringLiteral("Requests waiting for a parent"));
-    m_requestTable->setHorizontalHeaderLabels({QStringLiteral("Asked"), QStringLiteral("Web Address")});
+    m_requestTable->setHorizontalHeaderLabels(
+        {QStringLiteral("Asked"), QStringLiteral("Web Address")});
     m_requestTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_requestTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_requestTable->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -161,8 +162,7 @@ void ActivityTab::showDay(const QDate &day)
         const ActivityLog::Entry &e = rows.at(r);
         const bool refusal = e.kind == QLatin1String("refusal");
         const QStringList cells{e.time.toString(QStringLiteral("HH:mm:ss")),
-                                refusal ? e.verdict : QStringLiteral("shown"), e.address,
-                                e.title,
+                                refusal ? e.verdict : QStringLiteral("shown"), e.address, e.title,
                                 refusal ? QString() : QString::number((e.seconds + 30) / 60)};
         for (int c = 0; c < Columns; ++c) {
             auto *item = new QTableWidgetItem(cells.at(c));
@@ -221,9 +221,9 @@ void ActivityTab::updateButtons()
 {
     const int row = m_dayTable->currentRow();
     const QTableWidgetItem *kind = row >= 0 ? m_dayTable->item(row, KindColumn) : nullptr;
-    m_allowSiteButton->setEnabled(
-        kind && kind->data(Qt::UserRole).toString() == QLatin1String("refusal") &&
-        !siteOf(m_dayTable->item(row, AddressColumn)->text()).isEmpty());
+    m_allowSiteButton->setEnabled(kind &&
+                                  kind->data(Qt::UserRole).toString() == QLatin1String("refusal") &&
+                                  !siteOf(m_dayTable->item(row, AddressColumn)->text()).isEmpty());
     const bool chosen = m_requestTable->currentRow() >= 0;
     for (QPushButton *b : {m_requestSiteButton, m_requestPageButton, m_requestRefuseButton})
         b->setEnabled(chosen);

@@ -110,7 +110,8 @@ bool ScheduleGrid::cellAt(const QPoint &pos, int *col, int *row) const
 {
     const int c = bandAt(m_colWidths, pos.x());
     const int r = bandAt(m_rowHeights, pos.y());
-    if (pos.x() < 0 || pos.y() < 0 || c == ScheduleGridLayout::ColCount || r == ScheduleGridLayout::RowCount)
+    if (pos.x() < 0 || pos.y() < 0 || c == ScheduleGridLayout::ColCount ||
+        r == ScheduleGridLayout::RowCount)
         return false;
     *col = c;
     *row = r;

@@ -24,8 +24,7 @@ public:
         , m_grid(grid)
         , m_row(row)
         , m_column(column)
-    {
-    }
+    {}
 
     bool isValid() const override { return !m_grid.isNull(); }
     QObject *object() const override { return nullptr; }
@@ -116,8 +115,7 @@ class GridAccess : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit GridAccess(ScheduleGrid *grid)
         : QAccessibleWidget(grid, QAccessible::Table)
-    {
-    }
+    {}
     ~GridAccess() override
     {
         for (QAccessible::Id id : std::as_const(m_cells))

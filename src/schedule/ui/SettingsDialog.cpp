@@ -1,12 +1,9 @@
 #include "schedule/ui/SettingsDialog.h"
 
 #include "platform/ActivityLog.h"
-#include "schedule/ui/ActivityTab.h"
 #include "schedule/DailyAllowance.h"
+#include "schedule/ui/ActivityTab.h"
 
-#include <QFileInfo>
-#include <QLocale>
-#include <QSpinBox>
 #include "parent/ParentAccess.h"
 #include "parent/ParentSiteList.h"
 #include "parent/PasswordChange.h"
@@ -20,29 +17,31 @@
 #include "platform/ui/CenterOnScreen.h"
 #include "platform/ui/FillBackground.h"
 #include "platform/ui/PasswordBox.h"
-#include "platform/ui/StartSize.h"
 #include "platform/ui/ShowModal.h"
+#include "platform/ui/StartSize.h"
 #include "schedule/ScheduleGuard.h"
 #include "schedule/WeeklySchedule.h"
 #include "schedule/ui/PageControl.h"
-#include "schedule/ui/ScheduleGrid.h"
 #include "schedule/ui/ScheduleArt.h"
-#include "schedule/ui/SitesDataSource.h"
+#include "schedule/ui/ScheduleGrid.h"
 #include "schedule/ui/ScheduleHelpDialog.h"
+#include "schedule/ui/SitesDataSource.h"
+#include <QFileInfo>
+#include <QLocale>
+#include <QSpinBox>
 
 #include <QAbstractItemDelegate>
+#include <QBoxLayout>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QBoxLayout>
-#include <QGridLayout>
 #include <QPainter>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
-
 
 namespace {
 
@@ -102,8 +101,7 @@ QLineEdit *labelledBox(QWidget *panel, QBoxLayout *layout, const char *labelName
     return box;
 }
 
-QFrame *panel(QWidget *parent, const char *name, const QString &accessibleName,
-              const QSize &size)
+QFrame *panel(QWidget *parent, const char *name, const QString &accessibleName, const QSize &size)
 {
     auto *f = new QFrame(parent);
     f->setObjectName(QLatin1String(name));
@@ -225,7 +223,7 @@ void SettingsDialog::updateExtensionDisplay()
 // ---- Schedule grid
 
 void SettingsDialog::drawCenteredText(const QString &text, QPainter &canvas, const QRect &rect,
-                                  const QColor &textColour, const QColor &backColour)
+                                      const QColor &textColour, const QColor &backColour)
 {
     canvas.fillRect(rect, backColour);
     QFont f = canvas.font();
@@ -367,8 +365,7 @@ void SettingsDialog::showScheduleHelp()
 
 // ---- Tabs
 
-void SettingsDialog::drawTab(QPainter &canvas, int index, const QRect &rect, bool active,
-                                     bool hot)
+void SettingsDialog::drawTab(QPainter &canvas, int index, const QRect &rect, bool active, bool hot)
 {
     const QColor face = active ? QColor(253, 235, 149)
                         : hot  ? QColor(255, 245, 197)
@@ -380,8 +377,7 @@ void SettingsDialog::drawTab(QPainter &canvas, int index, const QRect &rect, boo
         canvas.drawPixmap(rect.left() + 3, rect.top() + 2, m_tabPictures.at(index));
     canvas.setPen(active ? QColor(0, 0, 255) : QColor(0, 0, 0));
     const QFontMetrics fm(canvas.font());
-    canvas.drawText(QPoint(rect.left() + 25, rect.top() + 4 + fm.ascent()),
-                    m_tabs->tabText(index));
+    canvas.drawText(QPoint(rect.left() + 25, rect.top() + 4 + fm.ascent()), m_tabs->tabText(index));
 }
 
 void SettingsDialog::tabShown(int index)
@@ -411,7 +407,8 @@ void SettingsDialog::addSite()
 {
     if (!m_sites)
         return;
-    const AllowedSitesEditor::AddResult result = m_sites->add(m_titleBox->text(), m_addressBox->text());
+    const AllowedSitesEditor::AddResult result =
+        m_sites->add(m_titleBox->text(), m_addressBox->text());
     if (const QString message = AllowedSitesEditor::message(result); !message.isEmpty())
         showMessage(message);
     if (AllowedSitesEditor::emptiesBoxes(result)) {
@@ -484,9 +481,9 @@ void SettingsDialog::sortByColumn(int column)
     if (!m_sites->sortBy(field))
         return;
     m_sitesSource->setCaption(AllowedSitesEditor::columnOfField(AllowedSitesEditor::fieldTitle),
-                        m_sites->titleCaption());
+                              m_sites->titleCaption());
     m_sitesSource->setCaption(AllowedSitesEditor::columnOfField(AllowedSitesEditor::fieldURL),
-                        m_sites->urlCaption());
+                              m_sites->urlCaption());
     syncCurrentFromList();
 }
 
@@ -613,8 +610,7 @@ void SettingsDialog::buildWindow()
     m_tabs = new PageControl(m_mainPanel);
     m_tabs->setObjectName(QStringLiteral("PageControl1"));
     m_tabs->setAccessibleName(QStringLiteral("Settings"));
-    m_tabs->onDrawTab = [this](QPainter &p, int index, const QRect &rect, bool active,
-                                     bool hot) {
+    m_tabs->onDrawTab = [this](QPainter &p, int index, const QRect &rect, bool active, bool hot) {
         drawTab(p, index, rect, active, hot);
     };
 
@@ -695,10 +691,12 @@ void SettingsDialog::buildScheduleTab()
         drawScheduleCell(p, c, r, rect);
     };
     m_scheduleGrid->onDescribeCell = [this](int c, int r) { return describeScheduleCell(c, r); };
-    connect(m_scheduleGrid, &ScheduleGrid::doubleClicked, this, guarded([this] { handleGridDoubleClick(); }));
-    connect(m_scheduleGrid, &ScheduleGrid::keyReleased, this, [this](int key, Qt::KeyboardModifiers m) {
-        HandlerGuard::run([&] { handleGridKeyUp(key, m); });
-    });
+    connect(m_scheduleGrid, &ScheduleGrid::doubleClicked, this,
+            guarded([this] { handleGridDoubleClick(); }));
+    connect(m_scheduleGrid, &ScheduleGrid::keyReleased, this,
+            [this](int key, Qt::KeyboardModifiers m) {
+                HandlerGuard::run([&] { handleGridKeyUp(key, m); });
+            });
 
     // The daily allowance, one box a weekday, beside the heading: minutes a day, 0 = no limit.
     auto *allowanceLabel = label(t, "lblAllowance", QStringLiteral("Minutes a day:"));
@@ -717,18 +715,18 @@ void SettingsDialog::buildScheduleTab()
     }
 
     m_freeButton = button(t, "bbtnFree", QStringLiteral("&Allow"),
-                      QStringLiteral("Let users surf during the seleted times"));
+                          QStringLiteral("Let users surf during the seleted times"));
     m_freeButton->setIcon(ScheduleArt::pixmap(QStringLiteral("btnAllow"), QSize(20, 20)));
     m_freeButton->setMinimumSize(110, 32);
     m_lockButton = button(t, "bbtnLock", QStringLiteral("&Disallow"),
-                      QStringLiteral("Don't let users surf during the selected times."));
+                          QStringLiteral("Don't let users surf during the selected times."));
     m_lockButton->setIcon(ScheduleArt::pixmap(QStringLiteral("btnDisallow"), QSize(20, 20)));
     m_lockButton->setMinimumSize(110, 32);
 
     m_extensionBox = edit(t, "edExtension",
-                       QStringLiteral("Surfing is allowed until the time shown "
-                                      "here. This extension is cleared when "
-                                      "you exit Wisplet."));
+                          QStringLiteral("Surfing is allowed until the time shown "
+                                         "here. This extension is cleared when "
+                                         "you exit Wisplet."));
     m_extensionBox->setReadOnly(true);
     m_extensionBox->setFocusPolicy(Qt::NoFocus);
     m_extensionBox->setStyleSheet(
@@ -740,10 +738,10 @@ void SettingsDialog::buildScheduleTab()
         button(t, "btnSaveSched", QStringLiteral("Save"), QStringLiteral("Save this schedule"));
     m_saveScheduleButton->setMinimumSize(80, 32);
     m_cancelButton = button(t, "btnCancel", QStringLiteral("Cancel"),
-                       QStringLiteral("Cancel your changes to the settings"));
+                            QStringLiteral("Cancel your changes to the settings"));
     m_cancelButton->setMinimumSize(80, 32);
     m_helpButton = button(t, "Button3", QStringLiteral("Help"),
-                     QStringLiteral("Help on using the surfing schedule"));
+                          QStringLiteral("Help on using the surfing schedule"));
     m_helpButton->setMinimumSize(80, 32);
 
     auto *column = new QVBoxLayout(t);
@@ -782,7 +780,8 @@ void SettingsDialog::buildScheduleTab()
     column->addLayout(buttons);
     column->addStretch(1);
 
-    connect(m_freeButton, &QPushButton::clicked, this, guarded([this] { setSelection(slotAllowed); }));
+    connect(m_freeButton, &QPushButton::clicked, this,
+            guarded([this] { setSelection(slotAllowed); }));
     connect(m_lockButton, &QPushButton::clicked, this,
             guarded([this] { setSelection(slotDisallowed); }));
     connect(m_saveScheduleButton, &QPushButton::clicked, this, guarded([this] { saveSchedule(); }));
@@ -818,8 +817,9 @@ void SettingsDialog::buildSitesTab()
     m_sitesTable->setShowGrid(true);
     m_sitesTable->setSortingEnabled(false);
     m_sitesTable->verticalHeader()->hide();
-    m_sitesTable->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                              QAbstractItemView::AnyKeyPressed);
+    m_sitesTable->setEditTriggers(QAbstractItemView::DoubleClicked |
+                                  QAbstractItemView::EditKeyPressed |
+                                  QAbstractItemView::AnyKeyPressed);
     // The list's own colours: a style sheet cuts it off from the window's palette.
     m_sitesTable->setStyleSheet(QStringLiteral(
         "QTableView { background-color: white; color: black; gridline-color: rgb(160, 160, 160);"
@@ -855,7 +855,8 @@ void SettingsDialog::buildSitesTab()
     grid->setRowStretch(4, 1);
 
     connect(m_addButton, &QPushButton::clicked, this, guarded([this] { addSite(); }));
-    connect(m_deleteSiteButton, &QPushButton::clicked, this, guarded([this] { deleteCurrentSite(); }));
+    connect(m_deleteSiteButton, &QPushButton::clicked, this,
+            guarded([this] { deleteCurrentSite(); }));
     connect(m_closeButton, &QPushButton::clicked, this, guarded([this] { cancelChanges(); }));
 
     if (!m_siteList)
@@ -926,8 +927,7 @@ void SettingsDialog::buildPasswordTab()
     m_questionBox = labelledBox(pnlHint, hint, "lblHintQ", "edHintQ",
                                 QStringLiteral("Security Question"), false);
     hint->addSpacing(12);
-    m_answerBox =
-        labelledBox(pnlHint, hint, "lblHintA", "edHintA", QStringLiteral("Answer"), true);
+    m_answerBox = labelledBox(pnlHint, hint, "lblHintA", "edHintA", QStringLiteral("Answer"), true);
     hint->addStretch(1);
 
     auto *imgPassword = new QLabel(t);
@@ -936,18 +936,18 @@ void SettingsDialog::buildPasswordTab()
     imgPassword->setPixmap(ScheduleArt::pixmap(QStringLiteral("passwordKey"), QSize(96, 96)));
     imgPassword->setFixedSize(96, 96);
 
-    m_passwordNoteBox = PromptLook::noteBox(t, "memoPwdHelp", PromptLook::passwordNote(),
-                                            QSize(230, 80));
+    m_passwordNoteBox =
+        PromptLook::noteBox(t, "memoPwdHelp", PromptLook::passwordNote(), QSize(230, 80));
     m_passwordNoteBox->setAccessibleDescription(QStringLiteral("About the password"));
-    m_questionNoteBox = PromptLook::noteBox(t, "memoQhelp", PromptLook::questionNote(),
-                                            QSize(230, 130));
+    m_questionNoteBox =
+        PromptLook::noteBox(t, "memoQhelp", PromptLook::questionNote(), QSize(230, 130));
     m_questionNoteBox->setAccessibleDescription(QStringLiteral("About the security question"));
 
     m_savePasswordButton = button(t, "btnSavePassword", QStringLiteral("Save"),
-                             QStringLiteral("Save your new password and security question"));
+                                  QStringLiteral("Save your new password and security question"));
     m_savePasswordButton->setMinimumSize(85, 30);
     m_cancelPasswordButton = button(t, "btnCancel2", QStringLiteral("Cancel"),
-                        QStringLiteral("Cancel your changes to the settings"));
+                                    QStringLiteral("Cancel your changes to the settings"));
     m_cancelPasswordButton->setMinimumSize(85, 30);
 
     auto *grid = new QGridLayout(t);
@@ -973,7 +973,7 @@ void SettingsDialog::buildPasswordTab()
     setTabOrder(m_answerBox, m_savePasswordButton);
     setTabOrder(m_savePasswordButton, m_cancelPasswordButton);
 
-    connect(m_savePasswordButton, &QPushButton::clicked, this,
-            guarded([this] { savePassword(); }));
-    connect(m_cancelPasswordButton, &QPushButton::clicked, this, guarded([this] { cancelChanges(); }));
+    connect(m_savePasswordButton, &QPushButton::clicked, this, guarded([this] { savePassword(); }));
+    connect(m_cancelPasswordButton, &QPushButton::clicked, this,
+            guarded([this] { cancelChanges(); }));
 }

@@ -1,10 +1,10 @@
 #include "schedule/ui/TimeUpDialog.h"
 
-#include "platform/ActivityLog.h"
 #include "parent/ParentAccess.h"
 #include "parent/ui/LinkButton.h"
 #include "parent/ui/ParentPrompts.h"
 #include "parent/ui/PromptLook.h"
+#include "platform/ActivityLog.h"
 #include "platform/Clock.h"
 #include "platform/HandlerGuard.h"
 #include "platform/ModalResult.h"
@@ -13,8 +13,8 @@
 #include "platform/ui/CenterOnScreen.h"
 #include "platform/ui/FillBackground.h"
 #include "platform/ui/PageHold.h"
-#include "platform/ui/ShowModal.h"
 #include "platform/ui/PasswordBox.h"
+#include "platform/ui/ShowModal.h"
 #include "platform/ui/StartSize.h"
 #include "schedule/ScheduleEnforcement.h"
 #include "schedule/ui/ScheduleArt.h"
@@ -27,7 +27,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-
 
 namespace {
 
@@ -160,8 +159,9 @@ TimeUpDialog::TimeUpDialog(QWidget *parent)
     buttons->addStretch(1);
     column->addLayout(buttons);
     startAt(this, QSize(421, 292));
-    connect(m_forgotPasswordLink, &LinkButton::clicked, this,
-            [this] { HandlerGuard::run([this] { showForgottenPassword(m_securityQuestionDialog); }); });
+    connect(m_forgotPasswordLink, &LinkButton::clicked, this, [this] {
+        HandlerGuard::run([this] { showForgottenPassword(m_securityQuestionDialog); });
+    });
 
     connect(m_continueButton, &QPushButton::clicked, this, [this] { continueWithExtraTime(); });
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { done(mrCancel); });

@@ -38,7 +38,10 @@ public:
     static constexpr int unansweredLimitSecs = 2 * 60;
 
     // The forgotten-password window the link opens (created after this one).
-    void setSecurityQuestionDialog(SecurityQuestionDialog *dialog) { m_securityQuestionDialog = dialog; }
+    void setSecurityQuestionDialog(SecurityQuestionDialog *dialog)
+    {
+        m_securityQuestionDialog = dialog;
+    }
 
     // The end of the granted time, read by the check after OK.
     QDateTime allowedUntil() const { return m_allowedUntil; }

@@ -1,8 +1,8 @@
 #include "update/ui/SafeListUpdater.h"
 
-#include "platform/ActivityLog.h"
 #include "filter/SafeListFile.h"
 #include "filter/ui/FilteredWindow.h"
+#include "platform/ActivityLog.h"
 #include "platform/Brand.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
@@ -240,9 +240,9 @@ void SafeListUpdater::applyCheckedList(DownloadedList::Outcome &outcome)
     m_window.safeSites().assign(std::move(outcome.list));
     if (ActivityLog *log = ActivityLog::current())
         log->updateResult(Clock::instance().now(), outcome.saved,
-                          outcome.saved ? QString::number(outcome.lineCount) +
-                                              QStringLiteral(" lines")
-                                        : QStringLiteral("Could not save the Pellwick safe site list."));
+                          outcome.saved
+                              ? QString::number(outcome.lineCount) + QStringLiteral(" lines")
+                              : QStringLiteral("Could not save the Pellwick safe site list."));
     if (!outcome.saved)
         showMessage(QStringLiteral("Could not save the Pellwick safe site list."));
     // Cleared even after a failed save: the old file is whole and may be loaded again.
