@@ -453,6 +453,10 @@ private slots:
         QFETCH(int, stallMs);
         QFETCH(QByteArray, listAfter);
         QFETCH(int, peakMb);
+#if defined(__SANITIZE_ADDRESS__)
+        // AddressSanitizer keeps freed memory in quarantine, so the peak says nothing of ours.
+        peakMb = 0;
+#endif
         const QByteArray staleBackup = "http://stale.example/\r\n";
         if (setup == 1)
             folder->write(backupName, staleBackup);
