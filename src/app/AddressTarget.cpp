@@ -28,6 +28,16 @@ bool engineCanForm(const QString &address)
 }
 } // namespace
 
+bool opensFromBox(const QString &address)
+{
+    if (address == QLatin1String("about:blank"))
+        return true;
+    const QUrl url(address, QUrl::TolerantMode);
+    const QString scheme = url.scheme();
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
 QString forText(const QString &boxText, const QString &prompt)
 {
     const QString text = Text::trim(boxText) == prompt ? QString() : boxText;

@@ -11,6 +11,11 @@ namespace AddressTarget {
 // everything else, and an address the engine could not form, is search words.
 QString forText(const QString &boxText, const QString &prompt);
 
+// Whether the address box may open the address: http and https addresses, and about:blank.
+// Anything else (javascript:, data:, file:, view-source:, ...) would run inside the page on
+// screen or open what no filter judges, so the box never loads it.
+bool opensFromBox(const QString &address);
+
 // The search request for words as typed, over https and marked for safe search from the start.
 QString searchFor(const QString &words);
 

@@ -21,6 +21,10 @@ int main(int argc, char *argv[])
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // Before the engine starts: Google's search hosts resolve to the SafeSearch address.
     SafeSearchLock::applyToEngine();
+    // Nothing from the caller opens the engine to the outside: no debugging port, and no
+    // switches from the command line (the program takes no arguments).
+    qunsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
+    argc = 1;
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QCoreApplication::setOrganizationName(QStringLiteral("DWX"));
     QCoreApplication::setApplicationName(QStringLiteral("Wisplet"));

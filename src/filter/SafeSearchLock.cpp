@@ -93,18 +93,40 @@ QStringList splitFlags(const QString &flags)
     return args;
 }
 
+namespace {
+// The engine's switches the environment may give: how it draws and what background work it
+// skips. Any other (a proxy, resolver or host rules, a debugging port, a user data folder,
+// switches that turn security off) could take the browser around its gate, and is dropped.
+bool isHarmless(const QString &arg)
+{
+    static const char *const kept[] = {
+        "disable-gpu", "disable-gpu-compositing", "disable-software-rasterizer",
+        "disable-background-networking", "disable-component-update", "disable-sync",
+        "no-first-run", "disable-dev-shm-usage", "enable-logging", "log-level", "v",
+        "force-device-scale-factor", "num-raster-threads", "disable-smooth-scrolling"};
+    for (const char *name : kept)
+        if (isSwitch(arg, QLatin1String(name)))
+            return true;
+    return false;
+}
+} // namespace
+
+namespace {
+QStringList &testRules()
+{
+    static QStringList rules;
+    return rules;
+}
+} // namespace
+
 QString engineFlags(const QString &flags)
 {
     const QString rulesSwitch = QStringLiteral("host-resolver-rules");
     QStringList kept;
-    QStringList rules = rulesOf(hostResolverRules());
+    QStringList rules = rulesOf(hostResolverRules()) + testRules();
     for (const QString &arg : splitFlags(flags)) {
-        if (isSwitch(arg, rulesSwitch)) {
-            for (const QString &rule : rulesOf(switchValue(arg, rulesSwitch)))
-                if (!Text::lowerAscii(rule).startsWith(QLatin1String("exclude ")) &&
-                    !rules.contains(rule))
-                    rules << rule;
-        } else if (!isSwitch(arg, QStringLiteral("host-rules"))) {
+        // Rules given before would send a listed site's name to another server: only ours.
+        if (isHarmless(arg)) {
             kept << quoted(arg);
         }
     }
@@ -145,6 +167,11 @@ QByteArray youTubeRestrictValue()
 void setSafeSearchHostForTests(const QString &host)
 {
     hostOverride() = host;
+}
+
+void addResolverRuleForTests(const QString &rule)
+{
+    testRules() << rule;
 }
 
 } // namespace SafeSearchLock

@@ -17,10 +17,10 @@ QString safeSearchHost();
 // www.google.TLD) to safeSearchHost().
 QString hostResolverRules();
 
-// The engine's command-line flags, written as QTWEBENGINE_CHROMIUM_FLAGS holds them, with our
-// rules in front of any host resolver rules the flags already had: the engine takes the first
-// rule that matches a host, so none given before can undo ours. What could undo them anyway is
-// dropped: exclusions from the rules, and the connection-level --host-rules.
+// The engine's command-line flags, written as QTWEBENGINE_CHROMIUM_FLAGS holds them: our host
+// resolver rules, and of the flags given only a few harmless switches (drawing and background
+// work). Everything else is dropped, so no resolver or host rules, proxy, debugging port or
+// switch that turns security off comes in through the variable.
 QString engineFlags(const QString &flags);
 
 // Sets QTWEBENGINE_CHROMIUM_FLAGS to engineFlags() of its present value; it must run before
@@ -39,5 +39,7 @@ QStringList splitFlags(const QString &flags);
 
 // Test seam: Google's search hosts resolve to this host instead (a loopback server).
 void setSafeSearchHostForTests(const QString &host);
+// Test seam: a resolver rule of the test's own, after ours (the environment can give none).
+void addResolverRuleForTests(const QString &rule);
 
 } // namespace SafeSearchLock

@@ -105,11 +105,54 @@ Address::Address(const QString &address)
     m_parts = UrlView::split(Text::trimmed(m_slashed));
 }
 
+bool isValidHost(QStringView host)
+{
+    if (host.isEmpty())
+        return false;
+    if (host.startsWith(u'[')) {
+        // An IPv6 address, whole: hex digits, colons and dots between the brackets.
+        if (host.size() < 4 || !host.endsWith(u']'))
+            return false;
+        const QStringView inside = host.sliced(1, host.size() - 2);
+        if (!inside.contains(u':'))
+            return false;
+        for (QChar c : inside)
+            if (!(c.isDigit() || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F') ||
+                  c == u':' || c == u'.'))
+                return false;
+        return true;
+    }
+    for (QChar c : host) {
+        const char16_t u = c.unicode();
+        if (u <= 0x20 || u == 0x7f)
+            return false;
+        switch (u) {
+        case u'[': case u']': case u'<': case u'>': case u'^': case u'|': case u'{':
+        case u'}': case u'"': case u'`': case u'\\': case u'/': case u':': case u'@':
+        case u'#': case u'?':
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
 Kind kindOf(QStringView trimmedEntry)
 {
     if (trimmedEntry.isEmpty())
         return Kind::Blank;
-    return schemeSeparator(trimmedEntry) >= 0 ? Kind::Url : Kind::Plain;
+    if (schemeSeparator(trimmedEntry) < 0)
+        return Kind::Plain;
+    // An entry whose host is empty, cut ("http://[") or no host at all covers nothing: as a
+    // prefix it would cover every address that begins alike.
+    QString slashed;
+    QStringView text = trimmedEntry;
+    if (text.contains(u'\\')) {
+        slashed = UrlView::withSlashes(text.toString());
+        text = slashed;
+    }
+    return isValidHost(UrlView::split(text).host) ? Kind::Url : Kind::Blank;
 }
 
 bool covers(const Address &address, const QString &entry)

@@ -12,7 +12,8 @@
 // protocols are equal (an "http" entry also covers "https"), the hosts are equal, the user
 // information is the same (none on both, or equal), the entry's port (when it has one) is the
 // address's, and the entry's path, document and parameters are a prefix of the address's; all
-// comparisons ignore the case of the ASCII letters. An entry without "://" covers every address
+// comparisons ignore the case of the ASCII letters. An entry with "://" whose host is empty,
+// partial or invalid covers nothing. An entry without "://" covers every address
 // that begins with it. A blank entry covers nothing.
 namespace SiteCoverage {
 
@@ -35,8 +36,12 @@ private:
     UrlView m_parts;
 };
 
-// How a trimmed entry is compared.
+// How a trimmed entry is compared; an entry with "://" whose host is not a valid host (empty,
+// a cut "[...", blanks or delimiters in it) is Blank: it covers nothing.
 Kind kindOf(QStringView trimmedEntry);
+// A host the engine could connect to: a name (any letters, no blanks or delimiters) or a whole
+// bracketed IPv6 address.
+bool isValidHost(QStringView host);
 
 bool covers(const Address &address, const QString &entry);
 

@@ -56,8 +56,15 @@ UrlView UrlView::split(QStringView text)
             if (v.user.isEmpty())
                 v.password = QStringView();
         }
-        const qsizetype colon = authority.indexOf(u':');
-        if (colon >= 0) {
+        // A bracketed host (an IPv6 address) holds colons of its own: it ends at its "]".
+        const qsizetype close = authority.startsWith(u'[') ? authority.indexOf(u']') : -1;
+        const qsizetype colon = authority.startsWith(u'[')
+                                    ? (close >= 0 ? authority.indexOf(u':', close) : -1)
+                                    : authority.indexOf(u':');
+        if (authority.startsWith(u'[') && close < 0) {
+            // "[" without its end: the host is partial, kept whole so it matches nothing.
+            v.host = authority;
+        } else if (colon >= 0) {
             v.host = authority.left(colon);
             v.port = authority.sliced(colon + 1);
         } else {

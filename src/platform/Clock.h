@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QDateTime>
+#include <QTimeZone>
 
 // Local date and time now. Every time rule of the program reads it here, so tests can set the moment.
 class Clock {
 public:
     virtual ~Clock() = default;
+    // Now in the machine's time zone (/etc/localtime), whatever TZ says.
     virtual QDateTime now() const;
+    static QTimeZone machineTimeZone();
 
     static Clock &instance();
     // Installs a replacement (tests); nullptr restores the system clock. Not owned.

@@ -559,16 +559,26 @@ private slots:
         const QString pdf = folder->file(QStringLiteral("page.pdf"));
         QPageLayout layout;
         ModalDriver driver;
+        bool offeredFile = true;
+        bool fileBrowser = true;
         driver.on(QStringLiteral("dlgPrint"), [&](QWidget *dialog) {
-            layout = qobject_cast<QPrintDialog *>(dialog)->printer()->pageLayout();
+            auto *d = qobject_cast<QPrintDialog *>(dialog);
+            layout = d->printer()->pageLayout();
+            // No printing to a file: its file browser would reach every file of the account.
             auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
-            printers->setCurrentIndex(printers->findText(QStringLiteral("Print to File (PDF)")));
-            ModalDriver::setText(QStringLiteral("filename"), pdf)(dialog);
-            qobject_cast<QDialog *>(dialog)->accept();
+            offeredFile = !printers || printers->findText(QStringLiteral("Print to File (PDF)")) >= 0;
+            auto *browse = dialog->findChild<QWidget *>(QStringLiteral("fileBrowser"));
+            fileBrowser = browse && browse->isVisible() && browse->isEnabled();
+            // The test machine has no printer: the program's printer is pointed at a file here,
+            // as only the code can do, to see what the engine sends to it.
+            d->printer()->setOutputFileName(pdf);
+            d->QDialog::done(QDialog::Accepted);
         });
         QSignalSpy printed(mainWindow()->webView(), &QWebEngineView::printFinished);
         QTest::mouseClick(toolbar()->printButton(), Qt::LeftButton);
         QCOMPARE(driver.handled(), QStringList{QStringLiteral("dlgPrint")});
+        QVERIFY(!offeredFile);
+        QVERIFY(!fileBrowser);
         QTRY_COMPARE_WITH_TIMEOUT(printed.count(), 1, 30000);
         QCOMPARE(printed.first().first().toBool(), true);
         for (qreal m : {layout.margins(QPageLayout::Millimeter).left(),

@@ -54,7 +54,7 @@ class TestNavigationFilter : public QObject, public ProgramFixture {
 
     static void runScript(BrowserWindow *window, const QString &script)
     {
-        window->webView()->page()->runJavaScript(script);
+        window->webView()->browserPage()->runJavaScript(script);
     }
 
     static void waitForLoad(BrowserWindow *window, const QString &url)
@@ -174,12 +174,14 @@ private slots:
                                                         allowed("/page").toUtf8() + "\"></iframe>"),
                      "allowed.localhost");
         startProgram();
-        ignoreNext();
         mainWindow()->webView()->load(allowed("/framed"));
-        QTRY_VERIFY_WITH_TIMEOUT(cancelled(refused("/ad")), kLoad);
+        // Refused quietly: traced, and no window asks.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            trace->contains(QStringLiteral("Frame refused : URL = ") + refused("/ad")), kLoad);
         QTRY_VERIFY_WITH_TIMEOUT(server->wasRequested("allowed.localhost", "/page"), kLoad);
         QCOMPARE(mainWindow()->webView()->currentAddress(), allowed("/framed"));
         QVERIFY(!refusedHostAsked());
+        QVERIFY(driver->handled().isEmpty());
         QVERIFY(trace->contains(QStringLiteral("Navigate URL:") + refused("/ad") +
                                 QStringLiteral(" >>> TargetFrameName:frame")));
     }
@@ -394,7 +396,6 @@ private slots:
         waitForLoad(mainWindow(), allowed("/page"));
         mainWindow()->webView()->load(allowed("/games/"));
         waitForLoad(mainWindow(), allowed("/games/"));
-        ignoreNext();
         // The page moves itself to an address no list covers, without a navigation.
         runScript(mainWindow(), QStringLiteral("history.pushState(null, '', '/outside');"));
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -406,7 +407,8 @@ private slots:
                                      mainWindow()->webView()->currentAddress() == allowed("/page"),
                                  kLoad);
         QCOMPARE(server->requestCount("/home", "127.0.0.1"), 1);
-        QCOMPARE(driver->handled(), QStringList{QStringLiteral("fParentPass")});
+        // Left without a question: the parent is asked before a navigation, never after it.
+        QVERIFY(driver->handled().isEmpty());
     }
 
     void pageNotAllowedAfterArrivalWithoutEarlierPageGoesHome()
@@ -420,7 +422,6 @@ private slots:
                              QStringLiteral("');"));
         waitForLoad(mainWindow(), allowed("/games/"));
         QVERIFY(!mainWindow()->webView()->canGoBack());
-        ignoreNext();
         runScript(mainWindow(), QStringLiteral("history.replaceState(null, '', '/outside');"));
         QTRY_VERIFY_WITH_TIMEOUT(
             trace->contains(QStringLiteral("  Unsafe URL = ") + allowed("/outside")), kLoad);
@@ -531,17 +532,17 @@ private slots:
         QCOMPARE(mainWindow()->webView()->currentAddress(), server->url(QStringLiteral("/home")));
     }
 
-    void arrivalThatCannotBeJudgedIsLeft()
+    void arrivalNoListCoversIsLeftWithoutAQuestion()
     {
         folder->write(SafeListFile::fileName(), "http://allowed.localhost\r\n");
         startProgram();
         mainWindow()->webView()->load(allowed("/page"));
         waitForLoad(mainWindow(), allowed("/page"));
-        // As the control reports an arrival at an address no list covers and none can approve.
-        emit mainWindow()->webView()->addressChanged(QStringLiteral("about:blank"));
-        QCOMPARE(notices->errors(), QStringList{QStringLiteral("Protocol field is empty")});
+        // As the control reports an arrival at an address no list covers.
+        emit mainWindow()->webView()->addressChanged(QStringLiteral("data:text/html,<h1>x</h1>"));
         waitForLoad(mainWindow(), server->url(QStringLiteral("/home")));
-        QVERIFY(driver->unexpected().isEmpty());
+        QVERIFY(driver->handled().isEmpty());
+        QVERIFY(notices->errors().isEmpty());
     }
 
     void popupClosedByItsPageWhileAskingClosesAfterTheAnswer()

@@ -43,10 +43,8 @@ class TestSafeSearchInterceptor : public QObject, public ProgramFixture {
 private slots:
     void initTestCase()
     {
-        // The test's own rule for YouTube comes first here; the program puts its own in front.
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
-                qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") +
-                    " --host-resolver-rules=\"MAP *.youtube.com 127.0.0.1\"");
+        // YouTube's hosts are the loopback server here, by the test's own rule after ours.
+        SafeSearchLock::addResolverRuleForTests(QStringLiteral("MAP *.youtube.com 127.0.0.1"));
         SafeSearchLock::setSafeSearchHostForTests(QStringLiteral("127.0.0.1"));
         SafeSearchLock::applyToEngine();
     }

@@ -32,34 +32,43 @@ private slots:
             << QStringLiteral("--disable-gpu  --no-first-run")
             << QStringList{QStringLiteral("--disable-gpu"), QStringLiteral("--no-first-run"),
                            rulesSwitch + ours};
-        QTest::newRow("earlier rules come after ours")
-            << QStringLiteral("--host-resolver-rules=\"MAP *.example 127.0.0.1\" --disable-gpu")
-            << QStringList{QStringLiteral("--disable-gpu"),
-                           rulesSwitch + ours + QStringLiteral(",MAP *.example 127.0.0.1")};
-        QTest::newRow("rules given twice are both kept")
+        QTest::newRow("earlier rules are dropped")
+            << QStringLiteral("--host-resolver-rules=\"MAP allowed.example 10.6.6.6\" --disable-gpu")
+            << QStringList{QStringLiteral("--disable-gpu"), rulesSwitch + ours};
+        QTest::newRow("rules given twice are both dropped")
             << QStringLiteral("--host-resolver-rules=\"MAP a.example 127.0.0.1\" "
                               "--host-resolver-rules=\"MAP b.example 127.0.0.2\"")
-            << QStringList{rulesSwitch + ours +
-                           QStringLiteral(",MAP a.example 127.0.0.1,MAP b.example 127.0.0.2")};
+            << QStringList{rulesSwitch + ours};
         QTest::newRow("an exclusion cannot exempt Google")
             << QStringLiteral("\"--host-resolver-rules=EXCLUDE www.google.com, "
                               "exclude google.de,MAP x.example 127.0.0.1\"")
-            << QStringList{rulesSwitch + ours + QStringLiteral(",MAP x.example 127.0.0.1")};
+            << QStringList{rulesSwitch + ours};
         QTest::newRow("connection-level host rules are dropped")
             << QStringLiteral("--host-rules=\"MAP www.google.com 10.0.0.1\" --disable-gpu")
             << QStringList{QStringLiteral("--disable-gpu"), rulesSwitch + ours};
         QTest::newRow("one dash counts as two")
-            << QStringLiteral("-host-rules=\"MAP * 10.0.0.1\" "
+            << QStringLiteral("-host-rules=\"MAP * 10.0.0.1\" -disable-gpu "
                               "-host-resolver-rules=\"MAP *.example 10.0.0.2\"")
-            << QStringList{rulesSwitch + ours + QStringLiteral(",MAP *.example 10.0.0.2")};
-        QTest::newRow("a switch that only begins alike is not touched")
-            << QStringLiteral("--host-rules-file=x --host-resolver-rules-extra=1")
-            << QStringList{QStringLiteral("--host-rules-file=x"),
-                           QStringLiteral("--host-resolver-rules-extra=1"), rulesSwitch + ours};
-        QTest::newRow("an argument with a space stays one argument")
-            << QStringLiteral("\"--user-agent=Kids Browser\" --lang=\"en GB\"")
-            << QStringList{QStringLiteral("--user-agent=Kids Browser"),
-                           QStringLiteral("--lang=en GB"), rulesSwitch + ours};
+            << QStringList{QStringLiteral("-disable-gpu"), rulesSwitch + ours};
+        QTest::newRow("a proxy is dropped")
+            << QStringLiteral("--proxy-server=http://10.0.0.1:3128 --proxy-pac-url=x "
+                              "--no-proxy-server --no-first-run")
+            << QStringList{QStringLiteral("--no-first-run"), rulesSwitch + ours};
+        QTest::newRow("no debugging port")
+            << QStringLiteral("--remote-debugging-port=9222 --remote-debugging-pipe "
+                              "--remote-allow-origins=* --disable-gpu")
+            << QStringList{QStringLiteral("--disable-gpu"), rulesSwitch + ours};
+        QTest::newRow("nothing that turns security off or moves the profile")
+            << QStringLiteral("--disable-web-security --user-data-dir=/tmp/x "
+                              "--ignore-certificate-errors --allow-file-access-from-files "
+                              "--disable-site-isolation-trials --single-process")
+            << QStringList{rulesSwitch + ours};
+        QTest::newRow("a switch that only begins like a kept one is dropped")
+            << QStringLiteral("--disable-gpu-sandbox --disable-gpux --v=1")
+            << QStringList{QStringLiteral("--v=1"), rulesSwitch + ours};
+        QTest::newRow("a quoted argument stays one argument")
+            << QStringLiteral("\"--log-level=0\" --lang=\"en GB\"")
+            << QStringList{QStringLiteral("--log-level=0"), rulesSwitch + ours};
     }
 
     void engineFlags()

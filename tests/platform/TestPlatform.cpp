@@ -2,6 +2,7 @@
 #include "NoticeRecorder.h"
 #include "TestFolder.h"
 
+#include "platform/Clock.h"
 #include "platform/Failure.h"
 #include "platform/FileTimes.h"
 #include "platform/HandlerGuard.h"
@@ -15,9 +16,11 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QTimeZone>
 #include <QWidget>
 #include <QWindow>
 #include <unistd.h>
@@ -25,6 +28,31 @@
 class TestPlatform : public QObject {
     Q_OBJECT
 private slots:
+    void clockReadsTheMachinesZoneNotTz()
+    {
+        // ctest starts this program with TZ set to a zone of its own (tests/platform).
+        const QByteArray tz = qgetenv("TZ");
+        if (tz.isEmpty())
+            QSKIP("started without TZ");
+        // The zone /etc/localtime names, read here as the tools of the system read it.
+        const QString link = QFileInfo(QStringLiteral("/etc/localtime")).symLinkTarget();
+        const qsizetype at = link.indexOf(QLatin1String("/zoneinfo/"));
+        if (at < 0)
+            QSKIP("/etc/localtime names no zone on this machine");
+        const QTimeZone machine(link.mid(at + 10).toUtf8());
+        QVERIFY(machine.isValid());
+        const QDateTime utc = QDateTime::currentDateTimeUtc();
+        if (machine.offsetFromUtc(utc) == QTimeZone(tz).offsetFromUtc(utc))
+            QSKIP("the machine's zone is the one TZ names");
+        // The library's own local time follows TZ...
+        QCOMPARE(QDateTime::currentDateTime().offsetFromUtc(), QTimeZone(tz).offsetFromUtc(utc));
+        // ...the program's clock does not.
+        const QDateTime now = Clock::instance().now();
+        QCOMPARE(now.offsetFromUtc(), machine.offsetFromUtc(utc));
+        QVERIFY(qAbs(now.secsTo(utc)) < 5);
+        QCOMPARE(now.time().hour(), utc.toTimeZone(machine).time().hour());
+    }
+
     void trim_data()
     {
         QTest::addColumn<QString>("in");

@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -362,6 +364,52 @@ void BrowserWindow::closeWindow()
         else
             close();
     });
+}
+
+void BrowserWindow::showPageEnded()
+{
+    if (!m_pageEnded) {
+        m_pageEnded = new QWidget(this);
+        m_pageEnded->setObjectName(QStringLiteral("pnlPageEnded"));
+        m_pageEnded->setAutoFillBackground(true);
+        auto *layout = new QVBoxLayout(m_pageEnded);
+        layout->addStretch(1);
+        auto *text = new QLabel(QStringLiteral("Oops! This page stopped working."), m_pageEnded);
+        text->setObjectName(QStringLiteral("lblPageEnded"));
+        text->setAlignment(Qt::AlignCenter);
+        layout->addWidget(text);
+        auto *buttons = new QHBoxLayout;
+        buttons->addStretch(1);
+        auto *back = new QPushButton(QStringLiteral("Go Back"), m_pageEnded);
+        back->setObjectName(QStringLiteral("btnPageEndedBack"));
+        auto *home = new QPushButton(QStringLiteral("Go Home"), m_pageEnded);
+        home->setObjectName(QStringLiteral("btnPageEndedHome"));
+        buttons->addWidget(back);
+        buttons->addWidget(home);
+        buttons->addStretch(1);
+        layout->addLayout(buttons);
+        layout->addStretch(2);
+        connect(back, &QPushButton::clicked, this, [this] {
+            HandlerGuard::run([this] {
+                m_pageEnded->hide();
+                if (m_webView->canGoBack())
+                    m_webView->goBack();
+                else
+                    m_webView->reload();
+            });
+        });
+        connect(home, &QPushButton::clicked, this, [this] {
+            HandlerGuard::run([this] {
+                m_pageEnded->hide();
+                m_webView->load(isPopup() ? QStringLiteral("about:blank") : homeUrl());
+            });
+        });
+        // Any new page takes the message's place.
+        connect(m_webView, &WebView::loadingStarted, m_pageEnded, &QWidget::hide);
+    }
+    m_pageEnded->setGeometry(m_webView->geometry());
+    m_pageEnded->show();
+    m_pageEnded->raise();
 }
 
 void BrowserWindow::logEvent(const QString &text)

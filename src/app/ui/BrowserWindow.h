@@ -67,6 +67,8 @@ public:
     FilteredWindow *newPopup(bool ownedByThis) override;
     void showPopup() override;
     void closeWindow() override;
+    void showPageEnded() override;
+    QWidget *pageEndedPanel() const { return m_pageEnded; }
     void logEvent(const QString &text) override;
 
     void showTraceWindow();
@@ -88,6 +90,7 @@ private:
     QPushButton *m_ageFileButton;
     QPushButton *m_traceButton;
     QPushButton *m_testDownloadButton;
+    QWidget *m_pageEnded = nullptr;
     ParentAccess m_access;
     NavigationFilter *m_filter;
     SafeListUpdater *m_updater;

@@ -286,6 +286,8 @@ void Toolbar::print()
                             QPageLayout::Millimeter);
     QPrintDialog dialog(printer.get(), window());
     dialog.setObjectName(QStringLiteral("dlgPrint"));
+    // Printing to a file would bring a file browser, from which the child could reach any file.
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     if (showModal(&dialog) != mrOk)
         return;
     m_printer = std::move(printer);
@@ -350,7 +352,15 @@ void Toolbar::handleAddressBoxKeyUp(int key)
 
 void Toolbar::goToAddressBoxText()
 {
-    m_window.webView()->load(AddressTarget::forText(m_addressBox->text(), searchPrompt()));
+    const QString target = AddressTarget::forText(m_addressBox->text(), searchPrompt());
+    if (!AddressTarget::opensFromBox(target)) {
+        // Such text would run inside the page on screen, or open what no filter sees.
+        m_window.logEvent(QStringLiteral("Navigate cancelled : URL = ") + target);
+        showMessage(QStringLiteral("Wisplet opens only web pages (addresses that begin with "
+                                   "http:// or https://)."));
+        return;
+    }
+    m_window.webView()->load(target);
 }
 
 void Toolbar::setBackEnabled(bool enabled)

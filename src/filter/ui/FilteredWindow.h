@@ -48,6 +48,8 @@ public:
     // Hides the toolbar of a popup and shows the window.
     virtual void showPopup() = 0;
     virtual void closeWindow() = 0;
+    // Shows, in place of a page whose renderer ended, a short message with Back and Home.
+    virtual void showPageEnded() = 0;
     virtual void logEvent(const QString &text) = 0;
 
 private:

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QUrl>
 
 namespace {
 const QString kBlank = QStringLiteral("about:blank");
@@ -50,6 +51,32 @@ void NavigationFilter::handleNavigationRequest(NavigationRequest &request)
     const QString address = request.address;
     m_window.logEvent(QStringLiteral("Navigate URL:") + address +
                       QStringLiteral(" >>> TargetFrameName:") + request.targetFrame);
+    if (address.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)) {
+        request.cancel = true;
+        m_window.logEvent(cancelled(address));
+        showMessage(QStringLiteral("Wisplet does not open e-mail."));
+        return;
+    }
+    const QString scheme = QUrl(address).scheme();
+    if (request.isMainFrame && scheme != QLatin1String("http") &&
+        scheme != QLatin1String("https") && address != kBlank) {
+        // No other program is started for the child (tel:, sms:, file: and the like), and no
+        // page is made from an address's own text (data:, javascript:).
+        request.cancel = true;
+        m_window.logEvent(cancelled(address));
+        return;
+    }
+    if (!request.isMainFrame) {
+        // A frame inside a page is never put to the parent (a page with a few advertisements
+        // would ask again and again): what the lists do not cover stays empty.
+        if (address == kBlank || address.startsWith(QLatin1String("about:srcdoc")) ||
+            classify(address).covered())
+            return;
+        request.cancel = true;
+        m_window.logEvent(QStringLiteral("Frame refused : URL = ") + address);
+        return;
+    }
+    // Only a search page the child goes to is rewritten: the rewrite loads the top page.
     if (isGoogleSearch(address) && !hasSafeSearchMark(address)) {
         request.cancel = true;
         m_window.logEvent(cancelled(address));
@@ -131,9 +158,14 @@ void NavigationFilter::handleArrival(const QString &address)
         m_window.browser()->load(safe);
         return;
     }
+    // While the parent is being asked about a navigation, the engine already shows its address;
+    // the answer decides. Otherwise an arrival asks nobody (one question per navigation, asked
+    // before it): a redirect's target was judged as it came, and an approval is in the lists.
+    if (isAsking())
+        return;
     bool allowed = false;
     try {
-        allowed = isAllowedUrl(address);
+        allowed = address == kBlank || classify(address).covered();
     } catch (...) {
         // A page that cannot be judged is not shown; the guard then reports the failure.
         leavePage();
@@ -181,8 +213,9 @@ void NavigationFilter::handleLoadingEnded()
 
 void NavigationFilter::handleRenderProcessEnded()
 {
-    m_window.logEvent(QStringLiteral("wb1 quitting"));
-    m_window.closeWindow();
+    // The page died (crash, out of memory, killed); the window and the program stay.
+    m_window.logEvent(QStringLiteral("Page ended: its renderer process ended"));
+    m_window.showPageEnded();
 }
 
 void NavigationFilter::handleCloseRequest(bool &mayClose)
@@ -257,6 +290,10 @@ void NavigationFilter::makeSafeListReady()
 
 bool NavigationFilter::isAllowedUrl(const QString &address)
 {
+    // The empty page fetches nothing and shows nothing: the program itself goes there on
+    // closing, and a page's window.open('') starts there.
+    if (address == kBlank)
+        return true;
     if (classify(address).covered())
         return true;
     return askParentApproval(address);

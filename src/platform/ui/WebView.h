@@ -30,6 +30,9 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
     QWebEnginePage *createWindow(WebWindowType type) override;
+    // No file of the machine is ever handed to a page.
+    QStringList chooseFiles(FileSelectionMode mode, const QStringList &oldFiles,
+                            const QStringList &acceptedMimeTypes) override;
 
 private:
     WebView *m_control;
@@ -58,6 +61,7 @@ public:
     void goForward();
     bool canGoBack() const;
     void stopLoading();
+    void reload();
     // Address of the current page; empty before the first page.
     QString currentAddress() const;
     WebPage *browserPage() const { return m_page; }
@@ -80,14 +84,32 @@ signals:
     void closeRequested(bool &mayClose);
     void pageTitleChanged(const QString &title);
 
+protected:
+    // The child's own menu: Back, Forward, Reload, Copy, Paste, Select All, and "Open link",
+    // which opens the link here, through the filter; nothing that saves, shows the source or
+    // opens a window around it.
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void childEvent(QChildEvent *event) override;
+
 private:
     friend class WebPage;
+    // The page a new window's contents are adopted into (see createWindow).
+    WebPage *pageForNewWindow();
+    void connectPage(WebPage *page);
+    void showPage(WebPage *page);
     bool beforeNavigate(const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame);
     void reportHistoryState();
     void loadWith(const QUrl &url, int flags, const QString &targetFrame, const QByteArray &postData,
                   const QString &headers);
 
     WebPage *m_page;
+    // The page the view showed before it took a new window's page, deleted once replaced.
+    WebPage *m_replacedPage = nullptr;
+    // The next main-frame navigation is the opener's document loaded by pageForNewWindow.
+    bool m_ownDocument = false;
+    enum class Adoption { Done, Waiting, Rewriting };
+    Adoption m_adoption = Adoption::Done;
     int m_pendingFlags = 0;
     QString m_pendingTargetFrame;
     QByteArray m_pendingPostData;
