@@ -34,6 +34,7 @@ public:
     FilteredWindow *newPopup(bool) override { return nullptr; }
     void showPopup() override {}
     void closeWindow() override {}
+    void showPageEnded() override {}
     void logEvent(const QString &) override {}
 };
 

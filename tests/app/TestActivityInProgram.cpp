@@ -131,10 +131,11 @@ private slots:
         waitForHome();
         // Five minutes on the home page, then a page whose frame is refused.
         clock->advanceSecs(5 * 60);
-        driver->on(QStringLiteral("fParentPass"), ModalDriver::click(QStringLiteral("btnCancel")));
         mainWindow()->webView()->load(withFrame);
         QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->webView()->currentAddress(), withFrame, kLoad);
-        QTRY_COMPARE_WITH_TIMEOUT(driver->handled().size(), 1, kLoad);
+        // The frame is refused quietly: no question.
+        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->webView()->browserPage()->isLoading(), kLoad);
+        QVERIFY(driver->handled().isEmpty());
         // Two minutes later an unknown page, approved for good as a site.
         clock->advanceSecs(2 * 60);
         driver->on(QStringLiteral("fParentPass"), ModalDriver::click(QStringLiteral("btnApprove")));
@@ -150,7 +151,7 @@ private slots:
         folder->write(QStringLiteral("schedule.dat"), schedule);
         driver->on(QStringLiteral("fTimePass"), DialogSteps::grant(15, QStringLiteral("secret")));
         program->scheduleGuard().checkSchedule();
-        QCOMPARE(driver->handled().size(), 5);
+        QCOMPARE(driver->handled().size(), 4);
         QVERIFY(driver->unexpected().isEmpty());
         // Closing the program ends the last page's time.
         clock->advanceSecs(60);

@@ -614,10 +614,10 @@ private slots:
         const QString pdf = folder->file(QStringLiteral("trip.pdf"));
         ModalDriver driver;
         driver.on(QStringLiteral("dlgPrint"), [&](QWidget *dialog) {
-            auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
-            printers->setCurrentIndex(printers->findText(QStringLiteral("Print to File (PDF)")));
-            ModalDriver::setText(QStringLiteral("filename"), pdf)(dialog);
-            qobject_cast<QDialog *>(dialog)->accept();
+            // No printer here: the program's printer is pointed at a file by the test's code.
+            auto *d = qobject_cast<QPrintDialog *>(dialog);
+            d->printer()->setOutputFileName(pdf);
+            d->QDialog::done(QDialog::Accepted);
         });
         QSignalSpy printed(mainWindow()->webView(), &QWebEngineView::printFinished);
         QTest::mouseClick(toolbar()->printButton(), Qt::LeftButton);

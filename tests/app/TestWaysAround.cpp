@@ -153,6 +153,31 @@ private slots:
         QVERIFY(!App::terminateRequested());
     }
 
+    // A page of the profile that no filter watches, as a path nobody thought of would be: the
+    // profile's gate still sends nothing for an unlisted page or frame, and lets listed ones go.
+    void gateBlocksWhatNoFilterSaw()
+    {
+        server->page("/x", LoopbackServer::html("Evil", "<p>evil page</p>"), "evil.localhost");
+        server->page("/page",
+                     LoopbackServer::html("Allowed", "<iframe src='" +
+                                                         at("evil.localhost", "/x").toUtf8() +
+                                                         "?frame'></iframe>"),
+                     "allowed.localhost");
+        ProgramFixture::startProgram();
+        waitForHome();
+        QWebEnginePage unwatched(WebView::sharedProfile());
+        QSignalSpy loaded(&unwatched, &QWebEnginePage::loadFinished);
+        unwatched.load(QUrl(at("evil.localhost", "/x")));
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, kLoad);
+        unwatched.load(QUrl(at("allowed.localhost", "/page")));
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 2, kLoad);
+        QTRY_VERIFY_WITH_TIMEOUT(server->wasRequested("allowed.localhost", "/page"), kLoad);
+        QTest::qWait(1000);
+        QVERIFY(!server->anyRequestTo("evil.localhost"));
+        QVERIFY(trace->contains(QStringLiteral("Request blocked : URL = ") +
+                                at("evil.localhost", "/x")));
+    }
+
     void permissionsAreRefused_data()
     {
         QTest::addColumn<QByteArray>("script");

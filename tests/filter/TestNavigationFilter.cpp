@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <QUrl>
 #include <memory>
 
 namespace {
@@ -363,27 +364,26 @@ private slots:
         QCOMPARE(shown, page);
     }
 
-    void addressWithoutHostIsRefusedWithTheError_data()
+    // Such an address opens no page and starts no other program; no bare error box either.
+    void addressOfNoWebPageIsRefusedQuietly_data()
     {
         QTest::addColumn<QString>("address");
-        QTest::addColumn<QString>("error");
-        QTest::newRow("no protocol") << QStringLiteral("data:text/html,<p>hi</p>")
-                                     << QStringLiteral("Protocol field is empty");
-        QTest::newRow("no host") << QStringLiteral("file:///etc/hostname")
-                                 << QStringLiteral("Host field is empty");
+        QTest::newRow("no protocol") << QStringLiteral("data:text/html,<p>hi</p>");
+        QTest::newRow("no host") << QStringLiteral("file:///etc/hostname");
     }
 
-    void addressWithoutHostIsRefusedWithTheError()
+    void addressOfNoWebPageIsRefusedQuietly()
     {
         QFETCH(QString, address);
-        QFETCH(QString, error);
         startProgram();
         mainWindow()->webView()->load(address);
-        QTRY_COMPARE_WITH_TIMEOUT(notices->errors(), QStringList{error}, kLoad);
-        // The failure refused the navigation: the page on screen stays.
+        QTRY_VERIFY_WITH_TIMEOUT(trace->contains(QStringLiteral("Navigate cancelled : URL = ") +
+                                                 QUrl(address).toString(QUrl::FullyEncoded)),
+                                 kLoad);
         QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->webView()->page()->isLoading(), kLoad);
         QCOMPARE(mainWindow()->webView()->currentAddress(), server->url(QStringLiteral("/home")));
-        QVERIFY(driver->unexpected().isEmpty());
+        QVERIFY(notices->errors().isEmpty());
+        QVERIFY(driver->handled().isEmpty());
     }
 
     void pageNotAllowedAfterArrivalGoesBack()

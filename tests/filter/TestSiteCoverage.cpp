@@ -20,6 +20,22 @@ private slots:
         QTest::addColumn<QString>("address");
         QTest::addColumn<bool>("covered");
 
+        // Bracketed hosts are whole; an entry without a valid host covers nothing.
+        row("bracketed site covers its pages", "http://[::1]:8080", "http://[::1]:8080/x", true);
+        row("bracketed site is not another IPv6 address", "http://[::1]:8080",
+            "http://[::2]:8080/x", false);
+        row("bracketed site is not IPv4 written as IPv6", "http://[::1]:8080",
+            "http://[::ffff:127.0.0.1]:8080/", false);
+        row("a cut bracket covers nothing", "http://[", "http://[::1]:8080/", false);
+        row("a cut bracket covers no IPv4 site", "http://[", "http://[::ffff:10.0.0.1]/", false);
+        row("an empty host covers nothing", "http://", "http:///x", false);
+        row("an empty host with a path covers nothing", "http:///games", "http:///games/x",
+            false);
+        row("a host with a blank covers nothing", "http://kids example/", "http://kids example/",
+            false);
+        row("a host with a bracket inside covers nothing", "http://a[b]/", "http://a[b]/x",
+            false);
+
         // The prefix test as it always was.
         row("site entry covers its pages", "http://kids.example", "http://kids.example/games/x",
             true);

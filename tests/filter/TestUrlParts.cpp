@@ -36,6 +36,14 @@ private slots:
             "protocol=http user=a password=b:c host=h path=/");
         row("port is everything after the first colon", "http://h:1:2/",
             "protocol=http host=h port=1:2 path=/");
+        row("bracketed host split whole", "http://[::1]:8080/x",
+            "protocol=http host=[::1] port=8080 path=/ document=x");
+        row("bracketed host without a port", "http://[2001:db8::7]/a/",
+            "protocol=http host=[2001:db8::7] path=/a/");
+        row("IPv4 written as IPv6", "http://[::ffff:127.0.0.1]:80/",
+            "protocol=http host=[::ffff:127.0.0.1] port=80 path=/");
+        row("cut bracket kept whole", "http://[::1/x",
+            "protocol=http host=[::1 path=/ document=x");
         row("backslashes become slashes", "http:\\\\kids.example\\games\\x.html",
             "protocol=http host=kids.example path=/games/ document=x.html");
         row("backslash ends the authority", "http://kids.example\\@evil.net/",

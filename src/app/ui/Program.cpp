@@ -2,7 +2,9 @@
 
 #include "app/ui/BrowserWindow.h"
 #include "app/ui/TraceWindow.h"
-#include "filter/ui/SafeSearchInterceptor.h"
+#include "filter/ui/NavigationFilter.h"
+#include "filter/ui/RequestGate.h"
+#include "platform/Trace.h"
 #include "parent/ParentSiteList.h"
 #include "parent/ui/ApprovalDialog.h"
 #include "parent/ui/FavouritesDialog.h"
@@ -28,14 +30,15 @@
 
 namespace {
 
-// Every request of the shared profile gets the safe-search headers, from the first page on.
-void installSafeSearch()
+// Every request of the shared profile passes the request gate, which also adds the safe-search
+// headers, from the first page on.
+void installRequestGate()
 {
     static bool installed = false;
     if (installed)
         return;
     QWebEngineProfile *profile = WebView::sharedProfile();
-    profile->setUrlRequestInterceptor(new SafeSearchInterceptor(profile));
+    profile->setUrlRequestInterceptor(new RequestGate(profile));
     installed = true;
 }
 
@@ -44,7 +47,19 @@ void installSafeSearch()
 Program::Program()
     : m_scheduleGuard(nullptr)
 {
-    installSafeSearch();
+    installRequestGate();
+    // A page or frame is let through when the lists cover it in any window: the run's approvals
+    // are everyone's, "this page" approvals and safe lists are a window's own.
+    RequestGate::setJudge(
+        [this](const QString &address) {
+            if (m_mainWindow && m_mainWindow->filter().covers(address))
+                return true;
+            for (BrowserWindow *p : popups())
+                if (p->filter().covers(address))
+                    return true;
+            return false;
+        },
+        [](const QString &text) { logEvent(text); });
     KeyReleaseGuard::install();
     ActivityLog::openForProgram();
     // The icon of every window and of the program in the task bar.
@@ -96,6 +111,7 @@ template <typename T> void destroy(T *&p)
 
 Program::~Program()
 {
+    RequestGate::setJudge({});
     qApp->removeEventFilter(m_scheduleGuard.inputWatch());
     for (const QPointer<BrowserWindow> &p : std::as_const(m_popups))
         if (p && !p->parent())

@@ -74,6 +74,9 @@ void NavigationFilter::handleNavigationRequest(NavigationRequest &request)
             return;
         request.cancel = true;
         m_window.logEvent(QStringLiteral("Frame refused : URL = ") + address);
+        if (ActivityLog *log = ActivityLog::current())
+            log->refusal(Clock::instance().now(), windowName(), address, QString(),
+                         ActivityLog::Frame::Quiet);
         return;
     }
     // Only a search page the child goes to is rewritten: the rewrite loads the top page.
@@ -299,7 +302,22 @@ bool NavigationFilter::isAllowedUrl(const QString &address)
     return askParentApproval(address);
 }
 
+bool NavigationFilter::covers(const QString &address)
+{
+    return address == kBlank || coverage(address).covered();
+}
+
 SiteClassifier::Coverage NavigationFilter::classify(const QString &address)
+{
+    const SiteClassifier::Coverage c = coverage(address);
+    ParentSiteList *parentList = m_window.parentSites();
+    if (parentList && c.source != SiteClassifier::Source::HomePage)
+        parentList->setCurrent(c.source == SiteClassifier::Source::ParentList ? int(c.position)
+                                                                              : parentList->count());
+    return c;
+}
+
+SiteClassifier::Coverage NavigationFilter::coverage(const QString &address)
 {
     ParentSiteList *parentList = m_window.parentSites();
     // wisplet-admin may have changed the parent's list while the browser runs.
@@ -311,11 +329,7 @@ SiteClassifier::Coverage NavigationFilter::classify(const QString &address)
     classifier.setBeforeSafeList([this] { makeSafeListReady(); });
     classifier.addApprovals(m_window.runApprovals());
     classifier.addApprovals(m_window.pageApprovals());
-    const SiteClassifier::Coverage c = classifier.classify(address);
-    if (parentList && c.source != SiteClassifier::Source::HomePage)
-        parentList->setCurrent(c.source == SiteClassifier::Source::ParentList ? int(c.position)
-                                                                              : parentList->count());
-    return c;
+    return classifier.classify(address);
 }
 
 bool NavigationFilter::askParentApproval(const QString &address)

@@ -42,6 +42,9 @@ public:
     // The classification of an address without asking anybody. The parent's list's cursor moves
     // to the covering record, or past the last one when the parent's list does not cover it.
     SiteClassifier::Coverage classify(const QString &address);
+    // Whether the lists cover the address (or it is about:blank), asking nobody and moving
+    // nothing: the profile's request gate asks this of every window.
+    bool covers(const QString &address);
     bool askParentApproval(const QString &address);
     QString askSiteTitle();
 
@@ -55,6 +58,7 @@ public:
     void recordLeaving();
 
 private:
+    SiteClassifier::Coverage coverage(const QString &address);
     QString windowName() const;
     void recordPage(const QString &address);
     void recordApproval(Approval approval, const QString &address, const QString &site);
