@@ -93,6 +93,7 @@ BrowserWindow::~BrowserWindow()
     delete m_updater;
     m_filter->recordLeaving();
     delete m_filter;
+    m_filter = nullptr;
 }
 
 void BrowserWindow::connectControl()
@@ -364,6 +365,11 @@ void BrowserWindow::closeWindow()
         else
             close();
     });
+}
+
+bool BrowserWindow::covers(const QString &address)
+{
+    return m_filter && m_webView && m_filter->covers(address);
 }
 
 void BrowserWindow::showPageEnded()

@@ -53,6 +53,8 @@ public:
     void checkSafeListUpdate();
 
     NavigationFilter &filter() { return *m_filter; }
+    // Whether this window's lists cover the address; false once the window is being torn down.
+    bool covers(const QString &address);
     SafeListUpdater &updater() { return *m_updater; }
 
     // FilteredWindow

@@ -52,10 +52,10 @@ Program::Program()
     // are everyone's, "this page" approvals and safe lists are a window's own.
     RequestGate::setJudge(
         [this](const QString &address) {
-            if (m_mainWindow && m_mainWindow->filter().covers(address))
+            if (m_mainWindow && m_mainWindow->covers(address))
                 return true;
             for (BrowserWindow *p : popups())
-                if (p->filter().covers(address))
+                if (p->covers(address))
                     return true;
             return false;
         },

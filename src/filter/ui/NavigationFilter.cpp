@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -164,8 +165,11 @@ void NavigationFilter::handleArrival(const QString &address)
     // While the parent is being asked about a navigation, the engine already shows its address;
     // the answer decides. Otherwise an arrival asks nobody (one question per navigation, asked
     // before it): a redirect's target was judged as it came, and an approval is in the lists.
-    if (isAsking())
+    if (isAsking()) {
+        // Judged again once the answer is in (askParentApproval).
+        m_arrivalWhileAsking = true;
         return;
+    }
     bool allowed = false;
     try {
         allowed = address == kBlank || classify(address).covered();
@@ -349,6 +353,17 @@ bool NavigationFilter::askParentApproval(const QString &address)
     const bool askedLater = !approved && ask && ask->askedLater();
     --m_asking;
     delete ask.data();
+    if (m_asking == 0 && m_arrivalWhileAsking) {
+        m_arrivalWhileAsking = false;
+        // What the view shows now is judged and recorded, after the answer.
+        QTimer::singleShot(0, m_window.windowWidget(), [this] {
+            HandlerGuard::run([this] {
+                const QString now = m_window.browser()->currentAddress();
+                if (!now.isEmpty())
+                    handleArrival(now);
+            });
+        });
+    }
 
     recordApproval(approval, address, site);
     if (askedLater)

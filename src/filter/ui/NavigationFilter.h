@@ -74,6 +74,7 @@ private:
 
     FilteredWindow &m_window;
     int m_asking = 0;
+    bool m_arrivalWhileAsking = false;
     // The activity record's row of the page shown; 0: none.
     qint64 m_pageRow = 0;
     SafeListLoader m_loader;

@@ -143,8 +143,13 @@ WebPage *WebView::pageForNewWindow()
     m_adoption = Adoption::Waiting;
     QPointer<WebPage> adopted(page);
     connect(page, &QWebEnginePage::loadFinished, this, [this, adopted](bool) {
-        if (!adopted || adopted != m_page || m_adoption == Adoption::Done)
+        if (!adopted || adopted != m_page)
             return;
+        if (m_adoption == Adoption::Done) {
+            // A navigation of the page's own came first: it has a document of its own.
+            showPage(adopted);
+            return;
+        }
         const QUrl url = adopted->url();
         if (m_adoption == Adoption::Rewriting ||
             (!url.isEmpty() && url != QUrl(QStringLiteral("about:blank")))) {
@@ -155,7 +160,7 @@ WebPage *WebView::pageForNewWindow()
         }
         m_adoption = Adoption::Rewriting;
         adopted->toHtml([this, adopted](const QString &html) {
-            if (!adopted || adopted != m_page)
+            if (!adopted || adopted != m_page || m_adoption != Adoption::Rewriting)
                 return;
             m_ownDocument = true;
             adopted->setHtml(html, QUrl(QStringLiteral("about:blank")));
@@ -184,6 +189,9 @@ WebView::~WebView()
 bool WebView::beforeNavigate(const QUrl &url, QWebEnginePage::NavigationType type,
                                        bool isMainFrame)
 {
+    if (isMainFrame && !m_ownDocument && m_adoption != Adoption::Done)
+        // The new window's page goes somewhere of its own: nothing to carry over.
+        m_adoption = Adoption::Done;
     if (m_ownDocument && isMainFrame) {
         // The document a new window's opener wrote, loaded again by this view (see
         // pageForNewWindow); anything it then opens is judged as usual.
