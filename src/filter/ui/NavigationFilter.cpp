@@ -353,8 +353,12 @@ bool NavigationFilter::askParentApproval(const QString &address)
     const bool askedLater = !approved && ask && ask->askedLater();
     --m_asking;
     delete ask.data();
-    if (m_asking == 0 && m_arrivalWhileAsking) {
+    // A refused navigation is cancelled and the engine goes back by itself; an approved one is
+    // judged and recorded now.
+    const bool judgeArrival = m_asking == 0 && m_arrivalWhileAsking && approval != Approval::Refused;
+    if (m_asking == 0)
         m_arrivalWhileAsking = false;
+    if (judgeArrival) {
         // What the view shows now is judged and recorded, after the answer.
         QTimer::singleShot(0, m_window.windowWidget(), [this] {
             HandlerGuard::run([this] {
