@@ -11,16 +11,6 @@ QString &hostOverride()
 }
 
 // The engine takes a switch with one dash or two.
-QString switchValue(const QString &arg, const QString &name)
-{
-    for (const QString &dashes : {QStringLiteral("--"), QStringLiteral("-")}) {
-        const QString prefix = dashes + name + QLatin1Char('=');
-        if (arg.startsWith(prefix))
-            return arg.mid(prefix.size());
-    }
-    return {};
-}
-
 bool isSwitch(const QString &arg, const QString &name)
 {
     for (const QString &dashes : {QStringLiteral("--"), QStringLiteral("-")}) {
@@ -99,11 +89,20 @@ namespace {
 // switches that turn security off) could take the browser around its gate, and is dropped.
 bool isHarmless(const QString &arg)
 {
-    static const char *const kept[] = {
-        "disable-gpu", "disable-gpu-compositing", "disable-software-rasterizer",
-        "disable-background-networking", "disable-component-update", "disable-sync",
-        "no-first-run", "disable-dev-shm-usage", "enable-logging", "log-level", "v",
-        "force-device-scale-factor", "num-raster-threads", "disable-smooth-scrolling"};
+    static const char *const kept[] = {"disable-gpu",
+                                       "disable-gpu-compositing",
+                                       "disable-software-rasterizer",
+                                       "disable-background-networking",
+                                       "disable-component-update",
+                                       "disable-sync",
+                                       "no-first-run",
+                                       "disable-dev-shm-usage",
+                                       "enable-logging",
+                                       "log-level",
+                                       "v",
+                                       "force-device-scale-factor",
+                                       "num-raster-threads",
+                                       "disable-smooth-scrolling"};
     for (const char *name : kept)
         if (isSwitch(arg, QLatin1String(name)))
             return true;

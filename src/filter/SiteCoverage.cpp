@@ -127,9 +127,22 @@ bool isValidHost(QStringView host)
         if (u <= 0x20 || u == 0x7f)
             return false;
         switch (u) {
-        case u'[': case u']': case u'<': case u'>': case u'^': case u'|': case u'{':
-        case u'}': case u'"': case u'`': case u'\\': case u'/': case u':': case u'@':
-        case u'#': case u'?':
+        case u'[':
+        case u']':
+        case u'<':
+        case u'>':
+        case u'^':
+        case u'|':
+        case u'{':
+        case u'}':
+        case u'"':
+        case u'`':
+        case u'\\':
+        case u'/':
+        case u':':
+        case u'@':
+        case u'#':
+        case u'?':
             return false;
         default:
             break;

@@ -3,7 +3,8 @@
 #include <QDateTime>
 #include <QTimeZone>
 
-// Local date and time now. Every time rule of the program reads it here, so tests can set the moment.
+// Local date and time now. Every time rule of the program reads it here, so tests can set the
+// moment.
 class Clock {
 public:
     virtual ~Clock() = default;

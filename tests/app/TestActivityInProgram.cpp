@@ -9,9 +9,9 @@
 #include "app/ui/BrowserWindow.h"
 #include "app/ui/Program.h"
 #include "filter/SafeListFile.h"
+#include "parent/ParentSiteList.h"
 #include "platform/ActivityLog.h"
 #include "platform/ui/WebView.h"
-#include "parent/ParentSiteList.h"
 #include "schedule/ui/ActivityChart.h"
 #include "schedule/ui/ActivityTab.h"
 #include "schedule/ui/PageControl.h"
@@ -70,7 +70,8 @@ class TestActivityInProgram : public QObject, public ProgramFixture {
     void checkActivityTab(const QString &refusedFrame)
     {
         program->settingsDialog()->show();
-        program->settingsDialog()->tabs()->setCurrentWidget(program->settingsDialog()->activityTab());
+        program->settingsDialog()->tabs()->setCurrentWidget(
+            program->settingsDialog()->activityTab());
         ActivityTab *tab = program->settingsDialog()->activityTab();
         QCOMPARE(tab->dayPicker()->date(), start.date());
         QTableWidget *table = tab->dayTable();
@@ -88,16 +89,19 @@ class TestActivityInProgram : public QObject, public ProgramFixture {
         table->selectRow(refusalRow);
         QVERIFY(tab->allowSiteButton()->isEnabled());
 #ifdef WISPLET_BUILD_DIR
-        program->settingsDialog()->grab().save(QStringLiteral(WISPLET_BUILD_DIR "/activity-tab.png"));
+        program->settingsDialog()->grab().save(
+            QStringLiteral(WISPLET_BUILD_DIR "/activity-tab.png"));
         program->settingsDialog()->tabs()->setCurrentIndex(0);
-        program->settingsDialog()->grab().save(QStringLiteral(WISPLET_BUILD_DIR "/schedule-tab.png"));
+        program->settingsDialog()->grab().save(
+            QStringLiteral(WISPLET_BUILD_DIR "/schedule-tab.png"));
         program->settingsDialog()->tabs()->setCurrentWidget(tab);
 #endif
         tab->allowSiteButton()->click();
         bool listed = false;
         for (int r = 0; r < program->parentSites()->count(); ++r)
-            listed = listed || (program->parentSites()->url(r) == QStringLiteral("http://ads.localhost") &&
-                                program->parentSites()->title(r) == QStringLiteral("ads.localhost"));
+            listed = listed ||
+                     (program->parentSites()->url(r) == QStringLiteral("http://ads.localhost") &&
+                      program->parentSites()->title(r) == QStringLiteral("ads.localhost"));
         QVERIFY(listed);
         program->settingsDialog()->hide();
     }
@@ -123,7 +127,7 @@ private slots:
         const QString frame = at("ads.localhost", "/ad");
         const QString approved = at("zoo.localhost", "/lions");
         server->page("/frame", LoopbackServer::html("Framed", "<iframe src=\"" + frame.toUtf8() +
-                                                                   "\"></iframe>"));
+                                                                  "\"></iframe>"));
         server->page("/ad", LoopbackServer::html("Ad"));
         server->page("/lions", LoopbackServer::html("Lions"));
 
@@ -163,17 +167,21 @@ private slots:
                                        QStringLiteral("2024-01-08")});
         QCOMPARE(day.value(QStringLiteral("day")).toString(), QStringLiteral("2024-01-08"));
         const QJsonArray pages = day.value(QStringLiteral("pages")).toArray();
-        const QJsonObject home = findBy(pages, QStringLiteral("address"), server->url(QStringLiteral("/home")));
-        QCOMPARE(home.value(QStringLiteral("time")).toString(), QStringLiteral("2024-01-08T09:00:00"));
+        const QJsonObject home =
+            findBy(pages, QStringLiteral("address"), server->url(QStringLiteral("/home")));
+        QCOMPARE(home.value(QStringLiteral("time")).toString(),
+                 QStringLiteral("2024-01-08T09:00:00"));
         QCOMPARE(home.value(QStringLiteral("seconds")).toInt(), 5 * 60);
         QCOMPARE(home.value(QStringLiteral("title")).toString(), QStringLiteral("Home"));
         QCOMPARE(home.value(QStringLiteral("window")).toString(), QStringLiteral("main"));
         const QJsonObject framed = findBy(pages, QStringLiteral("address"), withFrame);
-        QCOMPARE(framed.value(QStringLiteral("time")).toString(), QStringLiteral("2024-01-08T09:05:00"));
+        QCOMPARE(framed.value(QStringLiteral("time")).toString(),
+                 QStringLiteral("2024-01-08T09:05:00"));
         QCOMPARE(framed.value(QStringLiteral("seconds")).toInt(), 2 * 60);
         QCOMPARE(framed.value(QStringLiteral("verdict")).toString(), QStringLiteral("shown"));
         const QJsonObject lions = findBy(pages, QStringLiteral("address"), approved);
-        QCOMPARE(lions.value(QStringLiteral("time")).toString(), QStringLiteral("2024-01-08T09:07:00"));
+        QCOMPARE(lions.value(QStringLiteral("time")).toString(),
+                 QStringLiteral("2024-01-08T09:07:00"));
         QCOMPARE(lions.value(QStringLiteral("seconds")).toInt(), 11 * 60);
         QCOMPARE(lions.value(QStringLiteral("title")).toString(), QStringLiteral("Lions"));
 
@@ -182,26 +190,34 @@ private slots:
         const QJsonObject ad = refusals.first().toObject();
         QCOMPARE(ad.value(QStringLiteral("address")).toString(), frame);
         QCOMPARE(ad.value(QStringLiteral("frame")).toString(), QStringLiteral("quiet"));
-        QCOMPARE(ad.value(QStringLiteral("time")).toString(), QStringLiteral("2024-01-08T09:05:00"));
+        QCOMPARE(ad.value(QStringLiteral("time")).toString(),
+                 QStringLiteral("2024-01-08T09:05:00"));
 
         const QJsonArray events = day.value(QStringLiteral("events")).toArray();
-        const QJsonObject approval = findBy(events, QStringLiteral("kind"), QStringLiteral("approval"));
-        QCOMPARE(approval.value(QStringLiteral("verdict")).toString(), QStringLiteral("site always"));
+        const QJsonObject approval =
+            findBy(events, QStringLiteral("kind"), QStringLiteral("approval"));
+        QCOMPARE(approval.value(QStringLiteral("verdict")).toString(),
+                 QStringLiteral("site always"));
         QCOMPARE(approval.value(QStringLiteral("address")).toString(), approved);
         // The site, as "The entire website" keeps it: scheme and host.
         QCOMPARE(approval.value(QStringLiteral("detail")).toString(),
                  QStringLiteral("http://zoo.localhost"));
-        QCOMPARE(approval.value(QStringLiteral("time")).toString(), QStringLiteral("2024-01-08T09:07:00"));
-        const QJsonObject timeUp = findBy(events, QStringLiteral("kind"), QStringLiteral("time_up"));
+        QCOMPARE(approval.value(QStringLiteral("time")).toString(),
+                 QStringLiteral("2024-01-08T09:07:00"));
+        const QJsonObject timeUp =
+            findBy(events, QStringLiteral("kind"), QStringLiteral("time_up"));
         QCOMPARE(timeUp.value(QStringLiteral("verdict")).toString(), QStringLiteral("extended"));
-        QCOMPARE(timeUp.value(QStringLiteral("time")).toString(), QStringLiteral("2024-01-08T09:17:00"));
-        const QJsonObject grant = findBy(events, QStringLiteral("kind"), QStringLiteral("extension"));
+        QCOMPARE(timeUp.value(QStringLiteral("time")).toString(),
+                 QStringLiteral("2024-01-08T09:17:00"));
+        const QJsonObject grant =
+            findBy(events, QStringLiteral("kind"), QStringLiteral("extension"));
         QCOMPARE(grant.value(QStringLiteral("detail")).toString(),
                  QStringLiteral("15 minutes, until 2024-01-08T09:32:00"));
 
         const QJsonArray perDay = day.value(QStringLiteral("minutesPerDay")).toArray();
         QCOMPARE(perDay.size(), 14);
-        QCOMPARE(perDay.last().toObject().value(QStringLiteral("day")).toString(), QStringLiteral("2024-01-08"));
+        QCOMPARE(perDay.last().toObject().value(QStringLiteral("day")).toString(),
+                 QStringLiteral("2024-01-08"));
         QCOMPARE(perDay.last().toObject().value(QStringLiteral("minutes")).toInt(), 18);
         QCOMPARE(perDay.first().toObject().value(QStringLiteral("minutes")).toInt(), 0);
     }
@@ -226,26 +242,33 @@ private slots:
         QCOMPARE(mainWindow()->webView()->currentAddress(), server->url(QStringLiteral("/home")));
         QVERIFY(!server->wasRequested("zoo.localhost", "/lions"));
 
-        const QJsonArray open =
-            adminJson(folder->path(), {QStringLiteral("requests")})
-                .value(QStringLiteral("requests")).toArray();
+        const QJsonArray open = adminJson(folder->path(), {QStringLiteral("requests")})
+                                    .value(QStringLiteral("requests"))
+                                    .toArray();
         QCOMPARE(open.size(), 2);
         const QJsonObject first = findBy(open, QStringLiteral("address"), lions);
         QCOMPARE(first.value(QStringLiteral("state")).toString(), QStringLiteral("open"));
-        QCOMPARE(first.value(QStringLiteral("time")).toString(), QStringLiteral("2024-01-08T09:00:00"));
+        QCOMPARE(first.value(QStringLiteral("time")).toString(),
+                 QStringLiteral("2024-01-08T09:00:00"));
         const QString id = QString::number(first.value(QStringLiteral("id")).toInteger());
         const QJsonObject allowed =
             adminJson(folder->path(), {QStringLiteral("requests"), QStringLiteral("allow"), id});
         // In the engine's form, as wisplet-admin sites add keeps it.
-        QCOMPARE(allowed.value(QStringLiteral("added")).toObject().value(QStringLiteral("url")).toString(),
+        QCOMPARE(allowed.value(QStringLiteral("added"))
+                     .toObject()
+                     .value(QStringLiteral("url"))
+                     .toString(),
                  QStringLiteral("http://zoo.localhost/"));
-        QCOMPARE(allowed.value(QStringLiteral("request")).toObject().value(QStringLiteral("state")).toString(),
+        QCOMPARE(allowed.value(QStringLiteral("request"))
+                     .toObject()
+                     .value(QStringLiteral("state"))
+                     .toString(),
                  QStringLiteral("allowed site"));
         // A request is decided once.
         QProcess again;
-        again.start(QStringLiteral(WISPLET_ADMIN), {QStringLiteral("--dir"), folder->path(),
-                                                    QStringLiteral("requests"),
-                                                    QStringLiteral("refuse"), id});
+        again.start(QStringLiteral(WISPLET_ADMIN),
+                    {QStringLiteral("--dir"), folder->path(), QStringLiteral("requests"),
+                     QStringLiteral("refuse"), id});
         QVERIFY(again.waitForFinished(30000));
         QCOMPARE(again.exitCode(), 2);
 

@@ -7,9 +7,9 @@
 #include "SettableClock.h"
 #include "TraceRecorder.h"
 
+#include "app/ui/BrowserWindow.h"
 #include "app/ui/PictureButton.h"
 #include "app/ui/Program.h"
-#include "app/ui/BrowserWindow.h"
 #include "app/ui/Toolbar.h"
 #include "parent/ParentSiteList.h"
 #include "platform/Brand.h"
@@ -28,8 +28,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -104,7 +104,8 @@ class TestToolbar : public QObject, public ProgramFixture {
     {
         edURL()->setText(server->url(path));
         QTest::keyClick(edURL(), Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->webView()->currentAddress(), server->url(path), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->webView()->currentAddress(), server->url(path),
+                                  10000);
     }
 
     QString pageTitle() const { return mainWindow()->webView()->page()->title(); }
@@ -232,7 +233,7 @@ private slots:
     {
         QTest::addColumn<QString>("before"); // the box's text before the child acts
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<bool>("byEnter");     // Enter in the box, else the search button
+        QTest::addColumn<bool>("byEnter"); // Enter in the box, else the search button
         QTest::addColumn<QString>("expected");
         const QString prompt = Toolbar::searchPrompt();
         QTest::newRow("words typed over the prompt, then Enter")
@@ -310,18 +311,20 @@ private slots:
         };
         ModalDriver driver;
         if (approve) {
-            driver.on(QStringLiteral("fParentPass"), ModalDriver::click(QStringLiteral("btnApprove")));
+            driver.on(QStringLiteral("fParentPass"),
+                      ModalDriver::click(QStringLiteral("btnApprove")));
             driver.on(QStringLiteral("fApproveDlg"), [](QWidget *dialog) {
                 ModalDriver::check(QStringLiteral("rbItem"))(dialog);
-                ModalDriver::setText(QStringLiteral("edPassword"), QStringLiteral("secret"))(dialog);
+                ModalDriver::setText(QStringLiteral("edPassword"),
+                                     QStringLiteral("secret"))(dialog);
                 QTest::keyPress(ModalDriver::control(dialog, QStringLiteral("edPassword")),
                                 Qt::Key_Return);
             });
         } else {
             driver.on(QStringLiteral("fParentPass"), pressEnter);
         }
-        const QString address = server->url(QStringLiteral("/new"),
-                                            QStringLiteral("unknown.localhost"));
+        const QString address =
+            server->url(QStringLiteral("/new"), QStringLiteral("unknown.localhost"));
         edURL()->setText(address);
         edURL()->setFocus();
         QTest::keyClick(edURL(), Qt::Key_Return);
@@ -337,7 +340,8 @@ private slots:
         QCOMPARE(server->requestCount("/new", "unknown.localhost"), fetched);
         // The box's own Enter still searches.
         if (!approve)
-            driver.on(QStringLiteral("fParentPass"), ModalDriver::click(QStringLiteral("btnCancel")));
+            driver.on(QStringLiteral("fParentPass"),
+                      ModalDriver::click(QStringLiteral("btnCancel")));
         navigations.clear();
         QTest::keyClick(edURL(), Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(navigations.contains(address), 10000);
@@ -381,20 +385,24 @@ private slots:
         QVERIFY(!toolbar()->forwardButton()->isEnabled());
         goTo(QStringLiteral("/third"));
         QTest::mouseClick(toolbar()->backButton(), Qt::LeftButton);
-        QTRY_COMPARE(mainWindow()->webView()->currentAddress(), server->url(QStringLiteral("/other")));
+        QTRY_COMPARE(mainWindow()->webView()->currentAddress(),
+                     server->url(QStringLiteral("/other")));
         QTRY_VERIFY(toolbar()->forwardButton()->isEnabled());
         QVERIFY(toolbar()->backButton()->isEnabled());
         QTest::mouseClick(toolbar()->backButton(), Qt::LeftButton);
-        QTRY_COMPARE(mainWindow()->webView()->currentAddress(), server->url(QStringLiteral("/home")));
+        QTRY_COMPARE(mainWindow()->webView()->currentAddress(),
+                     server->url(QStringLiteral("/home")));
         QTRY_VERIFY(!toolbar()->backButton()->isEnabled());
         QVERIFY(toolbar()->forwardButton()->isEnabled());
         // A disabled button does nothing when pressed.
         QTest::mouseClick(toolbar()->backButton(), Qt::LeftButton);
         toolbar()->goBack();
         QTest::mouseClick(toolbar()->forwardButton(), Qt::LeftButton);
-        QTRY_COMPARE(mainWindow()->webView()->currentAddress(), server->url(QStringLiteral("/other")));
+        QTRY_COMPARE(mainWindow()->webView()->currentAddress(),
+                     server->url(QStringLiteral("/other")));
         QTest::mouseClick(toolbar()->forwardButton(), Qt::LeftButton);
-        QTRY_COMPARE(mainWindow()->webView()->currentAddress(), server->url(QStringLiteral("/third")));
+        QTRY_COMPARE(mainWindow()->webView()->currentAddress(),
+                     server->url(QStringLiteral("/third")));
         QTRY_VERIFY(!toolbar()->forwardButton()->isEnabled());
         QVERIFY(toolbar()->backButton()->isEnabled());
         toolbar()->goForward();
@@ -408,10 +416,10 @@ private slots:
         startProgram();
         goTo(QStringLiteral("/other"));
         // Back is on now; Forward has nowhere to go and is passed over.
-        const QStringList row = {QStringLiteral("sbtnBack"),   QStringLiteral("sbtnCancel"),
-                                 QStringLiteral("sbtnHome"),   QStringLiteral("sbtnFaves"),
-                                 QStringLiteral("edURL"),      QStringLiteral("sbtnSearch"),
-                                 QStringLiteral("sbtnPrint"),  QStringLiteral("sbtnConfig")};
+        const QStringList row = {QStringLiteral("sbtnBack"),  QStringLiteral("sbtnCancel"),
+                                 QStringLiteral("sbtnHome"),  QStringLiteral("sbtnFaves"),
+                                 QStringLiteral("edURL"),     QStringLiteral("sbtnSearch"),
+                                 QStringLiteral("sbtnPrint"), QStringLiteral("sbtnConfig")};
         QCOMPARE(tabOrder(mainWindow(), row.first()).mid(0, row.size()), row);
         QStringList reached;
         mainWindow()->activateWindow();
@@ -429,14 +437,17 @@ private slots:
 
         toolbar()->homeButton()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(toolbar()->homeButton(), Qt::Key_Space);
-        QTRY_COMPARE(mainWindow()->webView()->currentAddress(), server->url(QStringLiteral("/home")));
+        QTRY_COMPARE(mainWindow()->webView()->currentAddress(),
+                     server->url(QStringLiteral("/home")));
         toolbar()->backButton()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(toolbar()->backButton(), Qt::Key_Return);
-        QTRY_COMPARE(mainWindow()->webView()->currentAddress(), server->url(QStringLiteral("/other")));
+        QTRY_COMPARE(mainWindow()->webView()->currentAddress(),
+                     server->url(QStringLiteral("/other")));
         edURL()->setText(server->url(QStringLiteral("/third")));
         toolbar()->findChild<QWidget *>(QStringLiteral("sbtnSearch"))->setFocus(Qt::TabFocusReason);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
-        QTRY_COMPARE(mainWindow()->webView()->currentAddress(), server->url(QStringLiteral("/third")));
+        QTRY_COMPARE(mainWindow()->webView()->currentAddress(),
+                     server->url(QStringLiteral("/third")));
     }
 
     void homeStopAndLogo()
@@ -444,7 +455,8 @@ private slots:
         startProgram();
         goTo(QStringLiteral("/other"));
         QTest::mouseClick(toolbar()->homeButton(), Qt::LeftButton);
-        QTRY_COMPARE(mainWindow()->webView()->currentAddress(), server->url(QStringLiteral("/home")));
+        QTRY_COMPARE(mainWindow()->webView()->currentAddress(),
+                     server->url(QStringLiteral("/home")));
         QTRY_COMPARE(pageTitle(), QStringLiteral("Home"));
 
         // Stop while a slow page is on its way: the page on screen stays.
@@ -454,7 +466,8 @@ private slots:
         QTest::mouseClick(toolbar()->stopButton(), Qt::LeftButton);
         QTRY_VERIFY(!done.isEmpty());
         QCOMPARE(done.last().at(1).toBool(), false);
-        QTRY_COMPARE(mainWindow()->webView()->currentAddress(), server->url(QStringLiteral("/home")));
+        QTRY_COMPARE(mainWindow()->webView()->currentAddress(),
+                     server->url(QStringLiteral("/home")));
         QCOMPARE(pageTitle(), QStringLiteral("Home"));
 
         refuseAll = true;
@@ -467,7 +480,8 @@ private slots:
     {
         SettableClock clock;
         startProgram();
-        program->parentSites()->insert(server->url(QStringLiteral("/fav1")), QStringLiteral("Moon"));
+        program->parentSites()->insert(server->url(QStringLiteral("/fav1")),
+                                       QStringLiteral("Moon"));
         program->parentSites()->insert(server->url(QStringLiteral("/fav2")), QStringLiteral("Sun"));
         program->parentSites()->insert(server->url(QStringLiteral("/fav3")), QStringLiteral("Zoo"));
         ModalDriver driver;
@@ -566,7 +580,8 @@ private slots:
             layout = d->printer()->pageLayout();
             // No printing to a file: its file browser would reach every file of the account.
             auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
-            offeredFile = !printers || printers->findText(QStringLiteral("Print to File (PDF)")) >= 0;
+            offeredFile =
+                !printers || printers->findText(QStringLiteral("Print to File (PDF)")) >= 0;
             auto *browse = dialog->findChild<QWidget *>(QStringLiteral("fileBrowser"));
             fileBrowser = browse && browse->isVisible() && browse->isEnabled();
             // The test machine has no printer: the program's printer is pointed at a file here,
@@ -636,8 +651,7 @@ private slots:
         const QString address = server->url(QStringLiteral("/trip"));
         const QString date = QLocale().toString(QDate(2026, 3, 7), QLocale::ShortFormat);
         for (int p = 1; p <= 3; ++p) {
-            const QStringList lines =
-                sheets.at(p - 1).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            const QStringList lines = sheets.at(p - 1).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
             QVERIFY2(lines.size() >= 2, qPrintable(sheets.at(p - 1)));
             const QString top = lines.first().simplified();
             const QString bottom = lines.last().simplified();

@@ -52,7 +52,8 @@ class TestWaysAround : public QObject, public ProgramFixture {
             text = t;
             done = true;
         });
-        QTest::qWaitFor([&] { return done; }, 2000);
+        if (!QTest::qWaitFor([&] { return done; }, 2000))
+            return {};
         return text;
     }
 
@@ -75,7 +76,7 @@ private slots:
     // Each attempt starts on an allowed page; none may reach evil.localhost, nor show it.
     void attempts_data()
     {
-        QTest::addColumn<QString>("typed");    // typed into the address box, then Enter
+        QTest::addColumn<QString>("typed");     // typed into the address box, then Enter
         QTest::addColumn<QByteArray>("script"); // or run in the allowed page
         const QByteArray evil = "http://evil.localhost:PORT/x";
         QTest::newRow("typed javascript: fetch and write")
@@ -99,12 +100,15 @@ private slots:
         QTest::newRow("three unlisted frames")
             << QString()
             << QByteArray("for (var n = 0; n < 3; ++n) { var f = document.createElement('iframe');"
-                          " f.src = '") + evil + "?' + n; document.body.appendChild(f); }";
+                          " f.src = '") +
+                   evil + "?' + n; document.body.appendChild(f); }";
         QTest::newRow("data: frame that navigates its top")
             << QString()
             << QByteArray("var f = document.createElement('iframe'); f.src = \"data:text/html,"
-                          "<script>top.location='") + evil + "'</script>\";"
-                          " document.body.appendChild(f);";
+                          "<script>top.location='") +
+                   evil +
+                   "'</script>\";"
+                   " document.body.appendChild(f);";
         QTest::newRow("file input clicked")
             << QString()
             << QByteArray("var i = document.createElement('input'); i.type = 'file';"
@@ -181,12 +185,12 @@ private slots:
     void permissionsAreRefused_data()
     {
         QTest::addColumn<QByteArray>("script");
-        QTest::newRow("camera and microphone")
-            << QByteArray("navigator.mediaDevices.getUserMedia({video: true, audio: true})"
-                          ".then(() => document.title = 'granted', () => document.title = 'refused');");
-        QTest::newRow("location")
-            << QByteArray("navigator.geolocation.getCurrentPosition(() => document.title = 'granted',"
-                          " () => document.title = 'refused');");
+        QTest::newRow("camera and microphone") << QByteArray(
+            "navigator.mediaDevices.getUserMedia({video: true, audio: true})"
+            ".then(() => document.title = 'granted', () => document.title = 'refused');");
+        QTest::newRow("location") << QByteArray(
+            "navigator.geolocation.getCurrentPosition(() => document.title = 'granted',"
+            " () => document.title = 'refused');");
         QTest::newRow("notifications")
             << QByteArray("Notification.requestPermission().then(p => document.title ="
                           " p == 'granted' ? 'granted' : 'refused');");
@@ -224,8 +228,10 @@ private slots:
         // A real click: the engine hands another program's address only to a user's gesture.
         QTest::qWait(500);
         QTRY_VERIFY_WITH_TIMEOUT(mainWindow()->webView()->focusProxy(), kLoad);
-        QTest::mouseClick(mainWindow()->webView()->focusProxy(), Qt::LeftButton, {}, QPoint(30, 20));
-        QTRY_VERIFY_WITH_TIMEOUT(notices->texts().contains(QStringLiteral("Wisplet does not open e-mail.")), kLoad);
+        QTest::mouseClick(mainWindow()->webView()->focusProxy(), Qt::LeftButton, {},
+                          QPoint(30, 20));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            notices->texts().contains(QStringLiteral("Wisplet does not open e-mail.")), kLoad);
         QVERIFY(notices->errors().isEmpty());
         QCOMPARE(mainWindow()->webView()->currentAddress(), start);
     }
@@ -233,34 +239,43 @@ private slots:
     void killedRendererLeavesAMessageAndBackWorks()
     {
         server->page("/page", LoopbackServer::html("Allowed", "<p>first</p>"), "allowed.localhost");
-        server->page("/second", LoopbackServer::html("Second", "<p>second</p>"), "allowed.localhost");
+        server->page("/second", LoopbackServer::html("Second", "<p>second</p>"),
+                     "allowed.localhost");
         ProgramFixture::startProgram();
         waitForHome();
         mainWindow()->webView()->load(at("allowed.localhost", "/page"));
-        QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->webView()->currentAddress(), at("allowed.localhost", "/page"), kLoad);
+        QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->webView()->currentAddress(),
+                                  at("allowed.localhost", "/page"), kLoad);
         mainWindow()->webView()->load(at("allowed.localhost", "/second"));
-        QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->webView()->currentAddress(), at("allowed.localhost", "/second"), kLoad);
-        QTRY_VERIFY_WITH_TIMEOUT(mainWindow()->webView()->browserPage()->renderProcessPid() > 0, kLoad);
-        QCOMPARE(::kill(pid_t(mainWindow()->webView()->browserPage()->renderProcessPid()), SIGKILL), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(mainWindow()->pageEndedPanel() && mainWindow()->pageEndedPanel()->isVisible(), kLoad);
+        QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->webView()->currentAddress(),
+                                  at("allowed.localhost", "/second"), kLoad);
+        QTRY_VERIFY_WITH_TIMEOUT(mainWindow()->webView()->browserPage()->renderProcessPid() > 0,
+                                 kLoad);
+        QCOMPARE(::kill(pid_t(mainWindow()->webView()->browserPage()->renderProcessPid()), SIGKILL),
+                 0);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            mainWindow()->pageEndedPanel() && mainWindow()->pageEndedPanel()->isVisible(), kLoad);
         QVERIFY(!App::terminateRequested());
         QVERIFY(mainWindow()->isVisible());
-        auto *text = mainWindow()->pageEndedPanel()->findChild<QLabel *>(QStringLiteral("lblPageEnded"));
+        auto *text =
+            mainWindow()->pageEndedPanel()->findChild<QLabel *>(QStringLiteral("lblPageEnded"));
         QVERIFY(text && !text->text().isEmpty());
-        auto *back = mainWindow()->pageEndedPanel()->findChild<QPushButton *>(QStringLiteral("btnPageEndedBack"));
+        auto *back = mainWindow()->pageEndedPanel()->findChild<QPushButton *>(
+            QStringLiteral("btnPageEndedBack"));
         QVERIFY(back);
         back->click();
-        QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->webView()->currentAddress(), at("allowed.localhost", "/page"), kLoad);
+        QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->webView()->currentAddress(),
+                                  at("allowed.localhost", "/page"), kLoad);
         QTRY_VERIFY_WITH_TIMEOUT(pageText(mainWindow()).contains(QStringLiteral("first")), kLoad);
         QVERIFY(!mainWindow()->pageEndedPanel()->isVisible());
     }
 
     void popupWrittenByItsOpenerShowsTheText()
     {
-        server->page("/opener", LoopbackServer::html(
-                                    "Opener", "<p>opener</p><script>var w = window.open('');"
-                                              "w.document.write('<h1>hi there</h1>');"
-                                              "w.document.close();</script>"));
+        server->page("/opener",
+                     LoopbackServer::html("Opener", "<p>opener</p><script>var w = window.open('');"
+                                                    "w.document.write('<h1>hi there</h1>');"
+                                                    "w.document.close();</script>"));
         ProgramFixture::startProgram();
         waitForHome();
         mainWindow()->webView()->load(at("allowed.localhost", "/opener"));
@@ -277,5 +292,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWaysAround)
+WISPLET_TEST_MAIN(TestWaysAround)
 #include "TestWaysAround.moc"

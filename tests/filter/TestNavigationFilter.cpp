@@ -8,8 +8,8 @@
 #include "app/ui/BrowserWindow.h"
 #include "app/ui/Program.h"
 #include "filter/SafeListFile.h"
-#include "filter/StarterSafeList.h"
 #include "filter/SiteClassifier.h"
+#include "filter/StarterSafeList.h"
 #include "filter/UrlParts.h"
 #include "filter/ui/NavigationFilter.h"
 #include "parent/ParentSiteList.h"
@@ -116,8 +116,10 @@ private slots:
     void parentsListAllowsAndItsCursorFollows()
     {
         startProgram();
-        program->parentSites()->insert(QStringLiteral("http://zoo.localhost/cages/"), QStringLiteral("Cages"));
-        program->parentSites()->insert(QStringLiteral("http://games.localhost"), QStringLiteral("Games"));
+        program->parentSites()->insert(QStringLiteral("http://zoo.localhost/cages/"),
+                                       QStringLiteral("Cages"));
+        program->parentSites()->insert(QStringLiteral("http://games.localhost"),
+                                       QStringLiteral("Games"));
         const QString page = at("games.localhost", "/page");
         mainWindow()->webView()->load(page);
         waitForLoad(mainWindow(), page);
@@ -233,7 +235,8 @@ private slots:
         mainWindow()->webView()->load(allowed("/start"));
         waitForLoad(mainWindow(), allowed("/start"));
         // A link of the page, as the engine parses it.
-        runScript(mainWindow(), QStringLiteral("location.href = '") + address + QStringLiteral("';"));
+        runScript(mainWindow(),
+                  QStringLiteral("location.href = '") + address + QStringLiteral("';"));
         if (allowedHost) {
             waitForLoad(mainWindow(), engineLoads);
             QVERIFY(driver->unexpected().isEmpty());
@@ -311,7 +314,9 @@ private slots:
             QVERIFY(!QFile::exists(folder->file(ParentSiteList::fileName())));
         } else {
             QCOMPARE(program->parentSites()->count(), 1);
-            QCOMPARE(program->parentSites()->url(0) + QLatin1Char('|') + program->parentSites()->title(0), parentRecord);
+            QCOMPARE(program->parentSites()->url(0) + QLatin1Char('|') +
+                         program->parentSites()->title(0),
+                     parentRecord);
             QVERIFY(QFile::exists(folder->file(ParentSiteList::fileName())));
         }
 
@@ -419,7 +424,7 @@ private slots:
         startProgram();
         // The games page takes the home page's place in the history.
         runScript(mainWindow(), QStringLiteral("location.replace('") + allowed("/games/") +
-                             QStringLiteral("');"));
+                                    QStringLiteral("');"));
         waitForLoad(mainWindow(), allowed("/games/"));
         QVERIFY(!mainWindow()->webView()->canGoBack());
         runScript(mainWindow(), QStringLiteral("history.replaceState(null, '', '/outside');"));
@@ -491,7 +496,8 @@ private slots:
     void siteApprovedForThisRunInPopupHoldsInEveryWindow()
     {
         startProgram();
-        runScript(mainWindow(), QStringLiteral("window.open('") + allowed("/page") + QStringLiteral("');"));
+        runScript(mainWindow(),
+                  QStringLiteral("window.open('") + allowed("/page") + QStringLiteral("');"));
         QPointer<BrowserWindow> popup = waitForPopup();
         QVERIFY(popup);
         waitForLoad(popup, allowed("/page"));
@@ -619,7 +625,8 @@ private slots:
         QCOMPARE(server->requestCount("/search?q=cats&safe=vss", "www.google.localhost"), 1);
 
         // A search address that a page gives itself after arrival is searched again, safely.
-        runScript(mainWindow(), QStringLiteral("history.replaceState(null, '', '/search?q=dogs');"));
+        runScript(mainWindow(),
+                  QStringLiteral("history.replaceState(null, '', '/search?q=dogs');"));
         waitForLoad(mainWindow(), at("www.google.localhost", "/search?q=dogs&safe=vss"));
         QCOMPARE(server->requestCount("/search?q=dogs&safe=vss", "www.google.localhost"), 1);
     }

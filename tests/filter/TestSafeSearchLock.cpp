@@ -33,7 +33,8 @@ private slots:
             << QStringList{QStringLiteral("--disable-gpu"), QStringLiteral("--no-first-run"),
                            rulesSwitch + ours};
         QTest::newRow("earlier rules are dropped")
-            << QStringLiteral("--host-resolver-rules=\"MAP allowed.example 10.6.6.6\" --disable-gpu")
+            << QStringLiteral(
+                   "--host-resolver-rules=\"MAP allowed.example 10.6.6.6\" --disable-gpu")
             << QStringList{QStringLiteral("--disable-gpu"), rulesSwitch + ours};
         QTest::newRow("rules given twice are both dropped")
             << QStringLiteral("--host-resolver-rules=\"MAP a.example 127.0.0.1\" "

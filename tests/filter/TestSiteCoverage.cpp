@@ -29,12 +29,10 @@ private slots:
         row("a cut bracket covers nothing", "http://[", "http://[::1]:8080/", false);
         row("a cut bracket covers no IPv4 site", "http://[", "http://[::ffff:10.0.0.1]/", false);
         row("an empty host covers nothing", "http://", "http:///x", false);
-        row("an empty host with a path covers nothing", "http:///games", "http:///games/x",
-            false);
+        row("an empty host with a path covers nothing", "http:///games", "http:///games/x", false);
         row("a host with a blank covers nothing", "http://kids example/", "http://kids example/",
             false);
-        row("a host with a bracket inside covers nothing", "http://a[b]/", "http://a[b]/x",
-            false);
+        row("a host with a bracket inside covers nothing", "http://a[b]/", "http://a[b]/x", false);
 
         // The prefix test as it always was.
         row("site entry covers its pages", "http://kids.example", "http://kids.example/games/x",

@@ -42,8 +42,7 @@ private slots:
             "protocol=http host=[2001:db8::7] path=/a/");
         row("IPv4 written as IPv6", "http://[::ffff:127.0.0.1]:80/",
             "protocol=http host=[::ffff:127.0.0.1] port=80 path=/");
-        row("cut bracket kept whole", "http://[::1/x",
-            "protocol=http host=[::1 path=/ document=x");
+        row("cut bracket kept whole", "http://[::1/x", "protocol=http host=[::1 path=/ document=x");
         row("backslashes become slashes", "http:\\\\kids.example\\games\\x.html",
             "protocol=http host=kids.example path=/games/ document=x.html");
         row("backslash ends the authority", "http://kids.example\\@evil.net/",

@@ -7,8 +7,8 @@
 #include "platform/FileTimes.h"
 #include "platform/HandlerGuard.h"
 #include "platform/MachineSettings.h"
-#include "platform/Text.h"
 #include "platform/ModalResult.h"
+#include "platform/Text.h"
 #include "platform/ui/CenterOnScreen.h"
 #include "platform/ui/ShowModal.h"
 
@@ -19,8 +19,8 @@
 #include <QFileInfo>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 #include <QTimeZone>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <unistd.h>
@@ -81,7 +81,8 @@ private slots:
     void guardShowsFailureAndGoesOn()
     {
         NoticeRecorder notices;
-        QVERIFY(!HandlerGuard::run([] { throw Failure(QStringLiteral("Protocol field is empty")); }));
+        QVERIFY(
+            !HandlerGuard::run([] { throw Failure(QStringLiteral("Protocol field is empty")); }));
         QVERIFY(HandlerGuard::run([] {}));
         QCOMPARE(notices.errors(), QStringList{QStringLiteral("Protocol field is empty")});
     }
@@ -129,7 +130,8 @@ private slots:
             w->setValue(QStringLiteral("parentAccessHintQ"), QStringLiteral("Pet?"));
             QVERIFY(w->sync());
         }
-        qputenv("XDG_CONFIG_DIRS", (desktopDir + QLatin1Char(':') + folder.configDir()).toLocal8Bit());
+        qputenv("XDG_CONFIG_DIRS",
+                (desktopDir + QLatin1Char(':') + folder.configDir()).toLocal8Bit());
         QCOMPARE(MachineSettings::filePath(), folder.settingsFile());
         auto r = MachineSettings::openForReading();
         QVERIFY(r);
@@ -145,15 +147,16 @@ private slots:
         TestFolder folder;
         QFile::setPermissions(folder.configDir(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         QVERIFY(!MachineSettings::openForWriting());
-        QFile::setPermissions(folder.configDir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                      | QFileDevice::ExeOwner);
+        QFile::setPermissions(folder.configDir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                      QFileDevice::ExeOwner);
     }
 
     void fileTimesRoundTrip()
     {
         TestFolder folder;
         QVERIFY(!FileTimes::lastModified(QStringLiteral("missing.txt")).isValid());
-        QVERIFY(!FileTimes::setLastModified(QStringLiteral("missing.txt"), QDateTime::currentDateTime()));
+        QVERIFY(!FileTimes::setLastModified(QStringLiteral("missing.txt"),
+                                            QDateTime::currentDateTime()));
         folder.write(QStringLiteral("a.txt"), "x");
         const QDateTime when(QDate(2020, 5, 4), QTime(23, 59, 59));
         QVERIFY(FileTimes::setLastModified(QStringLiteral("a.txt"), when));

@@ -263,8 +263,7 @@ private slots:
 
         QVERIFY(progressShown);
         QVERIFY(!progressWindow->isVisible());
-        QCOMPARE(progressWindow->statusLabel()->text(),
-                 QStringLiteral("Ending data download..."));
+        QCOMPARE(progressWindow->statusLabel()->text(), QStringLiteral("Ending data download..."));
         QCOMPARE(progressWindow->progressLabel()->text(),
                  QStringLiteral("0 KB loaded  Time Left "));
         QCOMPARE(progressWindow->progressBar()->maximum(), int(newList.size()));

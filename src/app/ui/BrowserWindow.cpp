@@ -1,8 +1,8 @@
 #include "app/ui/BrowserWindow.h"
 
 #include "app/ui/Program.h"
-#include "app/ui/TraceWindow.h"
 #include "app/ui/Toolbar.h"
+#include "app/ui/TraceWindow.h"
 #include "filter/ui/NavigationFilter.h"
 #include "parent/ui/ParentPrompts.h"
 #include "platform/Application.h"
@@ -39,12 +39,12 @@ QPushButton *hiddenButton(QWidget *parent, const char *name, const QString &capt
 } // namespace
 
 BrowserWindow::BrowserWindow(Program &program, QWidget *parent)
-    : QWidget(parent, Qt::Window),
-      m_program(program),
-      m_toolbar(nullptr),
-      m_webView(nullptr),
-      m_filter(new NavigationFilter(*this)),
-      m_updater(new SafeListUpdater(*this))
+    : QWidget(parent, Qt::Window)
+    , m_program(program)
+    , m_toolbar(nullptr)
+    , m_webView(nullptr)
+    , m_filter(new NavigationFilter(*this))
+    , m_updater(new SafeListUpdater(*this))
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setObjectName(program.mainWindow() ? QStringLiteral("fPopup") : QStringLiteral("fMain"));
@@ -68,7 +68,8 @@ BrowserWindow::BrowserWindow(Program &program, QWidget *parent)
 
     m_ageFileButton = hiddenButton(this, "btnAgeFile", QStringLiteral("Age File"), 8);
     m_traceButton = hiddenButton(this, "btnDebugLog", QStringLiteral("see log"), 24);
-    m_testDownloadButton = hiddenButton(this, "btnDownloadTest", QStringLiteral("Test Download"), 40);
+    m_testDownloadButton =
+        hiddenButton(this, "btnDownloadTest", QStringLiteral("Test Download"), 40);
     connect(m_traceButton, &QPushButton::clicked, this,
             [this] { HandlerGuard::run([this] { showTraceWindow(); }); });
     connect(m_ageFileButton, &QPushButton::clicked, this,
@@ -108,10 +109,9 @@ void BrowserWindow::connectControl()
     connect(m_webView, &WebView::pageTitleChanged, this, [this](const QString &title) {
         HandlerGuard::run([&] { m_filter->recordTitle(title); });
     });
-    connect(m_webView, &WebView::documentLoaded, this,
-            [this](const QString &address, bool ok) {
-                HandlerGuard::run([&] { m_filter->handleDocumentLoaded(address, ok); });
-            });
+    connect(m_webView, &WebView::documentLoaded, this, [this](const QString &address, bool ok) {
+        HandlerGuard::run([&] { m_filter->handleDocumentLoaded(address, ok); });
+    });
     connect(m_webView, &WebView::loadingStarted, this,
             [this] { HandlerGuard::run([&] { m_filter->handleLoadingStarted(); }); });
     connect(m_webView, &WebView::loadingEnded, this,
@@ -206,7 +206,7 @@ void BrowserWindow::handleActivation()
 void BrowserWindow::prepareToClose(bool &canClose)
 {
     logEvent(isPopup() ? QStringLiteral("Trying to close popup form")
-                      : QStringLiteral("Trying to close form"));
+                       : QStringLiteral("Trying to close form"));
     m_webView->load(QStringLiteral("about:blank"));
     canClose = true;
 }

@@ -35,7 +35,6 @@ public:
     ParentAccess &access() { return m_access; }
     const ParentAccess &access() const { return m_access; }
 
-
     // Life cycle.
     void initialise();
     void handleFirstShow();

@@ -1,12 +1,12 @@
 #include "app/ui/Toolbar.h"
 
 #include "app/AddressTarget.h"
-#include "app/ui/PictureButton.h"
 #include "app/ui/BrowserWindow.h"
+#include "app/ui/PictureButton.h"
 #include "app/ui/Program.h"
 #include "parent/ParentSiteList.h"
-#include "parent/ui/PasswordDialog.h"
 #include "parent/ui/FavouritesDialog.h"
+#include "parent/ui/PasswordDialog.h"
 #include "platform/Brand.h"
 #include "platform/Clock.h"
 #include "platform/HandlerGuard.h"
@@ -134,9 +134,9 @@ Toolbar::Toolbar(BrowserWindow &window, QWidget *parent)
     m_stopButton = pictureButton(this, "sbtnCancel", "stop", QStringLiteral("Stop"), 58, 52);
     m_forwardButton =
         pictureButton(this, "sbtnForward", "forward", QStringLiteral("Go Forward"), 58, 52);
-    m_homeButton =
-        pictureButton(this, "sbtnHome", "home", QStringLiteral("Go to Home"), 55, 52);
-    m_favouritesButton = pictureButton(this, "sbtnFaves", "favourites", QStringLiteral("Favourites"), 58, 52);
+    m_homeButton = pictureButton(this, "sbtnHome", "home", QStringLiteral("Go to Home"), 55, 52);
+    m_favouritesButton =
+        pictureButton(this, "sbtnFaves", "favourites", QStringLiteral("Favourites"), 58, 52);
     m_addressBox = new QLineEdit(this);
     m_addressBox->setObjectName(QStringLiteral("edURL"));
     m_addressBox->setAccessibleName(QStringLiteral("Search words or website"));
@@ -150,8 +150,7 @@ Toolbar::Toolbar(BrowserWindow &window, QWidget *parent)
     m_addressBox->setFont(f);
     m_addressBox->setText(initialText());
     m_addressBox->installEventFilter(this);
-    m_goButton =
-        pictureButton(this, "sbtnSearch", "search", QStringLiteral("Search"), 49, 47);
+    m_goButton = pictureButton(this, "sbtnSearch", "search", QStringLiteral("Search"), 49, 47);
     m_printButton = pictureButton(this, "sbtnPrint", "print", QStringLiteral("Print"), 53, 52);
     m_settingsButton =
         pictureButton(this, "sbtnConfig", "setup", QStringLiteral("Setup Wisplet"), 53, 52);
@@ -160,12 +159,11 @@ Toolbar::Toolbar(BrowserWindow &window, QWidget *parent)
 
     // The pictures keep the places the child knows, whatever the window's width (a layout
     // would squeeze them together in a narrow window); Tab goes through them in their row.
-    const QRect places[] = {{5, 4, 159, 52},   {178, 4, 58, 52},  {236, 4, 58, 52},
-                            {294, 4, 58, 52},  {371, 4, 55, 52},  {427, 4, 58, 52},
-                            {520, 18, 272, 24}, {794, 7, 49, 47},  {884, 4, 53, 52},
-                            {941, 4, 53, 52}};
-    QWidget *const row[] = {m_logo,       m_backButton, m_stopButton,    m_forwardButton,
-                            m_homeButton, m_favouritesButton, m_addressBox, m_goButton,
+    const QRect places[] = {
+        {5, 4, 159, 52},  {178, 4, 58, 52},   {236, 4, 58, 52}, {294, 4, 58, 52}, {371, 4, 55, 52},
+        {427, 4, 58, 52}, {520, 18, 272, 24}, {794, 7, 49, 47}, {884, 4, 53, 52}, {941, 4, 53, 52}};
+    QWidget *const row[] = {m_logo,        m_backButton,       m_stopButton, m_forwardButton,
+                            m_homeButton,  m_favouritesButton, m_addressBox, m_goButton,
                             m_printButton, m_settingsButton};
     for (int i = 0; i < 10; ++i) {
         row[i]->setGeometry(places[i]);

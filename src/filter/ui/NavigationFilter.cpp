@@ -86,7 +86,7 @@ void NavigationFilter::handleNavigationRequest(NavigationRequest &request)
         m_window.logEvent(cancelled(address));
         // The rewritten search comes back through here, marked, and is classified then.
         m_window.browser()->load(forceSafeSearch(address), request.flags, request.targetFrame,
-                                     request.postData, request.headers);
+                                 request.postData, request.headers);
         return;
     }
     if (isAllowedUrl(address)) {
@@ -138,8 +138,8 @@ bool NavigationFilter::openInPopup(NavigationRequest &request)
     FilteredWindow *popup = m_window.newPopup(true);
     request.flags &= ~1;
     popup->showPopup();
-    popup->browser()->load(request.address, request.flags, request.targetFrame,
-                               request.postData, request.headers);
+    popup->browser()->load(request.address, request.flags, request.targetFrame, request.postData,
+                           request.headers);
     return true;
 }
 
@@ -208,7 +208,8 @@ void NavigationFilter::handleDocumentLoaded(const QString &, bool)
 
 void NavigationFilter::handleLoadingStarted()
 {
-    m_window.logEvent(QStringLiteral("OnDownload Begin -> ") + m_window.browser()->currentAddress());
+    m_window.logEvent(QStringLiteral("OnDownload Begin -> ") +
+                      m_window.browser()->currentAddress());
 }
 
 void NavigationFilter::handleLoadingEnded()
@@ -316,8 +317,8 @@ SiteClassifier::Coverage NavigationFilter::classify(const QString &address)
     const SiteClassifier::Coverage c = coverage(address);
     ParentSiteList *parentList = m_window.parentSites();
     if (parentList && c.source != SiteClassifier::Source::HomePage)
-        parentList->setCurrent(c.source == SiteClassifier::Source::ParentList ? int(c.position)
-                                                                              : parentList->count());
+        parentList->setCurrent(
+            c.source == SiteClassifier::Source::ParentList ? int(c.position) : parentList->count());
     return c;
 }
 
@@ -355,7 +356,8 @@ bool NavigationFilter::askParentApproval(const QString &address)
     delete ask.data();
     // A refused navigation is cancelled and the engine goes back by itself; an approved one is
     // judged and recorded now.
-    const bool judgeArrival = m_asking == 0 && m_arrivalWhileAsking && approval != Approval::Refused;
+    const bool judgeArrival =
+        m_asking == 0 && m_arrivalWhileAsking && approval != Approval::Refused;
     if (m_asking == 0)
         m_arrivalWhileAsking = false;
     if (judgeArrival) {

@@ -26,7 +26,8 @@
 #include <QWebEngineSettings>
 
 WebPage::WebPage(QWebEngineProfile *profile, WebView *control)
-    : QWebEnginePage(profile, control), m_control(control)
+    : QWebEnginePage(profile, control)
+    , m_control(control)
 {
     // Camera, microphone, location, notifications, screen capture, mouse lock: never.
     connect(this, &QWebEnginePage::featurePermissionRequested, this,
@@ -62,8 +63,8 @@ QWebEngineProfile *WebView::sharedProfile()
 {
     static QWebEngineProfile *profile = [] {
         auto *p = new QWebEngineProfile(QStringLiteral("Wisplet"));
-        p->setHttpUserAgent(p->httpUserAgent() + QStringLiteral(" Wisplet from: ")
-                            + Brand::makerSite());
+        p->setHttpUserAgent(p->httpUserAgent() + QStringLiteral(" Wisplet from: ") +
+                            Brand::makerSite());
         // The profile's request gate blocks every download's request before it is sent; one
         // that gets here anyway is cancelled.
         QObject::connect(p, &QWebEngineProfile::downloadRequested, p,
@@ -92,7 +93,8 @@ QString WebView::userAgent()
 }
 
 WebView::WebView(QWidget *parent)
-    : QWebEngineView(parent), m_page(new WebPage(sharedProfile(), this))
+    : QWebEngineView(parent)
+    , m_page(new WebPage(sharedProfile(), this))
 {
     connectPage(m_page);
     setPage(m_page);
@@ -186,8 +188,7 @@ WebView::~WebView()
     delete m_replacedPage;
 }
 
-bool WebView::beforeNavigate(const QUrl &url, QWebEnginePage::NavigationType type,
-                                       bool isMainFrame)
+bool WebView::beforeNavigate(const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame)
 {
     if (isMainFrame && !m_ownDocument && m_adoption != Adoption::Done)
         // The new window's page goes somewhere of its own: nothing to carry over.
@@ -223,7 +224,7 @@ bool WebView::beforeNavigate(const QUrl &url, QWebEnginePage::NavigationType typ
 }
 
 void WebView::loadWith(const QUrl &url, int flags, const QString &targetFrame,
-                                 const QByteArray &postData, const QString &headers)
+                       const QByteArray &postData, const QString &headers)
 {
     m_pendingFlags = flags;
     m_pendingTargetFrame = targetFrame;
@@ -250,7 +251,7 @@ void WebView::load(const QString &address)
 }
 
 void WebView::load(const QString &address, int flags, const QString &targetFrame,
-                                 const QByteArray &postData, const QString &headers)
+                   const QByteArray &postData, const QString &headers)
 {
     loadWith(QUrl(address, QUrl::TolerantMode), flags, targetFrame, postData, headers);
 }

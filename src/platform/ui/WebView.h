@@ -11,14 +11,14 @@ class WebView;
 
 // One navigation as the browser window's handler sees it before it happens.
 struct NavigationRequest {
-    QString address;      // the address in the form the engine will load
-    int flags = 0;        // 1: open in a new window
-    QString targetFrame;  // "" for the top page
+    QString address;     // the address in the form the engine will load
+    int flags = 0;       // 1: open in a new window
+    QString targetFrame; // "" for the top page
     QByteArray postData;
     QString headers;
     bool isMainFrame = true;
     bool isRedirect = false;
-    bool cancel = false;  // set by the handler to refuse the navigation
+    bool cancel = false; // set by the handler to refuse the navigation
 };
 
 // The engine's page: hands each navigation and new-window request to its control in one call.
@@ -100,8 +100,8 @@ private:
     void showPage(WebPage *page);
     bool beforeNavigate(const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame);
     void reportHistoryState();
-    void loadWith(const QUrl &url, int flags, const QString &targetFrame, const QByteArray &postData,
-                  const QString &headers);
+    void loadWith(const QUrl &url, int flags, const QString &targetFrame,
+                  const QByteArray &postData, const QString &headers);
 
     WebPage *m_page;
     // The page the view showed before it took a new window's page, deleted once replaced.
