@@ -2,8 +2,8 @@
 // ground colour, texts, the default button, the password boxes, the Tab order, and an accessible
 // name on each named control. The main window and its toolbar need the engine: their looks are
 // in TestBrowserWindow and TestToolbar.
-#include "FolderFixture.h"
 #include "SettableClock.h"
+#include "StandaloneWindows.h"
 
 #include "parent/ParentAccess.h"
 #include "parent/ParentSiteList.h"
@@ -29,40 +29,10 @@
 #include <QTest>
 #include <memory>
 
-namespace {
-// The pieces of the program the windows are made with, for each case.
-ParentSiteList *siteList = nullptr;
-ScheduleGuard *guard = nullptr;
-} // namespace
-
 using Texts = QList<QPair<QString, QString>>; // control, its text
 
-class TestWindowLooks : public QObject, public FolderFixture {
+class TestWindowLooks : public QObject, public StandaloneWindows {
     Q_OBJECT
-
-    std::unique_ptr<SettableClock> clock;
-    std::unique_ptr<ParentAccess> access;
-
-    // The window of that instance name, made as the program makes it.
-    static QWidget *make(const QString &name)
-    {
-        const std::pair<const char *, std::function<QWidget *()>> makers[] = {
-            {"fPasswordDlg", [] { return new PasswordDialog; }},
-            {"dlgGetTitle", [] { return new SiteTitleDialog; }},
-            {"fParentPass", [] { return new UnknownPageDialog; }},
-            {"fApproveDlg", [] { return new ApprovalDialog; }},
-            {"fGetPass", [] { return new SetPasswordDialog; }},
-            {"fGetHint", [] { return new SecurityQuestionDialog; }},
-            {"fViewSites", [] { return new FavouritesDialog(siteList); }},
-            {"fDownloadProgress", [] { return new DownloadProgressWindow; }},
-            {"fTimePass", [] { return new TimeUpDialog; }},
-            {"fSettings", [] { return new SettingsDialog(*guard, siteList); }},
-        };
-        for (const auto &[instance, maker] : makers)
-            if (name == QLatin1String(instance))
-                return maker();
-        return nullptr;
-    }
 
     static QString textOf(QWidget *w)
     {
@@ -74,29 +44,8 @@ class TestWindowLooks : public QObject, public FolderFixture {
     }
 
 private slots:
-    void init()
-    {
-        openFolder();
-        clock = std::make_unique<SettableClock>();
-        access =
-            std::make_unique<ParentAccess>(TestSupport::hashedAccess(QStringLiteral("secret")));
-        ParentAccess::setMain(access.get());
-        // The settings window and the favourites read the parent's list; the settings window
-        // edits the guard's schedule.
-        siteList = new ParentSiteList;
-        guard = new ScheduleGuard(nullptr);
-    }
-    void cleanup()
-    {
-        delete guard;
-        guard = nullptr;
-        delete siteList;
-        siteList = nullptr;
-        ParentAccess::setMain(nullptr);
-        access.reset();
-        clock.reset();
-        closeFolder();
-    }
+    void init() { openWindowPieces(); }
+    void cleanup() { closeWindowPieces(); }
 
     void looksAsItShould_data()
     {

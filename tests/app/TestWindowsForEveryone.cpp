@@ -3,8 +3,8 @@
 // text shown whole, and each text's colour standing out from the ground painted behind it.
 // What every control tells a screen reader. A screenshot of each window (each tab) goes to
 // screens/<theme>/ in the build folder.
-#include "FolderFixture.h"
 #include "SettableClock.h"
+#include "StandaloneWindows.h"
 
 #include "app/ui/TraceWindow.h"
 #include "parent/ParentAccess.h"
@@ -40,10 +40,6 @@
 #include <memory>
 
 namespace {
-
-// The pieces of the program the windows are made with, for each case.
-ParentSiteList *siteList = nullptr;
-ScheduleGuard *guard = nullptr;
 
 QString theme()
 {
@@ -143,33 +139,8 @@ QRect textArea(QWidget *w)
 
 } // namespace
 
-class TestWindowsForEveryone : public QObject, public FolderFixture {
+class TestWindowsForEveryone : public QObject, public StandaloneWindows {
     Q_OBJECT
-
-    std::unique_ptr<SettableClock> clock;
-    std::unique_ptr<ParentAccess> access;
-
-    static QWidget *make(const QString &name)
-    {
-        const std::pair<const char *, std::function<QWidget *()>> makers[] = {
-            {"fPasswordDlg", [] { return new PasswordDialog; }},
-            {"dlgGetTitle", [] { return new SiteTitleDialog; }},
-            {"fParentPass", [] { return new UnknownPageDialog; }},
-            {"fApproveDlg", [] { return new ApprovalDialog; }},
-            {"fGetPass", [] { return new SetPasswordDialog; }},
-            {"fGetHint", [] { return new SecurityQuestionDialog; }},
-            {"fViewSites", [] { return new FavouritesDialog(siteList); }},
-            {"fDownloadProgress", [] { return new DownloadProgressWindow; }},
-            {"fTimePass", [] { return new TimeUpDialog; }},
-            {"fHelpSched", [] { return new ScheduleHelpDialog; }},
-            {"fSettings", [] { return new SettingsDialog(*guard, siteList); }},
-            {"fDebugWindow", [] { return new TraceWindow; }},
-        };
-        for (const auto &[instance, maker] : makers)
-            if (name == QLatin1String(instance))
-                return maker();
-        return nullptr;
-    }
 
     static void windows()
     {
@@ -220,27 +191,8 @@ private slots:
         QVERIFY(QDir().mkpath(QStringLiteral(WISPLET_BUILD_DIR "/screens/") + theme()));
     }
 
-    void init()
-    {
-        openFolder();
-        clock = std::make_unique<SettableClock>();
-        access =
-            std::make_unique<ParentAccess>(TestSupport::hashedAccess(QStringLiteral("secret")));
-        ParentAccess::setMain(access.get());
-        siteList = new ParentSiteList;
-        guard = new ScheduleGuard(nullptr);
-    }
-    void cleanup()
-    {
-        delete guard;
-        guard = nullptr;
-        delete siteList;
-        siteList = nullptr;
-        ParentAccess::setMain(nullptr);
-        access.reset();
-        clock.reset();
-        closeFolder();
-    }
+    void init() { openWindowPieces(); }
+    void cleanup() { closeWindowPieces(); }
 
     void textsShowWholeAndStandOut_data() { windows(); }
     void textsShowWholeAndStandOut()
