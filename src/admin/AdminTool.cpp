@@ -578,22 +578,11 @@ int AdminTool::sitesList()
     return Done;
 }
 
-namespace {
-
-// The address as sites add stores it, and as sites remove looks for it: in the form the
-// browser compares it in.
-QString storedAddress(const QString &typed)
-{
-    return engineForm(addHttpPrefix(Text::trim(typed)));
-}
-
-} // namespace
-
 int AdminTool::sitesAdd(const QString &address, const QString &title)
 {
     if (Text::trim(address).isEmpty())
         throw badInput(QStringLiteral("the address is empty; nothing was added."));
-    const QString url = storedAddress(address);
+    const QString url = storedForm(address);
     const QString name = Text::trim(title);
     // Cut to what the file holds, an address would cover other sites than the one meant.
     if (!SitesFile::fits(url))
@@ -610,7 +599,7 @@ int AdminTool::sitesAdd(const QString &address, const QString &title)
         throw badInput(url + QStringLiteral(" names no site, so it could allow no page; nothing "
                                             "was added."));
     for (const SiteRecord &r : readSitesFile())
-        if (storedAddress(r.url) == url) {
+        if (storedForm(r.url) == url) {
             if (m_json)
                 return printJson(AdminJson::alreadyListed(r.url, r.title));
             m_out << url << " is already on the parent's list";
@@ -646,13 +635,13 @@ int AdminTool::sitesAdd(const QString &address, const QString &title)
 
 int AdminTool::sitesRemove(const QString &address)
 {
-    const QString url = storedAddress(address);
+    const QString url = storedForm(address);
     const QList<SiteRecord> records = readSitesFile();
     // An entry cut to the file's length by an earlier version goes with the text it came from.
     const QString cut = SitesFile::limit(url);
     // Entries kept as typed, before they were kept in the browser's form, go too.
     const auto matches = [&](const QString &entry) {
-        return entry == url || entry == cut || storedAddress(entry) == url;
+        return entry == url || entry == cut || storedForm(entry) == url;
     };
     const auto matching = std::count_if(records.begin(), records.end(),
                                         [&](const SiteRecord &r) { return matches(r.url); });

@@ -41,6 +41,11 @@ QString engineForm(const QString &address)
     return url.toString(QUrl::FullyEncoded);
 }
 
+QString storedForm(const QString &typed)
+{
+    return engineForm(addHttpPrefix(Text::trim(typed)));
+}
+
 bool namesASite(const QString &entry)
 {
     const QUrl url(entry, QUrl::StrictMode);

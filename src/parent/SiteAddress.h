@@ -13,5 +13,10 @@ QString addHttpPrefix(const QString &address);
 // is no valid address comes back as it was.
 QString engineForm(const QString &address);
 
+// An address a parent typed, as the parent's list stores it and looks it up: with "http://" in
+// front when it has no "://", in the engine's form, so the entry covers what the engine loads
+// (an entry with a blank or a letter beyond ASCII, kept as typed, would cover nothing).
+QString storedForm(const QString &typed);
+
 // Whether an entry names a site it could cover: a valid address with a scheme and a host.
 bool namesASite(const QString &entry);

@@ -16,7 +16,7 @@ AllowedSitesEditor::AddResult AllowedSitesEditor::add(const QString &title, cons
         return AddResult::TitleBlank;
     if (a.isEmpty())
         return AddResult::NoAddress;
-    const QString url = addHttpPrefix(a);
+    const QString url = storedForm(a);
     if (!SitesFile::fits(t))
         return AddResult::TitleTooLong;
     if (!SitesFile::fits(url))

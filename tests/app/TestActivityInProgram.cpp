@@ -97,10 +97,11 @@ class TestActivityInProgram : public QObject, public ProgramFixture {
         program->settingsDialog()->tabs()->setCurrentWidget(tab);
 #endif
         tab->allowSiteButton()->click();
+        // Stored as wisplet-admin stores it, in the form the browser compares it in.
         bool listed = false;
         for (int r = 0; r < program->parentSites()->count(); ++r)
             listed = listed ||
-                     (program->parentSites()->url(r) == QStringLiteral("http://ads.localhost") &&
+                     (program->parentSites()->url(r) == QStringLiteral("http://ads.localhost/") &&
                       program->parentSites()->title(r) == QStringLiteral("ads.localhost"));
         QVERIFY(listed);
         program->settingsDialog()->hide();

@@ -126,7 +126,14 @@ private slots:
         QTest::newRow("address without :// and a title with blanks around it")
             << "  Kids Site "
             << "www.kids.example"
-            << QList<Site>{{QStringLiteral("http://www.kids.example"), QStringLiteral("Kids Site")}}
+            << QList<Site>{{QStringLiteral("http://www.kids.example/"), QStringLiteral("Kids Site")}}
+            << R::Added << QString() << true;
+        // Stored as the engine loads it, or the entry would cover none of its pages.
+        QTest::newRow("address with a blank and a letter beyond ASCII")
+            << "Games"
+            << QStringLiteral("Kids.Example/my games/f\u00fcr")
+            << QList<Site>{{QStringLiteral("http://kids.example/my%20games/f%C3%BCr"),
+                            QStringLiteral("Games")}}
             << R::Added << QString() << true;
         QTest::newRow("address with another protocol")
             << "Files"
@@ -149,7 +156,7 @@ private slots:
             << "  " << QList<Site>() << R::NoAddress << QString() << true;
         // 255 characters fit; one more would be cut to cover other sites than the one meant.
         const QString longest =
-            QStringLiteral("http://") + QString(244, QLatin1Char('a')) + QStringLiteral(".com");
+            QStringLiteral("http://") + QString(243, QLatin1Char('a')) + QStringLiteral(".com/");
         QTest::newRow("address of 255 characters")
             << "Long" << longest << QList<Site>{{longest, QStringLiteral("Long")}} << R::Added
             << QString() << true;
@@ -259,7 +266,7 @@ private slots:
         settingsDialog->addButton()->click();
         QCOMPARE(sites(),
                  (QList<Site>{{QStringLiteral("https://art.example/"), QStringLiteral("Art")},
-                              {QStringLiteral("http://www.zoo.example"), QStringLiteral("Zoo")}}));
+                              {QStringLiteral("http://www.zoo.example/"), QStringLiteral("Zoo")}}));
         QCOMPARE(settingsDialog->titleBox()->text(), QString());
         QCOMPARE(settingsDialog->addressBox()->text(), QString());
         QCOMPARE(cell(1, AllowedSitesEditor::fieldTitle).data().toString(), QStringLiteral("Zoo"));

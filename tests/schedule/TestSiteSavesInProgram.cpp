@@ -199,7 +199,7 @@ private slots:
                      QLatin1String(" | ")))); // the successful save says nothing
         QList<SiteRecord> expected = twoSites;
         if (add)
-            expected.append({QStringLiteral("http://www.c.example"), QStringLiteral("Charlie")});
+            expected.append({QStringLiteral("http://www.c.example/"), QStringLiteral("Charlie")});
         else
             expected.removeFirst();
         QList<SiteRecord> onFile = sitesOnFile(dir);
