@@ -5,6 +5,7 @@
 #include "platform/AuthorityProtocol.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +25,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             __builtin_trap();
     }
     QString error;
+    if (operation == QLatin1String("record")) {
+        // The record stream, a line at a time, as the program reads it.
+        const QDateTime now(QDate(2026, 12, 24), QTime(12, 0));
+        for (const QByteArray &line : input.split('\n')) {
+            const auto entry = AuthorityRequest::parseRecord(line, now, &error);
+            if (!entry) {
+                if (error.isEmpty())
+                    __builtin_trap();
+                continue;
+            }
+            // Only well-formed times near now (a title has none), bounded texts.
+            const bool timed = entry->kind != AuthorityRequest::RecordEntry::Kind::Title;
+            if (timed != entry->time.isValid() ||
+                (timed && qAbs(entry->time.secsTo(now)) > 2 * 86400))
+                __builtin_trap();
+            for (const QString &text : entry->texts)
+                if (text.size() > AuthorityProtocol::MaxRecordAddress)
+                    __builtin_trap();
+        }
+        return 0;
+    }
     const auto request = AuthorityRequest::parse(operation, input, &error);
     if (!request) {
         if (error.isEmpty())

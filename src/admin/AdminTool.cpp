@@ -865,10 +865,13 @@ void AdminTool::enterProtectedFolder(const QString &user, const QString &command
 
 QString AdminTool::parentPassword(const char *prompt)
 {
+    if (m_password)
+        return *m_password;
     const std::optional<QString> text = m_input.readLine(QString::fromLatin1(prompt), true);
     if (!text)
         throw badInput(QStringLiteral("the parent password is needed (on the terminal, or as the "
                                       "first line of standard input); nothing was changed."));
+    m_password = *text;
     return *text;
 }
 
@@ -1029,12 +1032,11 @@ int AdminTool::status(const QStringList &args)
 
 void AdminTool::openActivity(ActivityLog &log, bool mustExist)
 {
-    if (Authority::isNeeded())
-        throw badInput(QStringLiteral("the protected installation keeps no activity record "
-                                      "yet; run this as root with --user NAME."));
     if (mustExist && !QFileInfo::exists(ActivityLog::fileName()))
         return;
-    if (!log.open(ActivityLog::fileName()))
+    // The child's account reads the protected record; the authority writes it.
+    if (!log.open(ActivityLog::fileName(), Authority::isNeeded() ? ActivityLog::Access::ReadOnly
+                                                                 : ActivityLog::Access::ReadWrite))
         throw Refusal{WriteFailed, ActivityLog::fileName() + QStringLiteral(" cannot be read (") +
                                        log.lastError() + QStringLiteral(")")};
 }
@@ -1103,7 +1105,7 @@ int AdminTool::requests(const QStringList &args)
     if (!ok || (verb != QLatin1String("allow") && verb != QLatin1String("allow-page") &&
                 verb != QLatin1String("refuse")))
         throw badInput(QStringLiteral("use requests, or requests allow|allow-page|refuse ID."));
-    openActivity(log, false);
+    openActivity(log, Authority::isNeeded());
     const auto r = log.request(id);
     if (!r || r->state != QLatin1String("open"))
         throw badInput(QStringLiteral("there is no open request ") + QString::number(id) +
@@ -1126,7 +1128,10 @@ int AdminTool::requests(const QStringList &args)
             return code;
         state = site ? QStringLiteral("allowed site") : QStringLiteral("allowed page");
     }
-    if (!log.decideRequest(id, state, Clock::instance().now()))
+    if (Authority::isNeeded())
+        throughAuthority(QStringLiteral("decide-request"),
+                         {parentPassword(), QString::number(id), state});
+    else if (!log.decideRequest(id, state, Clock::instance().now()))
         throw Refusal{WriteFailed, QStringLiteral("the request could not be marked ") + state +
                                        QStringLiteral(": ") + log.lastError()};
     if (m_json && state == QLatin1String("refused"))
@@ -1148,9 +1153,6 @@ int AdminTool::allowance(const QStringList &args)
               << DailyAllowance::fileName() << ".bad and every day starts without a limit."
               << Qt::endl;
     if (set) {
-        if (Authority::isNeeded())
-            throw badInput(QStringLiteral("the protected installation cannot set the allowance "
-                                          "yet; run this as root with --user NAME."));
         QString error;
         const QList<int> days = parseDays(args.at(1), &error);
         if (days.isEmpty())
@@ -1163,10 +1165,17 @@ int AdminTool::allowance(const QStringList &args)
                            QString::number(DailyAllowance::MaxMinutes) + QStringLiteral("."));
         for (int d : days)
             allowance.setMinutes(d, minutes);
-        if (!allowance.save(DailyAllowance::fileName(), &error))
+        if (Authority::isNeeded()) {
+            QStringList fields{parentPassword()};
+            for (int d : days)
+                fields << QString::number(d) << QString::number(minutes);
+            throughAuthority(QStringLiteral("save-allowance"), fields);
+            allowance.load();
+        } else if (!allowance.save(DailyAllowance::fileName(), &error)) {
             throw Refusal{WriteFailed, QStringLiteral("cannot write ") +
                                            DailyAllowance::fileName() + QStringLiteral(": ") +
                                            error};
+        }
     }
     if (m_json)
         return printJson(AdminJson::allowance(allowance));

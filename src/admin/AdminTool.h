@@ -58,6 +58,7 @@ private:
     // root) and works in it.
     void enterProtectedFolder(const QString &user, const QString &command);
     // Asks for the parent password for a change made through wisplet-authority.
+    // Asked once a run: a command that goes to the authority twice (requests allow) asks once.
     QString parentPassword(const char *prompt = "Parent password: ");
     // Runs an operation of wisplet-authority; throws the refusal it ends with.
     void throughAuthority(const QString &operation, const QStringList &fields);
@@ -75,6 +76,7 @@ private:
     int printJson(const QJsonObject &result);
 
     ConsoleInput &m_input;
+    std::optional<QString> m_password;
     QTextStream &m_out;
     QTextStream &m_err;
     // Protected installation: the data folder the command works in, once entered.

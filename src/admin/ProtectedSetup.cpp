@@ -2,9 +2,11 @@
 
 #include "authority/AuthorityService.h"
 #include "parent/SitesFile.h"
+#include "platform/ActivityLog.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileLock.h"
 #include "platform/Installation.h"
+#include "schedule/DailyAllowance.h"
 
 #include <QDir>
 #include <QFile>
@@ -130,8 +132,23 @@ bool prepareFolder(const QString &login, QString *error)
     };
     if (!each(QStringLiteral("Sites.cds"), SitesFile::write({}), 0664) ||
         !each(QStringLiteral("schedule.dat"), QByteArray(168, '\0'), 0664) ||
+        !each(DailyAllowance::fileName(), DailyAllowance().bytes(), 0664) ||
         !each(QFileInfo(AuthorityService::attemptsFile(dir)).fileName(), "0 0\n", 0660))
         return false;
+    // The record: made (tables, WAL) by root, its -wal and -shm kept, all three root's, so the
+    // authority writes them without ever making one and the child's account reads them.
+    const QString record = d.filePath(ActivityLog::fileName());
+    {
+        ActivityLog log;
+        if (!log.open(record)) {
+            *error = record + QStringLiteral(": ") + log.lastError();
+            return false;
+        }
+    }
+    for (const QString &path :
+         QStringList{record, record + QStringLiteral("-wal"), record + QStringLiteral("-shm")})
+        if (!file(path, {}, group, 0664, error))
+            return false;
     const QString list = d.filePath(QStringLiteral("DWXSafeSites.txt"));
     const QString starter = Installation::starterSafeList();
     if (!QFileInfo::exists(list) && QFileInfo::exists(starter)) {

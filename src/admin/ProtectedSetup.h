@@ -16,7 +16,9 @@ bool prepareStore(QString *error);
 // <data root> (root 0755) and <data root>/<login> (root:group 2775) with Sites.cds (an empty
 // list) and schedule.dat (every hour allowed) when missing, their swap files (0664) and lock
 // files (0660: a lock the child's account held could keep the parent from changing anything),
-// the attempt record with its swap and lock files (0660), and DWXSafeSites.txt copied from the
+// the attempt record with its swap and lock files (0660), allowance.dat (no limit) with its swap
+// and lock files, activity.db with its tables and its -wal and -shm files (0664: the
+// authority writes them, the child's account reads them), and DWXSafeSites.txt copied from the
 // starter list the package ships, when the folder has none. Data files already there are
 // kept. False with *error.
 bool prepareFolder(const QString &login, QString *error);

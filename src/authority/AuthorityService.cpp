@@ -3,9 +3,13 @@
 #include "parent/ParentAccess.h"
 #include "parent/PasswordChange.h"
 #include "parent/SiteChanges.h"
+#include "platform/ActivityLog.h"
 #include "platform/AuthorityProtocol.h"
+#include "platform/Clock.h"
 #include "platform/Failure.h"
+#include "platform/Installation.h"
 #include "platform/MachineSettings.h"
+#include "schedule/DailyAllowance.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,6 +27,13 @@ const QString notSetUp = QStringLiteral(
 AuthorityService::AuthorityService(Context context)
     : m_context(std::move(context))
 {}
+
+AuthorityService::~AuthorityService() = default;
+
+QDateTime AuthorityService::now() const
+{
+    return QDateTime::fromMSecsSinceEpoch(m_context.seams.now(), Clock::machineTimeZone());
+}
 
 QString AuthorityService::attemptsFile(const QString &dataFolder)
 {
@@ -93,6 +104,10 @@ AuthorityService::Outcome AuthorityService::run(const AuthorityRequest &request)
         return {Ok, {}, {}};
     case Operation::Reveal:
         return {Ok, {revealed}, {}};
+    case Operation::DecideRequest:
+        return decideRequest(request);
+    case Operation::SaveAllowance:
+        return saveAllowance(request);
     case Operation::SetPassword:
         // The rule every place that sets a password keeps; the values arrive trimmed.
         if (const auto problem = PasswordChange::check(request.newPassword(), request.newPassword(),
@@ -109,6 +124,141 @@ AuthorityService::Outcome AuthorityService::run(const AuthorityRequest &request)
     default:
         return write(request);
     }
+}
+
+std::unique_ptr<ActivityLog> AuthorityService::openRecord(QString *why) const
+{
+    const QString path = QDir(m_context.dataFolder).filePath(ActivityLog::fileName());
+    // Made by this program, a file would belong to the child's account (see ActivityLog).
+    if (Installation::isProtected() && !ActivityLog::sideFilesInPlace(path, why)) {
+        *why += QStringLiteral("; a parent can set the record up with: sudo wisplet-admin setup ") +
+                m_context.login;
+        return nullptr;
+    }
+    if (!QFileInfo::exists(path)) {
+        *why = path + QStringLiteral(" is missing");
+        return nullptr;
+    }
+    auto log = std::make_unique<ActivityLog>();
+    if (!log->open(path)) {
+        *why = path + QStringLiteral(": ") + log->lastError();
+        return nullptr;
+    }
+    return log;
+}
+
+AuthorityService::Outcome AuthorityService::decideRequest(const AuthorityRequest &request)
+{
+    using namespace AuthorityProtocol;
+    QString why;
+    const auto log = openRecord(&why);
+    if (!log)
+        return refuse(request, Failed, why);
+    if (!log->decideRequest(request.requestId(), request.state(), now()))
+        return refuse(request, BadRequest,
+                      QStringLiteral("there is no open request ") +
+                          QString::number(request.requestId()));
+    return {Ok, {}, {}};
+}
+
+AuthorityService::Outcome AuthorityService::saveAllowance(const AuthorityRequest &request)
+{
+    using namespace AuthorityProtocol;
+    QString error;
+    const QString path = QDir(m_context.dataFolder).filePath(DailyAllowance::fileName());
+    if (!DailyAllowance::applyChanges(path, request.allowance(), &error))
+        return refuse(request, Failed, DailyAllowance::fileName() + QStringLiteral(": ") + error);
+    return {Ok, {}, {}};
+}
+
+AuthorityService::Outcome AuthorityService::startRecording()
+{
+    using namespace AuthorityProtocol;
+    const auto refuseRecord = [this](int exit, const QString &why) {
+        if (m_context.logRefusal)
+            m_context.logRefusal(QStringLiteral("refused record for ") + m_context.login +
+                                 QStringLiteral(": ") + why);
+        return Outcome{exit, {}, why};
+    };
+    if (m_context.login.isEmpty() || !QFileInfo(m_context.dataFolder).isDir())
+        return refuseRecord(NotSetUp, QString(notSetUp).replace(QStringLiteral("<name>"),
+                                                                m_context.login.isEmpty()
+                                                                    ? QStringLiteral("<name>")
+                                                                    : m_context.login));
+    QString why;
+    m_record = openRecord(&why);
+    if (!m_record)
+        return refuseRecord(Failed, why);
+    // The only pruning: at the start of a run, by the days the parent keeps.
+    m_record->prune(now(), ActivityLog::keepDays());
+    m_pages.clear();
+    m_entries = 0;
+    return {Ok, {}, {}};
+}
+
+AuthorityService::Outcome AuthorityService::recordLine(QByteArrayView line)
+{
+    using namespace AuthorityProtocol;
+    using Kind = AuthorityRequest::RecordEntry::Kind;
+    const auto refuseLine = [this](const QString &why) {
+        if (m_context.logRefusal)
+            m_context.logRefusal(QStringLiteral("refused record for ") + m_context.login +
+                                 QStringLiteral(": ") + why);
+        return Outcome{BadRequest, {}, why};
+    };
+    if (!m_record)
+        return refuseLine(QStringLiteral("the record is not open"));
+    if (++m_entries > MaxRecordEntries)
+        return refuseLine(QStringLiteral("too many entries for one run"));
+    QString error;
+    const auto entry = AuthorityRequest::parseRecord(line, now(), &error);
+    if (!entry)
+        return refuseLine(error);
+    const QStringList &t = entry->texts;
+    ActivityLog &log = *m_record;
+    switch (entry->kind) {
+    case Kind::Page:
+        if (m_pages.contains(entry->handle))
+            return refuseLine(QStringLiteral("a page's handle is used once"));
+        m_pages.insert(entry->handle, log.pageShown(entry->time, t.at(0), t.at(1), t.at(2)));
+        break;
+    case Kind::Title:
+    case Kind::Left: {
+        // Only a page of this session: the rows of other runs are never changed.
+        const auto row = m_pages.constFind(entry->handle);
+        if (row == m_pages.cend())
+            return refuseLine(QStringLiteral("no page of this run has that handle"));
+        if (entry->kind == Kind::Title)
+            log.pageTitled(*row, t.at(0));
+        else
+            log.pageLeft(*row, entry->time);
+        break;
+    }
+    case Kind::Refusal:
+        log.refusal(entry->time, t.at(0), t.at(1), t.at(2),
+                    t.at(3) == QLatin1String("main") ? ActivityLog::Frame::Main
+                                                     : ActivityLog::Frame::Quiet);
+        break;
+    case Kind::Approval:
+        log.approval(entry->time, t.at(0), t.at(1), t.at(2), t.at(3));
+        break;
+    case Kind::TimeUp:
+        log.timeUp(entry->time, t.at(0), t.at(1));
+        break;
+    case Kind::Extension:
+        log.extension(entry->time, int(entry->number), entry->until);
+        break;
+    case Kind::WrongPassword:
+        log.wrongPassword(entry->time, t.at(0));
+        break;
+    case Kind::Ask:
+        log.addRequest(entry->time, t.at(0), t.at(1), t.at(2));
+        break;
+    case Kind::Active:
+        log.raiseActiveSeconds(entry->time.date(), entry->number);
+        break;
+    }
+    return {Ok, {}, {}};
 }
 
 AuthorityService::Outcome AuthorityService::write(const AuthorityRequest &request)

@@ -99,6 +99,36 @@ void writeAll(int fd, const QByteArray &bytes)
     }
 }
 
+// The record operation: one line an entry, as the browser sends them through the run, until
+// the end of input or the first line refused.
+AuthorityService::Outcome record(AuthorityService &service)
+{
+    AuthorityService::Outcome outcome = service.startRecording();
+    if (outcome.exit != AuthorityProtocol::Ok)
+        return outcome;
+    QByteArray pending;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        pending.append(buffer, n);
+        qsizetype start = 0;
+        for (qsizetype end; (end = pending.indexOf('\n', start)) >= 0; start = end + 1) {
+            outcome = service.recordLine(QByteArrayView(pending).sliced(start, end - start));
+            if (outcome.exit != AuthorityProtocol::Ok)
+                return outcome;
+        }
+        pending.remove(0, start);
+        if (pending.size() >= AuthorityProtocol::MaxRecordLine)
+            return service.recordLine(pending);
+    }
+    // A last line without its end was cut off: it is not taken.
+    return outcome;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -129,6 +159,13 @@ int main(int argc, char *argv[])
     AuthorityService service(context);
 
     const QString operation = argc == 2 ? QString::fromUtf8(argv[1]) : QString();
+    if (operation == QLatin1String("record")) {
+        const AuthorityService::Outcome outcome = record(service);
+        if (!outcome.message.isEmpty())
+            writeAll(STDERR_FILENO, "wisplet-authority: " + outcome.message.toUtf8() + '\n');
+        closelog();
+        return outcome.exit;
+    }
     bool tooLong = false;
     const QByteArray input = readInput(&tooLong);
     QString error;

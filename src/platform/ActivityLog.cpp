@@ -1,19 +1,26 @@
 #include "platform/ActivityLog.h"
 
 #include "platform/Authority.h"
+#include "platform/AuthorityProtocol.h"
 #include "platform/Clock.h"
 #include "platform/Installation.h"
 #include "platform/MachineSettings.h"
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStorageInfo>
 #include <QVariant>
+#include <dlfcn.h>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -49,6 +56,35 @@ const char *const prunedTables[] = {"pages",      "refusals",        "approvals"
                                     "extensions", "wrong_passwords", "updates"};
 // active_time is pruned by its day, below.
 
+// SQLite removes the -wal and -shm files when the last writer closes, and the next writer makes
+// them anew; in the protected installation they would then be the child's (the authority runs
+// as the child's user), and a WAL file the child may write can change any row. Qt SQL has no
+// option for SQLite's "persistent WAL", so it is set through SQLite's own call, found in the
+// library the driver has loaded.
+bool keepSideFiles(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    void *connection = *static_cast<void *const *>(handle.constData());
+    void *library = dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (!connection || !library)
+        return false;
+    using FileControl = int (*)(void *, const char *, int, void *);
+    const auto control = reinterpret_cast<FileControl>(dlsym(library, "sqlite3_file_control"));
+    constexpr int persistWal = 10; // SQLITE_FCNTL_PERSIST_WAL
+    int on = 1;
+    const bool kept = control && control(connection, "main", persistWal, &on) == 0;
+    // The driver keeps the library loaded.
+    dlclose(library);
+    return kept;
+}
+
+QString cut(const QString &text, qsizetype size)
+{
+    return text.size() > size ? text.left(size) : text;
+}
+
 } // namespace
 
 ActivityLog::ActivityLog()
@@ -66,7 +102,7 @@ ActivityLog::~ActivityLog()
     }
 }
 
-bool ActivityLog::open(const QString &path)
+bool ActivityLog::open(const QString &path, Access access)
 {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
         m_error = QStringLiteral("the SQLite driver of Qt is not installed (libqt6sql6-sqlite)");
@@ -77,9 +113,18 @@ bool ActivityLog::open(const QString &path)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
         db.setDatabaseName(path);
         // Another program (wisplet-admin, a second window's write) may hold the lock a moment.
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+        db.setConnectOptions(access == Access::ReadOnly
+                                 ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000;QSQLITE_OPEN_READONLY")
+                                 : QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
         if (!db.open()) {
             m_error = db.lastError().text();
+            return false;
+        }
+        if (access == Access::ReadOnly)
+            return true;
+        if (Installation::isProtected() && !keepSideFiles(db)) {
+            m_error = QStringLiteral("SQLite cannot be told to keep the -wal and -shm files");
+            db.close();
             return false;
         }
         QSqlQuery q(db);
@@ -93,6 +138,43 @@ bool ActivityLog::open(const QString &path)
             }
     }
     return true;
+}
+
+bool ActivityLog::sideFilesInPlace(const QString &path, QString *error)
+{
+    for (const QString &name :
+         QStringList{path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")}) {
+        struct stat st = {};
+        if (::lstat(QFile::encodeName(name).constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != 0) {
+            *error = name + QStringLiteral(" is missing or not root's");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ActivityLog::startFeed()
+{
+    m_feed = std::make_unique<QProcess>();
+    // The program clears its environment itself; it is given none to begin with.
+    m_feed->setProcessEnvironment(QProcessEnvironment());
+    m_feed->setProcessChannelMode(QProcess::ForwardedChannels);
+    m_feed->setProgram(Installation::authorityProgram());
+    m_feed->setArguments({QStringLiteral("record")});
+    m_feed->start(QIODevice::WriteOnly);
+    if (!m_feed->waitForStarted(-1)) {
+        m_error = m_feed->errorString();
+        m_feed.reset();
+        return false;
+    }
+    return true;
+}
+
+void ActivityLog::feed(const QStringList &fields)
+{
+    if (m_feed->state() == QProcess::Running)
+        m_feed->write(AuthorityProtocol::encodeLine(fields));
 }
 
 bool ActivityLog::isOpen() const
@@ -173,6 +255,12 @@ qint64 ActivityLog::insert(const QString &table, const QStringList &columns,
 qint64 ActivityLog::pageShown(const QDateTime &when, const QString &window, const QString &address,
                               const QString &title)
 {
+    using namespace AuthorityProtocol;
+    if (m_feed) {
+        feed({QStringLiteral("page"), QString::number(++m_lastHandle), timeText(when), window,
+              cut(address, MaxRecordAddress), cut(title, MaxRecordTitle)});
+        return m_lastHandle;
+    }
     return insert(QStringLiteral("pages"),
                   {QStringLiteral("time"), QStringLiteral("window"), QStringLiteral("address"),
                    QStringLiteral("title")},
@@ -181,7 +269,10 @@ qint64 ActivityLog::pageShown(const QDateTime &when, const QString &window, cons
 
 void ActivityLog::pageTitled(qint64 id, const QString &title)
 {
-    if (!hasRoom() || id <= 0)
+    if (m_feed && id > 0)
+        feed({QStringLiteral("title"), QString::number(id),
+              cut(title, AuthorityProtocol::MaxRecordTitle)});
+    if (!hasRoom() || id <= 0 || m_feed)
         return;
     QSqlQuery q(QSqlDatabase::database(m_connection));
     q.prepare(QStringLiteral("UPDATE pages SET title = ? WHERE id = ?"));
@@ -192,7 +283,9 @@ void ActivityLog::pageTitled(qint64 id, const QString &title)
 
 void ActivityLog::pageLeft(qint64 id, const QDateTime &when)
 {
-    if (!hasRoom() || id <= 0)
+    if (m_feed && id > 0)
+        feed({QStringLiteral("left"), QString::number(id), timeText(when)});
+    if (!hasRoom() || id <= 0 || m_feed)
         return;
     QSqlQuery q(QSqlDatabase::database(m_connection));
     q.prepare(QStringLiteral("SELECT time FROM pages WHERE id = ?"));
@@ -210,6 +303,13 @@ void ActivityLog::pageLeft(qint64 id, const QDateTime &when)
 qint64 ActivityLog::refusal(const QDateTime &when, const QString &window, const QString &address,
                             const QString &title, Frame frame)
 {
+    using namespace AuthorityProtocol;
+    if (m_feed) {
+        feed({QStringLiteral("refusal"), timeText(when), window, cut(address, MaxRecordAddress),
+              cut(title, MaxRecordTitle),
+              frame == Frame::Main ? QStringLiteral("main") : QStringLiteral("quiet")});
+        return 1;
+    }
     return insert(
         QStringLiteral("refusals"),
         {QStringLiteral("time"), QStringLiteral("window"), QStringLiteral("address"),
@@ -222,6 +322,12 @@ qint64 ActivityLog::refusal(const QDateTime &when, const QString &window, const 
 qint64 ActivityLog::approval(const QDateTime &when, const QString &window, const QString &address,
                              const QString &scope, const QString &entry)
 {
+    using namespace AuthorityProtocol;
+    if (m_feed) {
+        feed({QStringLiteral("approval"), timeText(when), window, cut(address, MaxRecordAddress),
+              scope, cut(entry, MaxRecordAddress)});
+        return 1;
+    }
     return insert(QStringLiteral("approvals"),
                   {QStringLiteral("time"), QStringLiteral("window"), QStringLiteral("address"),
                    QStringLiteral("verdict"), QStringLiteral("entry")},
@@ -230,6 +336,10 @@ qint64 ActivityLog::approval(const QDateTime &when, const QString &window, const
 
 qint64 ActivityLog::timeUp(const QDateTime &when, const QString &reason, const QString &outcome)
 {
+    if (m_feed) {
+        feed({QStringLiteral("time-up"), timeText(when), reason, outcome});
+        return 1;
+    }
     return insert(QStringLiteral("time_up"),
                   {QStringLiteral("time"), QStringLiteral("reason"), QStringLiteral("verdict")},
                   {timeText(when), reason, outcome});
@@ -237,6 +347,11 @@ qint64 ActivityLog::timeUp(const QDateTime &when, const QString &reason, const Q
 
 qint64 ActivityLog::extension(const QDateTime &when, int minutes, const QDateTime &until)
 {
+    if (m_feed) {
+        feed({QStringLiteral("extension"), timeText(when), QString::number(minutes),
+              timeText(until)});
+        return 1;
+    }
     return insert(QStringLiteral("extensions"),
                   {QStringLiteral("time"), QStringLiteral("minutes"), QStringLiteral("until")},
                   {timeText(when), minutes, timeText(until)});
@@ -244,6 +359,11 @@ qint64 ActivityLog::extension(const QDateTime &when, int minutes, const QDateTim
 
 qint64 ActivityLog::wrongPassword(const QDateTime &when, const QString &prompt)
 {
+    if (m_feed) {
+        feed({QStringLiteral("wrong-password"), timeText(when),
+              cut(prompt, AuthorityProtocol::MaxRecordWord)});
+        return 1;
+    }
     return insert(QStringLiteral("wrong_passwords"),
                   {QStringLiteral("time"), QStringLiteral("prompt")}, {timeText(when), prompt});
 }
@@ -259,14 +379,27 @@ qint64 ActivityLog::updateResult(const QDateTime &when, bool ok, const QString &
 qint64 ActivityLog::addRequest(const QDateTime &when, const QString &window, const QString &address,
                                const QString &title)
 {
+    using namespace AuthorityProtocol;
+    if (m_feed) {
+        feed({QStringLiteral("ask"), timeText(when), window, cut(address, MaxRecordAddress),
+              cut(title, MaxRecordTitle)});
+        return 1;
+    }
     return insert(QStringLiteral("requests"),
                   {QStringLiteral("time"), QStringLiteral("window"), QStringLiteral("address"),
                    QStringLiteral("title")},
                   {timeText(when), window, address, title});
 }
 
-bool ActivityLog::decideRequest(qint64 id, const QString &state, const QDateTime &when)
+bool ActivityLog::decideRequest(qint64 id, const QString &state, const QDateTime &when,
+                                const QString &password)
 {
+    if (m_feed) {
+        const Authority::Reply reply = Authority::call(QStringLiteral("decide-request"),
+                                                       {password, QString::number(id), state});
+        m_error = reply.error;
+        return reply.ok();
+    }
     if (!isOpen())
         return false;
     QSqlQuery q(QSqlDatabase::database(m_connection));
@@ -278,12 +411,17 @@ bool ActivityLog::decideRequest(qint64 id, const QString &state, const QDateTime
     return q.exec() && q.numRowsAffected() == 1;
 }
 
-void ActivityLog::setActiveSeconds(const QDate &day, qint64 seconds)
+void ActivityLog::raiseActiveSeconds(const QDate &day, qint64 seconds)
 {
+    if (m_feed) {
+        feed({QStringLiteral("active"), day.toString(Qt::ISODate), QString::number(seconds)});
+        return;
+    }
     if (!hasRoom())
         return;
     QSqlQuery q(QSqlDatabase::database(m_connection));
-    q.prepare(QStringLiteral("INSERT OR REPLACE INTO active_time (day, seconds) VALUES (?, ?)"));
+    q.prepare(QStringLiteral("INSERT INTO active_time (day, seconds) VALUES (?, ?) ON CONFLICT "
+                             "(day) DO UPDATE SET seconds = MAX(seconds, excluded.seconds)"));
     q.addBindValue(day.toString(Qt::ISODate));
     q.addBindValue(seconds);
     q.exec();
@@ -430,8 +568,17 @@ ActivityLog *g_program = nullptr;
 void ActivityLog::openForProgram()
 {
     closeForProgram();
-    if (Installation::isProtected() && Authority::isNeeded())
+    if (Installation::isProtected() && Authority::isNeeded()) {
+        // The authority prunes the record when the session starts.
+        auto *log = new ActivityLog;
+        if (!log->open(fileName(), Access::ReadOnly) || !log->startFeed()) {
+            delete log;
+            return;
+        }
+        g_program = log;
+        setCurrent(log);
         return;
+    }
     // Not even made on a nearly full disk (its tables and log take room at once).
     const QStorageInfo disk(QDir::currentPath());
     if (disk.isValid() && disk.bytesAvailable() < MinimumFreeBytes)
@@ -449,6 +596,13 @@ void ActivityLog::openForProgram()
 
 void ActivityLog::closeForProgram()
 {
+    if (g_program && g_program->m_feed) {
+        // The rows still in the pipe are written before the run ends.
+        g_program->m_feed->closeWriteChannel();
+        if (!g_program->m_feed->waitForFinished(10000))
+            g_program->m_feed->kill();
+        g_program->m_feed->waitForFinished(1000);
+    }
     delete g_program;
     g_program = nullptr;
 }

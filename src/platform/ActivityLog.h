@@ -5,12 +5,21 @@
 #include <QList>
 #include <QString>
 #include <QVariantList>
+#include <memory>
 #include <optional>
+
+class QProcess;
 
 // The record of what happened, for the parent: activity.db (SQLite, WAL) in the data folder,
 // one table for each kind of event. Times are the program's local clock (Clock), written as
 // "yyyy-MM-ddTHH:mm:ss" so that text order is time order. Failures never reach the child:
 // a log that cannot be written records nothing and says why once (lastError).
+//
+// In the protected installation the child's account may not write the data folder: its
+// browser reads the file read-only (SQLite reads a WAL database through the -wal and -shm files
+// root made, without writing them) and hands every row to one wisplet-authority process for the
+// run ("record", fed over a pipe), which only adds rows. Deciding a request goes to the
+// authority with the parent's password.
 class ActivityLog {
 public:
     static QString fileName() { return QStringLiteral("activity.db"); }
@@ -61,8 +70,14 @@ public:
     ActivityLog(const ActivityLog &) = delete;
     ActivityLog &operator=(const ActivityLog &) = delete;
 
-    // Opens (creating the tables) the database at path; false with lastError().
-    bool open(const QString &path);
+    enum class Access { ReadWrite, ReadOnly };
+    // Opens the database at path (read-write: creating the file and the tables); false with
+    // lastError(). In the protected installation a writer keeps the -wal and -shm files when it
+    // closes: made again, they would belong to whoever made them.
+    bool open(const QString &path, Access access = Access::ReadWrite);
+    // Whether the database at path and its -wal and -shm files are root's regular files, as the
+    // protected installation's setup makes them (a writer there must not make them itself).
+    static bool sideFilesInPlace(const QString &path, QString *error);
     bool isOpen() const;
     QString lastError() const { return m_error; }
     // Drops rows older than keepDays days before now; the number of rows dropped.
@@ -83,11 +98,14 @@ public:
     qint64 updateResult(const QDateTime &when, bool ok, const QString &message);
     qint64 addRequest(const QDateTime &when, const QString &window, const QString &address,
                       const QString &title);
-    // Marks an open request decided; false when there is no open request of that id.
-    bool decideRequest(qint64 id, const QString &state, const QDateTime &when);
+    // Marks an open request decided; false when there is no open request of that id (or, in
+    // the protected installation, when password is not the parent's: the authority decides).
+    bool decideRequest(qint64 id, const QString &state, const QDateTime &when,
+                       const QString &password = QString());
 
-    // The seconds of a day that count against the daily allowance.
-    void setActiveSeconds(const QDate &day, qint64 seconds);
+    // The seconds of a day that count against the daily allowance; a lower count than the one
+    // kept changes nothing.
+    void raiseActiveSeconds(const QDate &day, qint64 seconds);
     qint64 activeSeconds(const QDate &day) const;
 
     // The pages and refusals of a day, in time order.
@@ -107,10 +125,15 @@ public:
     static QDateTime timeOf(const QString &text);
 
 private:
+    bool startFeed();
+    void feed(const QStringList &fields);
     bool hasRoom() const;
     qint64 insert(const QString &table, const QStringList &columns, const QVariantList &values);
 
     QString m_connection;
     QString m_folder;
     QString m_error;
+    // The authority's record session, when this log's rows go through it.
+    std::unique_ptr<QProcess> m_feed;
+    qint64 m_lastHandle = 0;
 };

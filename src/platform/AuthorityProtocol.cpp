@@ -85,4 +85,34 @@ std::optional<QStringList> decode(QByteArrayView input)
     return fields;
 }
 
+QByteArray encodeLine(const QStringList &fields)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            out += ' ';
+        out += fields.at(i).toUtf8().toPercentEncoding();
+    }
+    out += '\n';
+    return out;
+}
+
+std::optional<QStringList> decodeLine(QByteArrayView line)
+{
+    if (line.size() >= MaxRecordLine)
+        return std::nullopt;
+    QStringList fields;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = line.indexOf(' ', start);
+        auto field = decodeField(line.sliced(start, (end < 0 ? line.size() : end) - start));
+        if (!field)
+            return std::nullopt;
+        fields.append(*field);
+        if (end < 0)
+            return fields;
+        start = end + 1;
+    }
+}
+
 } // namespace AuthorityProtocol

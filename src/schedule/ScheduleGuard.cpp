@@ -65,7 +65,7 @@ qint64 ScheduleGuard::countActiveTime()
     // The day's count outlives the run, so starting again gives no fresh allowance.
     if (used != before)
         if (ActivityLog *log = ActivityLog::current())
-            log->setActiveSeconds(now.date(), used);
+            log->raiseActiveSeconds(now.date(), used);
     return used;
 }
 

@@ -7,7 +7,10 @@
 #include "authority/AuthorityService.h"
 #include "parent/ParentAccess.h"
 #include "parent/SitesFile.h"
+#include "platform/ActivityLog.h"
 #include "platform/AuthorityProtocol.h"
+#include "platform/Clock.h"
+#include "schedule/DailyAllowance.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -113,6 +116,40 @@ private slots:
                            QStringLiteral("A")};
         QTest::newRow("set-password without the answer")
             << "set-password" << QStringList{password, QStringLiteral("new"), QStringLiteral("Q")};
+        QTest::newRow("decide-request without a state")
+            << "decide-request" << QStringList{password, QStringLiteral("1")};
+        QTest::newRow("decide-request of request 0")
+            << "decide-request"
+            << QStringList{password, QStringLiteral("0"), QStringLiteral("refused")};
+        QTest::newRow("decide-request of a negative request")
+            << "decide-request"
+            << QStringList{password, QStringLiteral("-3"), QStringLiteral("refused")};
+        QTest::newRow("decide-request of a request past 18 digits")
+            << "decide-request"
+            << QStringList{password, QStringLiteral("1234567890123456789"),
+                           QStringLiteral("refused")};
+        QTest::newRow("decide-request back to open")
+            << "decide-request"
+            << QStringList{password, QStringLiteral("1"), QStringLiteral("open")};
+        QTest::newRow("decide-request with a state in capitals")
+            << "decide-request"
+            << QStringList{password, QStringLiteral("1"), QStringLiteral("Refused")};
+        QTest::newRow("save-allowance with a day missing its minutes")
+            << "save-allowance" << QStringList{password, QStringLiteral("1")};
+        QTest::newRow("save-allowance for weekday 0")
+            << "save-allowance" << QStringList{password, QStringLiteral("0"), QStringLiteral("30")};
+        QTest::newRow("save-allowance for weekday 8")
+            << "save-allowance" << QStringList{password, QStringLiteral("8"), QStringLiteral("30")};
+        QTest::newRow("save-allowance past a day's minutes")
+            << "save-allowance"
+            << QStringList{password, QStringLiteral("1"), QStringLiteral("1441")};
+        QTest::newRow("save-allowance with negative minutes")
+            << "save-allowance" << QStringList{password, QStringLiteral("1"), QStringLiteral("-1")};
+        QTest::newRow("save-allowance with a day twice")
+            << "save-allowance"
+            << QStringList{password, QStringLiteral("1"), QStringLiteral("30"), QStringLiteral("1"),
+                           QStringLiteral("0")};
+        QTest::newRow("the record stream is no one-shot operation") << "record" << QStringList{};
     }
     void requestsOfTheWrongFormAreRefused()
     {
@@ -303,6 +340,244 @@ private slots:
                  int(BadRequest));
         QCOMPARE(ask("check", {QStringLiteral("New One")}).exit, int(Ok));
         QCOMPARE(ask("reveal", {QString()}).exit, int(Refused));
+    }
+
+    // Record lines as the browser writes them, near the service's clock.
+    QString at(qint64 secondsFromNow) const
+    {
+        return ActivityLog::timeText(QDateTime::fromMSecsSinceEpoch(clock, Clock::machineTimeZone())
+                                         .addSecs(secondsFromNow));
+    }
+    QString today() const
+    {
+        return QDateTime::fromMSecsSinceEpoch(clock, Clock::machineTimeZone())
+            .date()
+            .toString(Qt::ISODate);
+    }
+    QByteArray line(const QStringList &fields) const
+    {
+        return AuthorityProtocol::encodeLine(fields).chopped(1);
+    }
+
+    void recordLinesOfTheWrongFormAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        const QString a = QStringLiteral("http://a.example/");
+        QTest::newRow("empty line") << QByteArray();
+        QTest::newRow("a kind only the log knows")
+            << line({QStringLiteral("update"), at(0), QStringLiteral("updated"), a});
+        QTest::newRow("SQL for a kind") << QByteArray("DELETE FROM pages");
+        QTest::newRow("a raw blank inside a field")
+            << QByteArray("page 1 ") + at(0).toLatin1() + " main http://a .example/ T";
+        QTest::newRow("a field that is not percent-encoded")
+            << line({QStringLiteral("wrong-password"), at(0)}) + " fPass/Dlg";
+        QTest::newRow("a field too few") << line(
+            {QStringLiteral("page"), QStringLiteral("1"), at(0), QStringLiteral("main"), a});
+        QTest::newRow("a field too many")
+            << line({QStringLiteral("ask"), at(0), QStringLiteral("main"), a, QStringLiteral("T"),
+                     QStringLiteral("allowed site")});
+        QTest::newRow("handle 0") << line(
+            {QStringLiteral("page"), QStringLiteral("0"), at(0), QStringLiteral("main"), a, {}});
+        QTest::newRow("a handle with a sign")
+            << line({QStringLiteral("left"), QStringLiteral("+1"), at(0)});
+        QTest::newRow("a time without seconds")
+            << line({QStringLiteral("wrong-password"), at(0).left(16), QStringLiteral("fP")});
+        QTest::newRow("a time with a zone") << line(
+            {QStringLiteral("wrong-password"), at(0) + QStringLiteral("Z"), QStringLiteral("fP")});
+        QTest::newRow("a time of no calendar")
+            << line({QStringLiteral("wrong-password"), QStringLiteral("2023-02-30T10:00:00"),
+                     QStringLiteral("fP")});
+        QTest::newRow("a time two days ago")
+            << line({QStringLiteral("wrong-password"), at(-2 * 86400), QStringLiteral("fP")});
+        QTest::newRow("a time two days ahead (never pruned)") << line({QStringLiteral("refusal"),
+                                                                       at(2 * 86400),
+                                                                       QStringLiteral("main"),
+                                                                       a,
+                                                                       {},
+                                                                       QStringLiteral("main")});
+        QTest::newRow("an unknown window") << line({QStringLiteral("refusal"),
+                                                    at(0),
+                                                    QStringLiteral("settings"),
+                                                    a,
+                                                    {},
+                                                    QStringLiteral("main")});
+        QTest::newRow("an unknown frame") << line({QStringLiteral("refusal"),
+                                                   at(0),
+                                                   QStringLiteral("main"),
+                                                   a,
+                                                   {},
+                                                   QStringLiteral("top")});
+        QTest::newRow("a blank address") << line(
+            {QStringLiteral("ask"), at(0), QStringLiteral("main"), QStringLiteral(" "), {}});
+        QTest::newRow("an address past 4096 characters")
+            << line({QStringLiteral("ask"),
+                     at(0),
+                     QStringLiteral("main"),
+                     a + QString(4096, QLatin1Char('x')),
+                     {}});
+        QTest::newRow("a title past 1024 characters")
+            << line({QStringLiteral("ask"), at(0), QStringLiteral("main"), a,
+                     QString(1025, QLatin1Char('t'))});
+        QTest::newRow("a line past 16 KiB") << QByteArray("title 1 ") + QByteArray(16 * 1024, 'x');
+        QTest::newRow("an unknown approval scope")
+            << line({QStringLiteral("approval"), at(0), QStringLiteral("main"), a,
+                     QStringLiteral("every site"), a});
+        QTest::newRow("an unknown time-is-up reason") << line(
+            {QStringLiteral("time-up"), at(0), QStringLiteral("bedtime"), QStringLiteral("ended")});
+        QTest::newRow("an extension past a day")
+            << line({QStringLiteral("extension"), at(0), QStringLiteral("1441"), at(60)});
+        QTest::newRow("an empty prompt") << line({QStringLiteral("wrong-password"), at(0), {}});
+        QTest::newRow("active time of a day given as a time")
+            << line({QStringLiteral("active"), at(0), QStringLiteral("60")});
+        QTest::newRow("active time past a day's seconds")
+            << line({QStringLiteral("active"), today(), QStringLiteral("86401")});
+    }
+    void recordLinesOfTheWrongFormAreRefused()
+    {
+        QFETCH(QByteArray, line);
+        QString error;
+        const QDateTime now = QDateTime::fromMSecsSinceEpoch(clock, Clock::machineTimeZone());
+        QVERIFY(!AuthorityRequest::parseRecord(line, now, &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    void theRecordOnlyGrows()
+    {
+        const QString path = folder->file(ActivityLog::fileName());
+        const QDateTime now = QDateTime::fromMSecsSinceEpoch(clock, Clock::machineTimeZone());
+        {
+            ActivityLog earlier;
+            QVERIFY(earlier.open(path));
+            // A page of an earlier run, and one older than the days kept.
+            QVERIFY(earlier.pageShown(now.addSecs(-3600), QStringLiteral("main"),
+                                      QStringLiteral("http://earlier.example/"),
+                                      QStringLiteral("Earlier")) == 1);
+            earlier.pageShown(now.addDays(-ActivityLog::DefaultKeepDays - 1),
+                              QStringLiteral("main"), QStringLiteral("http://old.example/"), {});
+            earlier.raiseActiveSeconds(now.date(), 900);
+        }
+        AuthorityService s = service();
+        QCOMPARE(s.startRecording().exit, int(Ok));
+        const QString a = QStringLiteral("http://a.example/page");
+        const auto send = [&](const QStringList &fields) {
+            return s.recordLine(line(fields)).exit;
+        };
+        QCOMPARE(send({QStringLiteral("page"),
+                       QStringLiteral("1"),
+                       at(0),
+                       QStringLiteral("main"),
+                       a,
+                       {}}),
+                 int(Ok));
+        QCOMPARE(send({QStringLiteral("title"), QStringLiteral("1"), QStringLiteral("A page")}),
+                 int(Ok));
+        QCOMPARE(send({QStringLiteral("left"), QStringLiteral("1"), at(90)}), int(Ok));
+        QCOMPARE(send({QStringLiteral("refusal"),
+                       at(1),
+                       QStringLiteral("popup"),
+                       QStringLiteral("http://b.example/'); DROP TABLE pages; --"),
+                       {},
+                       QStringLiteral("quiet")}),
+                 int(Ok));
+        QCOMPARE(send({QStringLiteral("ask"), at(2), QStringLiteral("main"), a,
+                       QStringLiteral("Later")}),
+                 int(Ok));
+        QCOMPARE(send({QStringLiteral("active"), today(), QStringLiteral("60")}), int(Ok));
+        // The same handle again would name a second row as the first.
+        QCOMPARE(send({QStringLiteral("page"),
+                       QStringLiteral("1"),
+                       at(3),
+                       QStringLiteral("main"),
+                       a,
+                       {}}),
+                 int(BadRequest));
+
+        AuthorityService next = service();
+        QCOMPARE(next.startRecording().exit, int(Ok));
+        // Handle 1 was the first session's: this one may not retitle it, nor the earlier run's
+        // row 1.
+        QCOMPARE(next.recordLine(line({QStringLiteral("title"), QStringLiteral("1"),
+                                       QStringLiteral("Forged")}))
+                     .exit,
+                 int(BadRequest));
+        QVERIFY(!refusals.isEmpty());
+
+        ActivityLog read;
+        QVERIFY(read.open(path, ActivityLog::Access::ReadOnly));
+        const auto rows = read.day(now.date()) + read.day(now.date().addDays(-1));
+        QStringList seen;
+        for (const ActivityLog::Entry &e : rows)
+            seen << e.kind + QLatin1Char(' ') + e.address + QLatin1Char(' ') + e.title +
+                        QLatin1Char(' ') + QString::number(e.seconds);
+        seen.sort();
+        QCOMPARE(seen, (QStringList{QStringLiteral("page http://a.example/page A page 90"),
+                                    QStringLiteral("page http://earlier.example/ Earlier 0"),
+                                    QStringLiteral("refusal http://b.example/'); DROP TABLE "
+                                                   "pages; --  0")}));
+        // The old row went at the session's start; the day's count never goes down.
+        QVERIFY(read.day(now.addDays(-ActivityLog::DefaultKeepDays - 1).date()).isEmpty());
+        QCOMPARE(read.activeSeconds(now.date()), 900);
+        const auto requests = read.requests(true);
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.first().title, QStringLiteral("Later"));
+    }
+
+    void aRequestIsDecidedOnlyWithThePassword()
+    {
+        const QDateTime now = QDateTime::fromMSecsSinceEpoch(clock, Clock::machineTimeZone());
+        qint64 id = 0;
+        {
+            ActivityLog log;
+            QVERIFY(log.open(folder->file(ActivityLog::fileName())));
+            id = log.addRequest(now, QStringLiteral("main"), QStringLiteral("http://a.example/"),
+                                {});
+        }
+        const QString number = QString::number(id);
+        QCOMPARE(
+            ask("decide-request", {QStringLiteral("nope"), number, QStringLiteral("refused")}).exit,
+            int(Refused));
+        ActivityLog log;
+        QVERIFY(log.open(folder->file(ActivityLog::fileName()), ActivityLog::Access::ReadOnly));
+        QCOMPARE(log.request(id)->state, QStringLiteral("open"));
+        QCOMPARE(ask("decide-request", {password, number, QStringLiteral("allowed page")}).exit,
+                 int(Ok));
+        QCOMPARE(log.request(id)->state, QStringLiteral("allowed page"));
+        QCOMPARE(log.request(id)->decided, now);
+        // Decided once: a second decision, or one of a request that is not there, is refused.
+        QCOMPARE(ask("decide-request", {password, number, QStringLiteral("refused")}).exit,
+                 int(BadRequest));
+        QCOMPARE(
+            ask("decide-request", {password, QString::number(id + 1), QStringLiteral("refused")})
+                .exit,
+            int(BadRequest));
+        QCOMPARE(log.request(id)->state, QStringLiteral("allowed page"));
+    }
+
+    void theAllowanceChangesOnlyTheDaysAskedAndNeverADamagedFile()
+    {
+        const QString name = DailyAllowance::fileName();
+        DailyAllowance other;
+        other.setMinutes(3, 90);
+        QString error;
+        QVERIFY(other.save(folder->file(name), &error));
+        const QByteArray before = folder->read(name);
+        QCOMPARE(ask("save-allowance",
+                     {QStringLiteral("nope"), QStringLiteral("1"), QStringLiteral("30")})
+                     .exit,
+                 int(Refused));
+        QCOMPARE(folder->read(name), before);
+        QCOMPARE(ask("save-allowance", {password, QStringLiteral("1"), QStringLiteral("30"),
+                                        QStringLiteral("7"), QStringLiteral("1440")})
+                     .exit,
+                 int(Ok));
+        DailyAllowance now;
+        QCOMPARE(now.load(folder->file(name)), DailyAllowance::LoadResult::Loaded);
+        QCOMPARE((QList<int>{now.minutes(1), now.minutes(3), now.minutes(7), now.minutes(2)}),
+                 (QList<int>{30, 90, 1440, 0}));
+        folder->write(name, "not fourteen bytes");
+        QCOMPARE(ask("save-allowance", {password, QStringLiteral("1"), QStringLiteral("0")}).exit,
+                 int(Failed));
+        QCOMPARE(folder->read(name), QByteArray("not fourteen bytes"));
     }
 
     void nothingIsDoneForAnAccountThatIsNotSetUp()

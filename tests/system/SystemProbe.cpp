@@ -5,15 +5,20 @@
 #include "parent/ParentAccess.h"
 #include "parent/ParentSiteList.h"
 #include "parent/PasswordChange.h"
+#include "platform/ActivityLog.h"
 #include "platform/Authority.h"
 #include "platform/Failure.h"
 #include "platform/Installation.h"
+#include "schedule/DailyAllowance.h"
 #include "schedule/ScheduleEnforcement.h"
 #include "schedule/WeeklySchedule.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTextStream>
 
 int main(int argc, char *argv[])
@@ -113,12 +118,90 @@ int main(int argc, char *argv[])
             out << "added " << list.currentURL() << "\n";
             return 0;
         }
+        if (command == QLatin1String("browse") && args.size() == 4) {
+            // What the navigation filter and the guard record in a run: a page shown, titled
+            // and left after a minute, a refusal, a quiet frame refusal, "Ask later" and the
+            // day's active time; written when the run ends.
+            ActivityLog::openForProgram();
+            ActivityLog *log = ActivityLog::current();
+            if (!log) {
+                out << "no record\n";
+                return 1;
+            }
+            const QDateTime now = QDateTime::currentDateTime();
+            const qint64 page = log->pageShown(now, QStringLiteral("main"), args.at(1), {});
+            log->pageTitled(page, QStringLiteral("Kids page"));
+            log->pageLeft(page, now.addSecs(60));
+            log->refusal(now, QStringLiteral("main"), args.at(2), {}, ActivityLog::Frame::Main);
+            log->refusal(now, QStringLiteral("main"), args.at(2) + QStringLiteral("frame"), {},
+                         ActivityLog::Frame::Quiet);
+            log->addRequest(now, QStringLiteral("main"), args.at(3), QStringLiteral("Later"));
+            log->raiseActiveSeconds(now.date(), 600);
+            ActivityLog::closeForProgram();
+            return 0;
+        }
+        if (command == QLatin1String("active-seconds")) {
+            // The day's count the guard starts from, read as the browser reads it.
+            ActivityLog log;
+            if (!log.open(ActivityLog::fileName(), ActivityLog::Access::ReadOnly)) {
+                out << log.lastError() << "\n";
+                return 1;
+            }
+            out << log.activeSeconds(QDate::currentDate()) << "\n";
+            return 0;
+        }
+        if (command == QLatin1String("write-record") && args.size() == 2) {
+            // The record's file written directly, as any program of the account could try.
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
+            db.setDatabaseName(ActivityLog::fileName());
+            if (!db.open()) {
+                out << db.lastError().text() << "\n";
+                return 1;
+            }
+            QSqlQuery q(db);
+            if (!q.exec(args.at(1))) {
+                out << q.lastError().text() << "\n";
+                return 1;
+            }
+            return 0;
+        }
+        if (command == QLatin1String("decide") && args.size() == 4) {
+            // The Activity tab's Refuse (or Allow) of a waiting request, after the settings
+            // window's password prompt.
+            if (!access.checkPassword(args.at(3)))
+                return 1;
+            ActivityLog::openForProgram();
+            ActivityLog *log = ActivityLog::current();
+            const bool decided =
+                log && log->decideRequest(args.at(1).toLongLong(), args.at(2),
+                                          QDateTime::currentDateTime(), access.confirmedPassword());
+            if (log && !decided)
+                out << log->lastError() << "\n";
+            ActivityLog::closeForProgram();
+            return decided ? 0 : 1;
+        }
+        if (command == QLatin1String("allowance") && args.size() == 4) {
+            // The Schedule tab's minutes a day for one weekday, saved as the window saves them.
+            if (!access.checkPassword(args.at(1)))
+                return 1;
+            DailyAllowance allowance;
+            allowance.load();
+            allowance.setMinutes(args.at(2).toInt(), args.at(3).toInt());
+            QString error;
+            if (!allowance.save(DailyAllowance::fileName(), &error)) {
+                out << error << "\n";
+                return 1;
+            }
+            return 0;
+        }
     } catch (const Failure &f) {
         out << f.message() << "\n";
         return 1;
     }
     out << "usage: wisplet-system-probe paths | where | check PASSWORD | sites | locked | "
            "approve-site URL TITLE PASSWORD | settings PASSWORD | change-password OLD NEW | "
-           "forgot ANSWER\n";
+           "forgot ANSWER | browse SHOWN REFUSED ASKED | active-seconds | write-record SQL | "
+           "decide ID STATE "
+           "PASSWORD | allowance PASSWORD DAY MINUTES\n";
     return 2;
 }

@@ -168,27 +168,35 @@ check "an account that is not set up is told how to set it up" \
     sh -c "setpriv --reuid=nobody --regid=nogroup --clear-groups '$PROBE' where | grep -q 'Wisplet is not set up for this account. A parent can set it up with: sudo wisplet-admin setup nobody'"
 
 echo "== wrong passwords wait"
-check "the right password clears the count" as_child "$PROBE" check "$PASSWORD"
-slowest=0
-for i in 1 2 3 4 5; do
-    start=$(date +%s%N)
-    as_child "$PROBE" check "guess $i"
-    took=$((($(date +%s%N) - start) / 1000000))
-    [ "$took" -le "$slowest" ] || slowest=$took
+# Each check costs the same hashing, so only a wait makes one slower by most of a second. The
+# waits are the same in every round, so a round spoilt by the load of the machine (a check
+# delayed by other work) is tried again; a wait in the wrong place shows in every round.
+millis() { echo $(($(date +%s%N) / 1000000)); }
+round=1
+while :; do
+    check "the right password clears the count (round $round)" as_child "$PROBE" check "$PASSWORD"
+    slowest=0
+    for i in 1 2 3 4 5; do
+        start=$(millis)
+        as_child "$PROBE" check "guess $i"
+        took=$(($(millis) - start))
+        [ "$took" -le "$slowest" ] || slowest=$took
+    done
+    start=$(millis)
+    as_child "$PROBE" check "guess 6"
+    sixth=$(($(millis) - start))
+    echo "round $round: the slowest of the first five wrong passwords took $slowest ms, the sixth $sixth ms"
+    start=$(millis)
+    as_child "$PROBE" check "$PASSWORD"
+    code=$?
+    right=$(($(millis) - start))
+    [ "$slowest" -lt $((sixth - 700)) ] || [ "$round" -ge 3 ] || { round=$((round + 1)); continue; }
+    break
 done
-start=$(date +%s%N)
-as_child "$PROBE" check "guess 6"
-took=$((($(date +%s%N) - start) / 1000000))
-echo "the slowest of the first five wrong passwords took $slowest ms, the sixth $took ms"
-check "the sixth wrong password waits a second" test "$took" -ge 900
-# Each check costs the same hashing, so only a wait makes one slower by most of a second.
-check "the first five waited for nothing" test "$slowest" -lt $((took - 700))
-start=$(date +%s%N)
-as_child "$PROBE" check "$PASSWORD"
-code=$?
-took=$((($(date +%s%N) - start) / 1000000))
+check "the sixth wrong password waits a second" test "$sixth" -ge 900
+check "the first five waited for nothing" test "$slowest" -lt $((sixth - 700))
 check "after six wrong ones the right password waits its turn (two seconds) and passes" \
-    sh -c "test $code -eq 0 && test $took -ge 1900"
+    sh -c "test $code -eq 0 && test $right -ge 1900"
 
 echo "== an approval made in the browser"
 check "\"The entire website\" with the password is accepted" \
@@ -200,6 +208,63 @@ check "and the sites added before are kept" \
 check "a wrong password in the approval adds nothing" \
     refused as_child "$PROBE" approve-site 'http://other.example/' 'Other' 'guess'
 check "Sites.cds has no other.example" sh -c "! '$ADMIN' --user '$CHILD' sites list | grep -q other.example"
+
+echo "== the activity record, kept through the authority"
+sides() { stat -c '%U %G %a' "$DATA/activity.db" "$DATA/activity.db-wal" "$DATA/activity.db-shm" | sort -u; }
+check "setup made the record and its -wal and -shm, root's, readable by the child" test "$(sides)" = "root $GROUP 664"
+check "setup made allowance.dat with its swap and lock files" \
+    test "$(stat -c '%U %G %a' "$DATA/allowance.dat" "$DATA/allowance.dat.swap" | sort -u)" = "root $GROUP 664"
+check "the browser's run records through the authority" \
+    as_child "$PROBE" browse http://kids.example/play http://bad.example/ http://later.example/ask
+check "a second run records again (Ask later of another page)" \
+    as_child "$PROBE" browse http://kids.example/again http://bad.example/ http://later.example/other
+ACTIVITY=$(as_child "$ADMIN" --json activity)
+has() { echo "$ACTIVITY" | tr -d ' \n' | grep -q "$1"; }
+check "the page shown is in the record with its title and minute" \
+    has '"address":"http://kids.example/play","seconds":60,"time":"[^"]*","title":"Kidspage"'
+check "the refusal is in the record" has '"address":"http://bad.example/","frame":"main"'
+check "and the quiet frame refusal" has '"address":"http://bad.example/frame","frame":"quiet"'
+check "the day's active time is kept for the next run" test "$(as_child "$PROBE" active-seconds)" = 600
+check "the record's files are still root's after the authority wrote them" test "$(sides)" = "root $GROUP 664"
+REQUESTS=$(as_child "$ADMIN" requests)
+ASKED=$(echo "$REQUESTS" | awk -F'\t' '$3 == "http://later.example/ask" { print $1 }')
+OTHER=$(echo "$REQUESTS" | awk -F'\t' '$3 == "http://later.example/other" { print $1 }')
+check "Ask later put both addresses among the waiting requests" sh -c "test -n '$ASKED' && test -n '$OTHER'"
+check "the child's own SQLite cannot delete rows" refused as_child "$PROBE" write-record "DELETE FROM pages"
+check "nor decide a request" refused as_child "$PROBE" write-record "UPDATE requests SET state = 'allowed site'"
+record_line() { printf '%s\n' "$1" | as_child "$AUTHORITY" record 2>/dev/null; }
+check "the authority refuses a line that would delete" refused record_line "delete pages"
+check "the authority refuses SQL for a kind" refused record_line "page;DELETE%20FROM%20pages 1"
+check "the authority refuses a title for a page of another run" refused record_line "title 1 Forged"
+check "the authority refuses a request written as decided" \
+    refused record_line "ask $(date +%Y-%m-%dT%H:%M:%S) main http%3A%2F%2Fx.example%2F x allowed%20site"
+check "the authority refuses a row dated long ago" \
+    refused record_line "refusal 2001-01-01T00:00:00 main http%3A%2F%2Fx.example%2F x main"
+check "a lower active time is taken but changes nothing" record_line "active $(date +%Y-%m-%d) 5"
+check "the active time stays at its highest" test "$(as_child "$PROBE" active-seconds)" = 600
+check "the record is as it was" test "$(as_child "$ADMIN" --json activity)" = "$ACTIVITY"
+echo wrong | as_child "$ADMIN" requests refuse "$ASKED" >/dev/null 2>&1
+check "deciding a request with a wrong password exits 5" test $? -eq 5
+check "the Activity tab's Refuse with a wrong password decides nothing" refused as_child "$PROBE" decide "$OTHER" refused guess
+check "both requests still wait" test "$(as_child "$ADMIN" requests)" = "$REQUESTS"
+echo "$PASSWORD" | as_child "$ADMIN" requests allow "$ASKED" >/dev/null 2>&1
+check "requests allow with the password works" test $? -eq 0
+check "the allowed request's site is on the parent's list" \
+    sh -c "'$ADMIN' --user '$CHILD' sites list | grep -q '^http://later.example'"
+check "the Activity tab's Refuse with the password decides" as_child "$PROBE" decide "$OTHER" refused "$PASSWORD"
+check "no request waits any more" test "$(as_child "$ADMIN" requests)" = "No request waits for a parent."
+
+echo "== the daily allowance, set through the authority"
+minutes() { od -An -tu2 -N4 "$DATA/allowance.dat" | tr -s ' '; }
+echo wrong | as_child "$ADMIN" allowance set mon 30 >/dev/null 2>&1
+check "allowance set with a wrong password exits 5" test $? -eq 5
+check "the settings window's minutes with a wrong password are refused" refused as_child "$PROBE" allowance guess 2 45
+check "allowance.dat is unchanged" test "$(minutes)" = " 0 0"
+echo "$PASSWORD" | as_child "$ADMIN" allowance set mon 30 >/dev/null 2>&1
+check "allowance set with the password works" test $? -eq 0
+check "the settings window saves Tuesday's minutes with the password" as_child "$PROBE" allowance "$PASSWORD" 2 45
+check "allowance.dat holds both, Monday's kept" test "$(minutes)" = " 30 45"
+check "allowance.dat is still root's" test "$(stat -c '%U %G %a' "$DATA/allowance.dat")" = "root $GROUP 664"
 
 echo "== the settings window and the forgotten password"
 check "the settings window saves a locked hour and an added site through the authority" \

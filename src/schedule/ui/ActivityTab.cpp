@@ -1,5 +1,6 @@
 #include "schedule/ui/ActivityTab.h"
 
+#include "parent/ParentAccess.h"
 #include "platform/ActivityLog.h"
 #include "platform/Clock.h"
 #include "platform/HandlerGuard.h"
@@ -212,7 +213,11 @@ void ActivityTab::decideSelectedRequest(const QString &state)
         if (entry.isEmpty() || !m_allow || !m_allow(entry, title))
             return;
     }
-    log->decideRequest(id, state, Clock::instance().now());
+    // The password the settings window was opened with decides it in the protected installation.
+    const ParentAccess *access = ParentAccess::main();
+    if (!log->decideRequest(id, state, Clock::instance().now(),
+                            access ? access->confirmedPassword() : QString()))
+        return;
     showRequests();
     updateButtons();
 }
