@@ -1,6 +1,7 @@
 #include "filter/SafeListLoader.h"
 
 #include <QMetaObject>
+#include <malloc.h>
 
 SafeListLoader::SafeListLoader(QObject *parent)
     : QObject(parent)
@@ -21,6 +22,9 @@ void SafeListLoader::start(const QString &path)
     m_thread = std::thread([this, path, promise = std::move(promise)]() mutable {
         Outcome o;
         o.result = SafeListFile::read(path, o.list);
+        // The parts were read and sorted on threads of their own: the memory they freed goes
+        // back to the system rather than staying in their allocator arenas.
+        malloc_trim(0);
         promise.set_value(std::move(o));
         // Posted once the outcome is there; dropped by Qt if this object is gone by then (the
         // destructor joins this thread, so the object is whole while the event is posted).
