@@ -15,7 +15,15 @@
 #include <QStandardPaths>
 #include <syslog.h>
 
-ParentSiteList::ParentSiteList(QObject *parent)
+ParentSiteList::ReadAhead ParentSiteList::ReadAhead::start()
+{
+    ReadAhead ahead;
+    ahead.m_read = std::async(std::launch::async, &ParentSiteList::readFrom,
+                              QDir::current().absoluteFilePath(fileName()));
+    return ahead;
+}
+
+ParentSiteList::ParentSiteList(QObject *parent, ReadAhead ahead)
     : QObject(parent)
     , m_table(new ParentSiteModel(this))
 {
@@ -24,7 +32,14 @@ ParentSiteList::ParentSiteList(QObject *parent)
     connect(m_table, &ParentSiteModel::currentChanged, this, &ParentSiteList::currentChanged);
     connect(m_table, &ParentSiteModel::modified, this, [this] { m_changed = true; });
     m_path = QDir::current().absoluteFilePath(fileName());
-    readFile();
+    std::optional<FileRead> read;
+    if (ahead.m_read.valid())
+        read = ahead.m_read.get();
+    // What was read ahead is taken only for this very file, as it is now.
+    if (read && read->path == m_path && read->stamp == FileStamp::of(m_path))
+        take(std::move(*read));
+    else
+        readFile();
     m_changed = false;
     readUnsavedNote();
 }
@@ -190,31 +205,52 @@ void ParentSiteList::findNearest(const QString &text)
     setCurrent(std::min(m_table->lowerBound(text), count() - 1));
 }
 
-void ParentSiteList::readFile()
+ParentSiteList::FileRead ParentSiteList::readFrom(const QString &path)
 {
-    m_base.clear();
-    m_seen = FileStamp::of(m_path);
-    QFile file(m_path);
+    FileRead read;
+    read.path = path;
+    read.stamp = FileStamp::of(path);
+    QFile file(path);
     if (!file.exists())
-        return;
-    if (!file.open(QIODevice::ReadOnly)) {
-        setAside(file.errorString());
-        return;
-    }
+        return read;
+    const auto fail = [&read](const QString &why) {
+        read.failed = true;
+        read.problem = why;
+        read.records.reset();
+        return read;
+    };
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString());
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        setAside(file.errorString());
-        return;
-    }
+    if (file.error() != QFileDevice::NoError)
+        return fail(file.errorString());
     file.close();
     QString why;
-    const auto records = SitesFile::read(bytes, &why);
-    if (!records) {
-        setAside(why);
+    read.records = SitesFile::read(bytes, &why);
+    if (!read.records)
+        return fail(why);
+    // The order of a list just read: by title.
+    read.rows = ParentSiteModel::Rows(*read.records, ParentSiteModel::TitleColumn);
+    return read;
+}
+
+void ParentSiteList::readFile()
+{
+    take(readFrom(m_path));
+}
+
+void ParentSiteList::take(FileRead read)
+{
+    m_base.clear();
+    m_seen = read.stamp;
+    if (read.failed) {
+        setAside(read.problem);
         return;
     }
-    m_table->setRecords(*records);
-    m_base = *records;
+    if (!read.records)
+        return;
+    m_table->setRows(std::move(read.rows));
+    m_base = std::move(*read.records);
 }
 
 void ParentSiteList::readUnsavedNote()

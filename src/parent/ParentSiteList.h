@@ -1,5 +1,6 @@
 #pragma once
 
+#include "parent/ParentSiteModel.h"
 #include "parent/SitesFile.h"
 #include "platform/FileStamp.h"
 
@@ -7,17 +8,40 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <future>
 #include <optional>
 
 class QAbstractItemModel;
-class ParentSiteModel;
 
 // The data module holding the parent's site list and its file Sites.cds.
 class ParentSiteList : public QObject {
     Q_OBJECT
 public:
-    // Opens the list from Sites.cds in the current folder when it exists, else empty.
-    explicit ParentSiteList(QObject *parent = nullptr);
+    // Sites.cds as read from disk, with its records in the list's order; made on any thread.
+    struct FileRead {
+        QString path;
+        FileStamp stamp;
+        // Whether the file is there but could not be read or its records not be taken, and why.
+        bool failed = false;
+        QString problem;
+        std::optional<QList<SiteRecord>> records;
+        ParentSiteModel::Rows rows;
+    };
+    // Sites.cds of the current folder being read on a worker thread, for the list made next
+    // (the program starts it before the engine, which keeps the window's thread busy meanwhile).
+    class ReadAhead {
+    public:
+        ReadAhead() = default;
+        static ReadAhead start();
+
+    private:
+        friend ParentSiteList;
+        std::future<FileRead> m_read;
+    };
+
+    // Opens the list from Sites.cds in the current folder when it exists, else empty; from
+    // what ahead read when that is the same file, unchanged since.
+    explicit ParentSiteList(QObject *parent = nullptr, ReadAhead ahead = {});
     // The end-of-run fallback: writes the list when it changed during the run or the file does
     // not exist. Nobody can be shown a failure any more, so it goes to the system journal, and a
     // change that was lost is told at the next start (see takeMessages).
@@ -81,7 +105,9 @@ signals:
     void currentChanged(int row);
 
 private:
+    static FileRead readFrom(const QString &path);
     void readFile();
+    void take(FileRead read);
     void setAside(const QString &reason);
     bool writeFile(QString *error);
     std::optional<QList<SiteRecord>> writeThroughAuthority(const class SiteChanges &changes,

@@ -98,16 +98,39 @@ bool ParentSiteModel::before(const Row &a, const Row &b) const
     return c != 0 ? c < 0 : a.seq < b.seq;
 }
 
+void ParentSiteModel::sortRows(QList<Row> &rows, Column column)
+{
+    const auto key = [column](const Row &r) -> const QString & {
+        return column == URLColumn ? r.record.url : r.record.title;
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&key](const Row &a, const Row &b) {
+        const int c = QString::compare(key(a), key(b), Qt::CaseSensitive);
+        return c != 0 ? c < 0 : a.seq < b.seq;
+    });
+}
+
+ParentSiteModel::Rows::Rows(const QList<SiteRecord> &records, Column column)
+    : m_column(column)
+{
+    m_rows.reserve(records.size());
+    quint64 seq = 0;
+    for (const SiteRecord &r : records)
+        m_rows.append({{SitesFile::limit(r.url), SitesFile::limit(r.title)}, seq++});
+    sortRows(m_rows, column);
+}
+
 void ParentSiteModel::setRecords(const QList<SiteRecord> &records)
 {
+    setRows(Rows(records, m_sortColumn));
+}
+
+void ParentSiteModel::setRows(Rows rows)
+{
     beginResetModel();
-    m_rows.clear();
-    m_rows.reserve(records.size());
-    m_nextSeq = 0;
-    for (const SiteRecord &r : records)
-        m_rows.append({{SitesFile::limit(r.url), SitesFile::limit(r.title)}, m_nextSeq++});
-    std::stable_sort(m_rows.begin(), m_rows.end(),
-                     [this](const Row &a, const Row &b) { return before(a, b); });
+    m_rows = std::move(rows.m_rows);
+    m_nextSeq = quint64(m_rows.size());
+    if (rows.m_column != m_sortColumn)
+        sortRows(m_rows, m_sortColumn);
     endResetModel();
     moveCurrentTo(m_rows.isEmpty() ? -1 : 0, true);
 }
@@ -171,8 +194,7 @@ void ParentSiteModel::setSortColumn(Column column)
     const quint64 currentSeq = onRecord ? m_rows.at(m_current).seq : 0;
 
     m_sortColumn = column;
-    std::stable_sort(m_rows.begin(), m_rows.end(),
-                     [this](const Row &a, const Row &b) { return before(a, b); });
+    sortRows(m_rows, m_sortColumn);
 
     QHash<quint64, int> rowOf;
     for (int r = 0; r < m_rows.size(); ++r)

@@ -25,9 +25,30 @@ public:
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
+private:
+    struct Row {
+        SiteRecord record;
+        quint64 seq;
+    };
+
+public:
+    // Records made into rows and sorted by a column on any thread, for setRows to take.
+    class Rows {
+    public:
+        Rows() = default;
+        Rows(const QList<SiteRecord> &records, Column column);
+
+    private:
+        friend ParentSiteModel;
+        QList<Row> m_rows;
+        Column m_column = TitleColumn;
+    };
+
     const SiteRecord &at(int row) const { return m_rows.at(row).record; }
     // Replaces every record; the cursor goes to the first row.
     void setRecords(const QList<SiteRecord> &records);
+    // The same with rows made ahead (sorted again only when the active column is another).
+    void setRows(Rows rows);
     // Every record in the order they came in (the file's order).
     QList<SiteRecord> records() const;
     // Adds a record (values cut to 255 characters) and puts the cursor on it; returns its row.
@@ -50,12 +71,9 @@ signals:
     void modified();
 
 private:
-    struct Row {
-        SiteRecord record;
-        quint64 seq;
-    };
     const QString &key(const Row &row) const;
     bool before(const Row &a, const Row &b) const;
+    static void sortRows(QList<Row> &rows, Column column);
     void moveCurrentTo(int row, bool always);
 
     QList<Row> m_rows;

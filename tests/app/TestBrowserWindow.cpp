@@ -6,14 +6,31 @@
 #include "app/ui/BrowserWindow.h"
 #include "app/ui/Program.h"
 #include "app/ui/Toolbar.h"
+#include "app/ui/TraceWindow.h"
+#include "parent/ParentSiteList.h"
+#include "parent/SitesFile.h"
+#include "parent/ui/ApprovalDialog.h"
+#include "parent/ui/FavouritesDialog.h"
+#include "parent/ui/PasswordDialog.h"
+#include "parent/ui/SecurityQuestionDialog.h"
+#include "parent/ui/SetPasswordDialog.h"
+#include "parent/ui/SiteTitleDialog.h"
+#include "parent/ui/UnknownPageDialog.h"
 #include "platform/Application.h"
 #include "platform/Brand.h"
 #include "platform/Failure.h"
 #include "platform/HandlerGuard.h"
 #include "platform/ui/WebView.h"
+#include "schedule/ScheduleGuard.h"
+#include "schedule/ui/ScheduleHelpDialog.h"
+#include "schedule/ui/SettingsDialog.h"
+#include "schedule/ui/TimeUpDialog.h"
+#include "update/ui/DownloadProgressWindow.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTest>
 
 class TestBrowserWindow : public QObject, public ProgramFixture {
@@ -42,6 +59,83 @@ private slots:
         QVERIFY(mainWindow()->findChild<QWidget *>(QStringLiteral("pnlToolbar")));
         for (const char *hidden : {"btnAgeFile", "btnDebugLog", "btnDownloadTest"})
             QVERIFY(!mainWindow()->findChild<QWidget *>(QLatin1String(hidden))->isVisible());
+    }
+
+    // What start-up says of its files comes while the windows are created, in their order,
+    // whichever windows are only made later.
+    void startUpTellsOfItsFilesInOrder_data()
+    {
+        QTest::addColumn<bool>("passwordStored");
+        QTest::newRow("password stored") << true;
+        QTest::newRow("no password") << false;
+    }
+    void startUpTellsOfItsFilesInOrder()
+    {
+        QFETCH(bool, passwordStored);
+        if (!passwordStored) {
+            closeProgram();
+            openProgram(Password::None);
+        }
+        folder->write(QStringLiteral("Sites.cds"), "not a packet at all");
+        folder->write(QStringLiteral("schedule.dat.bad"), "damaged at an earlier start");
+        createProgram();
+        QStringList expected;
+        if (!passwordStored)
+            expected << QStringLiteral("No Password registered.");
+        expected << QStringLiteral("The allowed sites could not be read from Sites.cds. The file "
+                                   "was kept as ") +
+                        QDir::toNativeSeparators(folder->file(QStringLiteral("Sites.cds.bad"))) +
+                        QStringLiteral(" and Wisplet goes on with an empty list.")
+                 << SettingsDialog::scheduleKeptAsideReminder();
+        QCOMPARE(notices->texts(), expected);
+        QCOMPARE(folder->read(QStringLiteral("Sites.cds.bad")), QByteArray("not a packet at all"));
+        QVERIFY(program->parentSites()->isEmpty());
+    }
+
+    // The windows made at their first use show what the program read at start-up, and each is
+    // made once, under the name it is known by.
+    void windowsMadeLaterShowWhatStartUpRead()
+    {
+        QByteArray schedule(168, '\0');
+        schedule[10 - 1] = 1; // Monday 10:00 locked
+        folder->write(QStringLiteral("schedule.dat"), schedule);
+        QByteArray allowance(14, '\0');
+        allowance[0] = 45; // Monday: 45 minutes
+        folder->write(QStringLiteral("allowance.dat"), allowance);
+        folder->write(
+            QStringLiteral("Sites.cds"),
+            SitesFile::write({{QStringLiteral("http://zoo.example/"), QStringLiteral("Zoo")},
+                              {QStringLiteral("http://art.example/"), QStringLiteral("Art")}}));
+        createProgram();
+        QVERIFY(notices->texts().isEmpty());
+        QCOMPARE(program->parentSites()->count(), 2);
+        QCOMPARE(program->parentSites()->title(0), QStringLiteral("Art"));
+        QCOMPARE(program->scheduleGuard().schedule().slot(1, 10), quint8(1));
+
+        SettingsDialog *settings = program->settingsDialog();
+        QCOMPARE(settings->objectName(), QStringLiteral("fSettings"));
+        QCOMPARE(settings->allowanceBoxes().value(0)->value(), 45);
+        QCOMPARE(settings->schedule().slot(1, 10), quint8(1));
+        QCOMPARE(program->parentSites()->count(), 2); // not read again
+        QVERIFY(notices->texts().isEmpty());
+
+        const QList<QPair<QWidget *, QString>> windows{
+            {program->settingsDialog(), QStringLiteral("fSettings")},
+            {program->unknownPageDialog(), QStringLiteral("fParentPass")},
+            {program->timeUpDialog(), QStringLiteral("fTimePass")},
+            {program->passwordDialog(), QStringLiteral("fPasswordDlg")},
+            {program->favouritesDialog(), QStringLiteral("fViewSites")},
+            {program->siteTitleDialog(), QStringLiteral("dlgGetTitle")},
+            {program->downloadProgressWindow(), QStringLiteral("fDownloadProgress")},
+            {program->setPasswordDialog(), QStringLiteral("fGetPass")},
+            {program->securityQuestionDialog(), QStringLiteral("fGetHint")},
+            {program->traceWindow(), QStringLiteral("fDebugWindow")},
+            {program->scheduleHelpDialog(), QStringLiteral("fHelpSched")},
+            {program->approvalDialog(), QStringLiteral("fApproveDlg")}};
+        for (const auto &[window, name] : windows)
+            QCOMPARE(window->objectName(), name);
+        QCOMPARE(program->settingsDialog(), settings);
+        QCOMPARE(static_cast<QWidget *>(program->approvalDialog()), windows.last().first);
     }
 
     void homePageLoadsOnFirstActivationOnly()

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -221,6 +222,71 @@ private slots:
         dm.load();
         QCOMPARE(dm.count(), 2);
         QCOMPARE(dm.url(0), QStringLiteral("http://b.example"));
+    }
+
+    // A list made from a read begun ahead is the list read at its creation: the same records
+    // in the same order, the same cursor, the same message; a file written after the read began
+    // is read again.
+    void readAheadGivesTheListReadAtCreation_data()
+    {
+        QTest::addColumn<QByteArray>("atStart");
+        QTest::addColumn<QByteArray>("writtenAfter");
+        QTest::addColumn<QStringList>("byTitle"); // the addresses in title order
+        QTest::addColumn<bool>("keptAside");
+        const QByteArray three =
+            SitesFile::write({{QStringLiteral("http://c.example/"), QStringLiteral("Same")},
+                              {QStringLiteral("http://a.example/"), QStringLiteral("Zoo")},
+                              {QStringLiteral("http://b.example/"), QStringLiteral("Same")}});
+        const QByteArray one =
+            SitesFile::write({{QStringLiteral("http://new.example/"), QStringLiteral("New one")}});
+        // Equal titles keep the file's order.
+        const QStringList sorted{QStringLiteral("http://c.example/"),
+                                 QStringLiteral("http://b.example/"),
+                                 QStringLiteral("http://a.example/")};
+        QTest::newRow("no file") << QByteArray() << QByteArray() << QStringList() << false;
+        QTest::newRow("records") << three << QByteArray() << sorted << false;
+        QTest::newRow("damaged") << QByteArray("not a packet at all") << QByteArray()
+                                 << QStringList() << true;
+        QTest::newRow("written after the read began")
+            << three << one << QStringList{QStringLiteral("http://new.example/")} << false;
+        QTest::newRow("made after the read began") << QByteArray() << three << sorted << false;
+    }
+    void readAheadGivesTheListReadAtCreation()
+    {
+        QFETCH(QByteArray, atStart);
+        QFETCH(QByteArray, writtenAfter);
+        QFETCH(QStringList, byTitle);
+        QFETCH(bool, keptAside);
+        const QString file = QStringLiteral("Sites.cds");
+        if (!atStart.isEmpty())
+            folder->write(file, atStart);
+        ParentSiteList::ReadAhead ahead = ParentSiteList::ReadAhead::start();
+        if (!writtenAfter.isEmpty()) {
+            QTest::qWait(50); // the read has usually ended; the list must not take it
+            folder->write(file, writtenAfter);
+        }
+        std::optional<ParentSiteList> plain;
+        if (!keptAside)
+            plain.emplace(); // read at creation, for comparison
+        ParentSiteList dm(nullptr, std::move(ahead));
+        QCOMPARE(column(dm, 0), byTitle);
+        dm.load(); // the start-up load finds nothing new
+        QCOMPARE(column(dm, 0), byTitle);
+        QCOMPARE(dm.current(), byTitle.isEmpty() ? -1 : 0);
+        QVERIFY(!dm.changed());
+        if (plain) {
+            QCOMPARE(column(dm, 0), column(*plain, 0));
+            QCOMPARE(column(dm, 1), column(*plain, 1));
+            QVERIFY(dm.takeMessages().isEmpty());
+        } else {
+            QCOMPARE(dm.takeMessages().size(), 1);
+            QCOMPARE(folder->read(QStringLiteral("Sites.cds.bad")), atStart);
+        }
+        // The address order is made from the same rows.
+        dm.setActiveIndex(ParentSiteList::SiteIndex::URL);
+        QStringList urls = byTitle;
+        std::sort(urls.begin(), urls.end());
+        QCOMPARE(column(dm, 0), urls);
     }
 
     void addSiteWritesAtOnce()

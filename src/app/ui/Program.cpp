@@ -16,6 +16,7 @@
 #include "platform/Trace.h"
 #include "platform/ui/KeyReleaseGuard.h"
 #include "platform/ui/WebView.h"
+#include "schedule/TimeUpPrompt.h"
 #include "schedule/ui/ScheduleHelpDialog.h"
 #include "schedule/ui/SettingsDialog.h"
 #include "schedule/ui/TimeLeftWarning.h"
@@ -44,9 +45,25 @@ void installRequestGate()
 
 } // namespace
 
+class Program::LazyTimeUpPrompt : public TimeUpPrompt {
+public:
+    explicit LazyTimeUpPrompt(Program &program)
+        : m_program(program)
+    {}
+    std::optional<QDateTime> askForMoreTime() override
+    {
+        return m_program.timeUpDialog()->askForMoreTime();
+    }
+
+private:
+    Program &m_program;
+};
+
 Program::Program()
     : m_scheduleGuard(nullptr)
 {
+    // Sites.cds is read on a worker thread while the engine starts on this one.
+    ParentSiteList::ReadAhead sitesAhead = ParentSiteList::ReadAhead::start();
     installRequestGate();
     // A page or frame is let through when the lists cover it in any window: the run's approvals
     // are everyone's, "this page" approvals and safe lists are a window's own.
@@ -69,15 +86,12 @@ Program::Program()
     m_mainWindow = new BrowserWindow(*this);
     m_mainWindow->setWindowState(Qt::WindowMaximized);
     ParentAccess::setMain(&m_mainWindow->access());
-    m_parentSites = new ParentSiteList;
-    m_unknownPageDialog = new UnknownPageDialog;
-    m_timeUpDialog = new TimeUpDialog;
-    m_scheduleGuard.setPrompt(m_timeUpDialog);
-    m_passwordDialog = new PasswordDialog;
-    m_favouritesDialog = new FavouritesDialog(m_parentSites);
-    // Reads schedule.dat into the guard's schedule and Sites.cds into the parent's list.
-    m_settingsDialog = new SettingsDialog(m_scheduleGuard, m_parentSites);
-    m_scheduleGuard.pauseWhileShown(m_settingsDialog);
+    m_parentSites = new ParentSiteList(nullptr, std::move(sitesAhead));
+    m_timeUpPrompt = std::make_unique<LazyTimeUpPrompt>(*this);
+    m_scheduleGuard.setPrompt(m_timeUpPrompt.get());
+    // What the settings window's creation reads, in its place: schedule.dat into the guard's
+    // schedule and Sites.cds into the parent's list. The window itself comes at its first use.
+    SettingsDialog::readAtStart(m_scheduleGuard, m_parentSites);
     // The daily allowance counts while a browser window is active and the child is not idle.
     m_scheduleGuard.setWindowActive([this] {
         const QWidget *active = QApplication::activeWindow();
@@ -86,19 +100,8 @@ Program::Program()
     qApp->installEventFilter(m_scheduleGuard.inputWatch());
     m_scheduleGuard.start();
     m_timeLeftWarning = new TimeLeftWarning(&m_scheduleGuard.enforcement());
-    m_siteTitleDialog = new SiteTitleDialog;
     m_downloadProgressWindow = new DownloadProgressWindow;
     m_mainWindow->updater().setProgressWindow(m_downloadProgressWindow);
-    m_setPasswordDialog = new SetPasswordDialog;
-    m_securityQuestionDialog = new SecurityQuestionDialog;
-    m_passwordDialog->setSecurityQuestionDialog(m_securityQuestionDialog);
-    m_timeUpDialog->setSecurityQuestionDialog(m_securityQuestionDialog);
-    m_traceWindow = new TraceWindow;
-    m_scheduleHelpDialog = new ScheduleHelpDialog;
-    m_settingsDialog->setHelpDialog(m_scheduleHelpDialog);
-    m_approvalDialog = new ApprovalDialog;
-    m_approvalDialog->setSecurityQuestionDialog(m_securityQuestionDialog);
-    m_unknownPageDialog->setApprovalDialog(m_approvalDialog);
 }
 
 namespace {
@@ -135,6 +138,95 @@ Program::~Program()
     destroy(m_parentSites);
     // After the windows: the browser windows end their last page's time as they go.
     ActivityLog::closeForProgram();
+}
+
+UnknownPageDialog *Program::unknownPageDialog()
+{
+    if (!m_unknownPageDialog) {
+        m_unknownPageDialog = new UnknownPageDialog;
+        m_unknownPageDialog->setApprovalDialog(approvalDialog());
+    }
+    return m_unknownPageDialog;
+}
+
+TimeUpDialog *Program::timeUpDialog()
+{
+    if (!m_timeUpDialog) {
+        m_timeUpDialog = new TimeUpDialog;
+        m_timeUpDialog->setSecurityQuestionDialog(securityQuestionDialog());
+    }
+    return m_timeUpDialog;
+}
+
+PasswordDialog *Program::passwordDialog()
+{
+    if (!m_passwordDialog) {
+        m_passwordDialog = new PasswordDialog;
+        m_passwordDialog->setSecurityQuestionDialog(securityQuestionDialog());
+    }
+    return m_passwordDialog;
+}
+
+FavouritesDialog *Program::favouritesDialog()
+{
+    if (!m_favouritesDialog)
+        m_favouritesDialog = new FavouritesDialog(m_parentSites);
+    return m_favouritesDialog;
+}
+
+SettingsDialog *Program::settingsDialog()
+{
+    if (!m_settingsDialog) {
+        m_settingsDialog = new SettingsDialog(m_scheduleGuard, m_parentSites, nullptr,
+                                              SettingsDialog::Files::AlreadyRead);
+        m_scheduleGuard.pauseWhileShown(m_settingsDialog);
+        m_settingsDialog->setHelpDialog(scheduleHelpDialog());
+    }
+    return m_settingsDialog;
+}
+
+ScheduleHelpDialog *Program::scheduleHelpDialog()
+{
+    if (!m_scheduleHelpDialog)
+        m_scheduleHelpDialog = new ScheduleHelpDialog;
+    return m_scheduleHelpDialog;
+}
+
+SiteTitleDialog *Program::siteTitleDialog()
+{
+    if (!m_siteTitleDialog)
+        m_siteTitleDialog = new SiteTitleDialog;
+    return m_siteTitleDialog;
+}
+
+SetPasswordDialog *Program::setPasswordDialog()
+{
+    if (!m_setPasswordDialog)
+        m_setPasswordDialog = new SetPasswordDialog;
+    return m_setPasswordDialog;
+}
+
+SecurityQuestionDialog *Program::securityQuestionDialog()
+{
+    if (!m_securityQuestionDialog)
+        m_securityQuestionDialog = new SecurityQuestionDialog;
+    return m_securityQuestionDialog;
+}
+
+TraceWindow *Program::traceWindow()
+{
+    if (!m_traceWindow)
+        m_traceWindow = new TraceWindow;
+    return m_traceWindow;
+}
+
+ApprovalDialog *Program::approvalDialog()
+{
+    if (!m_approvalDialog) {
+        m_approvalDialog = new ApprovalDialog;
+        m_approvalDialog->setSecurityQuestionDialog(securityQuestionDialog());
+    }
+    return m_approvalDialog;
 }
 
 BrowserWindow *Program::newPopup(BrowserWindow *owner)

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <memory>
 
 class ApprovalDialog;
 class BrowserWindow;
@@ -43,18 +44,20 @@ public:
     // The "5 minutes left." warning of the browser windows, over the guard's schedule.
     TimeLeftWarning &timeLeftWarning() { return *m_timeLeftWarning; }
 
-    UnknownPageDialog *unknownPageDialog() const { return m_unknownPageDialog; }
-    TimeUpDialog *timeUpDialog() const { return m_timeUpDialog; }
-    PasswordDialog *passwordDialog() const { return m_passwordDialog; }
-    FavouritesDialog *favouritesDialog() const { return m_favouritesDialog; }
-    SettingsDialog *settingsDialog() const { return m_settingsDialog; }
-    SiteTitleDialog *siteTitleDialog() const { return m_siteTitleDialog; }
+    // The windows the first page does not need are made at their first use, each with the
+    // objectName it is known by; the others exist from the start.
+    UnknownPageDialog *unknownPageDialog();
+    TimeUpDialog *timeUpDialog();
+    PasswordDialog *passwordDialog();
+    FavouritesDialog *favouritesDialog();
+    SettingsDialog *settingsDialog();
+    SiteTitleDialog *siteTitleDialog();
     DownloadProgressWindow *downloadProgressWindow() const { return m_downloadProgressWindow; }
-    SetPasswordDialog *setPasswordDialog() const { return m_setPasswordDialog; }
-    SecurityQuestionDialog *securityQuestionDialog() const { return m_securityQuestionDialog; }
-    TraceWindow *traceWindow() const { return m_traceWindow; }
-    ScheduleHelpDialog *scheduleHelpDialog() const { return m_scheduleHelpDialog; }
-    ApprovalDialog *approvalDialog() const { return m_approvalDialog; }
+    SetPasswordDialog *setPasswordDialog();
+    SecurityQuestionDialog *securityQuestionDialog();
+    TraceWindow *traceWindow();
+    ScheduleHelpDialog *scheduleHelpDialog();
+    ApprovalDialog *approvalDialog();
 
     // A new, hidden popup window, owned by owner when given, else by the program.
     BrowserWindow *newPopup(BrowserWindow *owner);
@@ -84,4 +87,7 @@ private:
     SafeSites m_runApprovals;
     ScheduleGuard m_scheduleGuard;
     QList<QPointer<BrowserWindow>> m_popups;
+    // Asks the time-is-up prompt, made when time is first up.
+    class LazyTimeUpPrompt;
+    std::unique_ptr<LazyTimeUpPrompt> m_timeUpPrompt;
 };

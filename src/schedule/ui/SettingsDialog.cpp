@@ -119,7 +119,8 @@ template <typename F> auto guarded(F fn)
 
 } // namespace
 
-SettingsDialog::SettingsDialog(ScheduleGuard &guard, ParentSiteList *sites, QWidget *parent)
+SettingsDialog::SettingsDialog(ScheduleGuard &guard, ParentSiteList *sites, QWidget *parent,
+                               Files files)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint)
     , m_guard(guard)
@@ -136,7 +137,12 @@ SettingsDialog::SettingsDialog(ScheduleGuard &guard, ParentSiteList *sites, QWid
     connect(&m_guard, &ScheduleGuard::ticked, this,
             [this] { HandlerGuard::run([this] { updateExtensionDisplay(); }); });
 
-    initialise();
+    if (files == Files::ReadNow) {
+        initialise();
+    } else {
+        showAllowance();
+        m_scheduleGrid->update();
+    }
 }
 
 SettingsDialog::~SettingsDialog()
@@ -150,13 +156,22 @@ SettingsDialog::~SettingsDialog()
 
 void SettingsDialog::initialise()
 {
+    readAtStart(m_guard, m_siteList);
+    showAllowance();
+    m_scheduleGrid->update();
+}
+
+void SettingsDialog::readAtStart(ScheduleGuard &guard, ParentSiteList *sites)
+{
     // Found out before the load, which tells of a file it moves aside itself.
     const bool scheduleKeptAside =
         !QFileInfo::exists(scheduleFile) && DamagedFile::anyKeptAside(scheduleFile);
-    HandlerGuard::run([this] { initScheduleGrid(); });
-    if (m_siteList) {
-        HandlerGuard::run([this] { m_siteList->load(); });
-        for (const QString &message : m_siteList->takeMessages())
+    // The matrix comes first, so that a failed load of the list still leaves a schedule to
+    // enforce.
+    HandlerGuard::run([&guard] { readSchedule(guard); });
+    if (sites) {
+        HandlerGuard::run([sites] { sites->load(); });
+        for (const QString &message : sites->takeMessages())
             showMessage(message);
     }
     if (scheduleKeptAside)
@@ -172,18 +187,16 @@ QString SettingsDialog::scheduleKeptAsideReminder()
                           "schedule is saved in the settings window.");
 }
 
-void SettingsDialog::initScheduleGrid()
+void SettingsDialog::readSchedule(ScheduleGuard &guard)
 {
-    // The rows are labelled by the painting (column 0); the matrix comes first so that a failed
-    // load still leaves a schedule to enforce.
-    reloadSchedule();
+    guard.schedule().load(scheduleFile);
+    if (QFileInfo::exists(DailyAllowance::fileName()))
+        guard.allowance().load();
 }
 
 void SettingsDialog::reloadSchedule()
 {
-    m_guard.schedule().load(scheduleFile);
-    if (QFileInfo::exists(DailyAllowance::fileName()))
-        m_guard.allowance().load();
+    readSchedule(m_guard);
     showAllowance();
     m_scheduleGrid->update();
 }

@@ -33,7 +33,14 @@ class SitesDataSource;
 class SettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    SettingsDialog(ScheduleGuard &guard, ParentSiteList *sites, QWidget *parent = nullptr);
+    // Whether the window reads schedule.dat and Sites.cds itself at its creation, or the
+    // program has read them at start-up already (readAtStart) and the window is made later.
+    enum class Files { ReadNow, AlreadyRead };
+    SettingsDialog(ScheduleGuard &guard, ParentSiteList *sites, QWidget *parent = nullptr,
+                   Files files = Files::ReadNow);
+    // What the window's creation reads, without the window: schedule.dat into the guard's
+    // schedule, the daily allowance, Sites.cds into sites; their messages are shown.
+    static void readAtStart(ScheduleGuard &guard, ParentSiteList *sites);
     ~SettingsDialog() override;
 
     // The schedule help, created after this window.
@@ -45,7 +52,7 @@ public:
     WeeklySchedule &schedule() const;
 
     void initialise();
-    void initScheduleGrid();
+    static void readSchedule(ScheduleGuard &guard);
     void reloadSchedule();
     static int colToHour(int col) { return ScheduleGridLayout::colToHour(col); }
     static bool cellInSelection(const ScheduleGridLayout::Block &selection, int col, int row)
