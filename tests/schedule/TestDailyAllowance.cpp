@@ -47,6 +47,30 @@ private slots:
         QVERIFY(!b.isUsedUp(monday.addDays(1), 100000)); // Tuesday: no limit
     }
 
+    void aSaveKeepsWhatAnotherProgramChangedMeanwhile()
+    {
+        DailyAllowance window;
+        window.load();
+        // wisplet-admin sets Tuesday while the settings window is open.
+        DailyAllowance admin;
+        admin.load();
+        admin.setMinutes(2, 45);
+        QString error;
+        QVERIFY(admin.save(DailyAllowance::fileName(), &error));
+        window.setMinutes(1, 30);
+        QVERIFY(window.save(DailyAllowance::fileName(), &error));
+        QCOMPARE(window.minutes(2), 45);
+        DailyAllowance after;
+        QCOMPARE(after.load(), DailyAllowance::LoadResult::Loaded);
+        QCOMPARE((QList<int>{after.minutes(1), after.minutes(2)}), (QList<int>{30, 45}));
+        // A file that turned unreadable meanwhile is not overwritten.
+        folder->write(DailyAllowance::fileName(), "damaged");
+        window.setMinutes(3, 10);
+        QVERIFY(!window.save(DailyAllowance::fileName(), &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(folder->read(DailyAllowance::fileName()), QByteArray("damaged"));
+    }
+
     void aDamagedFileIsKeptAsideAndLimitsNothing_data()
     {
         QTest::addColumn<QByteArray>("bytes");

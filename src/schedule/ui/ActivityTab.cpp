@@ -215,9 +215,9 @@ void ActivityTab::decideSelectedRequest(const QString &state)
     }
     // The password the settings window was opened with decides it in the protected installation.
     const ParentAccess *access = ParentAccess::main();
-    if (!log->decideRequest(id, state, Clock::instance().now(),
-                            access ? access->confirmedPassword() : QString()))
-        return;
+    // A request another program decided meanwhile leaves the list as well.
+    log->decideRequest(id, state, Clock::instance().now(),
+                       access ? access->confirmedPassword() : QString());
     showRequests();
     updateButtons();
 }
