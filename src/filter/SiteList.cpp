@@ -292,7 +292,10 @@ SiteQuery::SiteQuery(const QString &address)
     auto append = [this](const Piece &p) { m_text.append(m_text, p.at, p.length); };
 
     Piece host;
-    if (inPlace && !v.host.contains(u'%') && !v.host.contains(u'@')) {
+    // In place only when the host has none of the characters an entry's key escapes (an IPv6
+    // address has colons).
+    if (inPlace && !v.host.contains(u'%') && !v.host.contains(u'@') && !v.host.contains(u':') &&
+        !v.host.contains(u'/')) {
         host = view(v.host);
     } else {
         host.at = m_text.size();

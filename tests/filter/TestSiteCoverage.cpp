@@ -22,6 +22,10 @@ private slots:
 
         // Bracketed hosts are whole; an entry without a valid host covers nothing.
         row("bracketed site covers its pages", "http://[::1]:8080", "http://[::1]:8080/x", true);
+        row("bracketed site without a port covers its pages on any port", "http://[::1]",
+            "http://[::1]:8080/x", true);
+        row("bracketed site without a port covers its bare pages", "http://[::1]", "http://[::1]/x",
+            true);
         row("bracketed site is not another IPv6 address", "http://[::1]:8080",
             "http://[::2]:8080/x", false);
         row("bracketed site is not IPv4 written as IPv6", "http://[::1]:8080",
