@@ -45,7 +45,12 @@ QDateTime Clock::now() const
 {
     // The machine's zone, never the environment's TZ: whoever starts the program must not move
     // the schedule's hours.
-    return QDateTime::currentDateTimeUtc().toTimeZone(machineTimeZone());
+    return utcNow().toTimeZone(machineTimeZone());
+}
+
+QDateTime Clock::utcNow() const
+{
+    return QDateTime::currentDateTimeUtc();
 }
 
 Clock &Clock::instance()

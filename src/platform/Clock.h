@@ -9,7 +9,9 @@ class Clock {
 public:
     virtual ~Clock() = default;
     // Now in the machine's time zone (/etc/localtime), whatever TZ says.
-    virtual QDateTime now() const;
+    QDateTime now() const;
+    // The moment now, as UTC; a replacement (tests) sets the moment, never the zone.
+    virtual QDateTime utcNow() const;
     static QTimeZone machineTimeZone();
 
     static Clock &instance();

@@ -54,6 +54,24 @@ QWebEnginePage *WebPage::createWindow(WebWindowType)
     return target ? target->pageForNewWindow() : nullptr;
 }
 
+void WebPage::triggerAction(WebAction action, bool checked)
+{
+    switch (action) {
+    case DownloadLinkToDisk:
+    case DownloadImageToDisk:
+    case DownloadMediaToDisk:
+    case SavePage:
+    case ViewSource:
+    case InspectElement:
+    case OpenLinkInNewWindow:
+    case OpenLinkInNewTab:
+    case OpenLinkInNewBackgroundTab:
+        return;
+    default:
+        QWebEnginePage::triggerAction(action, checked);
+    }
+}
+
 QStringList WebPage::chooseFiles(FileSelectionMode, const QStringList &, const QStringList &)
 {
     return {};

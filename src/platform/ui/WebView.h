@@ -27,6 +27,10 @@ class WebPage : public QWebEnginePage {
 public:
     WebPage(QWebEngineProfile *profile, WebView *control);
 
+    // The engine's own actions, less those that save, show the source, inspect or open a
+    // window of the engine's making: those do nothing.
+    void triggerAction(WebAction action, bool checked = false) override;
+
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
     QWebEnginePage *createWindow(WebWindowType type) override;
