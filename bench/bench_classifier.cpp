@@ -253,6 +253,27 @@ int main(int argc, char **argv)
         benchmark::DoNotOptimize(million.firstCovering(bigAddresses.at(i % bigAddresses.size())));
     });
 
+    // What the median is made of: the addresses some entry covers, those none covers (most
+    // turned away by the host filter), and the making of the query alone.
+    QStringList covered;
+    QStringList uncovered;
+    for (const QString &a : bigAddresses)
+        (million.firstCovering(a) >= 0 ? covered : uncovered) << a;
+    const double coveredNs = medianOf(100000, [&](int i) {
+        benchmark::DoNotOptimize(million.firstCovering(covered.at(i % covered.size())));
+    });
+    const double uncoveredNs = medianOf(100000, [&](int i) {
+        benchmark::DoNotOptimize(million.firstCovering(uncovered.at(i % uncovered.size())));
+    });
+    const double queryNs = medianOf(100000, [&](int i) {
+        const SiteQuery query(bigAddresses.at(i % bigAddresses.size()));
+        benchmark::DoNotOptimize(&query);
+    });
+    std::printf("  1 000 000 entries: %.0f%% of the addresses covered, %6.0f ns; not covered %6.0f "
+                "ns; the query alone %6.0f ns\n",
+                100.0 * double(covered.size()) / double(bigAddresses.size()), coveredNs,
+                uncoveredNs, queryNs);
+
     // 2. The worst case: a million paths on one host; a miss and a hit on the last entry.
     struct Shape {
         const char *name;

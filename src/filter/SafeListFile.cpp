@@ -19,10 +19,10 @@ QByteArrayView textOf(QByteArrayView content)
     return nul >= 0 ? content.first(nul) : content;
 }
 
-// Calls line(view) for every line of text decoded as UTF-8 (false as soon as a line is not valid
-// UTF-8) or as Latin-1.
-template <typename Line>
-bool forEachLine(QByteArrayView bytes, bool utf8, Line line, bool atStart = true)
+// Calls ascii(bytes) for every line all in ASCII and line(view) for every other line, decoded as
+// UTF-8 (false as soon as a line is not valid UTF-8) or as Latin-1.
+template <typename Ascii, typename Line>
+bool forEachLine(QByteArrayView bytes, bool utf8, Ascii ascii, Line line, bool atStart = true)
 {
     if (utf8 && atStart && bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
@@ -31,7 +31,11 @@ bool forEachLine(QByteArrayView bytes, bool utf8, Line line, bool atStart = true
     std::vector<QChar> buffer(256);
     const char *data = bytes.data();
     const qsizetype size = bytes.size();
-    auto take = [&](qsizetype start, qsizetype end) {
+    auto take = [&](qsizetype start, qsizetype end, quint8 high) {
+        if (high < 0x80) {
+            ascii(std::string_view(data + start, size_t(end - start)));
+            return true;
+        }
         const QByteArrayView raw(data + start, end - start);
         if (buffer.size() < size_t(raw.size()))
             buffer.resize(size_t(raw.size()));
@@ -48,18 +52,22 @@ bool forEachLine(QByteArrayView bytes, bool utf8, Line line, bool atStart = true
         return true;
     };
     qsizetype start = 0;
+    quint8 high = 0;
     for (qsizetype i = 0; i < size; ++i) {
         const char c = data[i];
-        if (c != '\n' && c != '\r')
+        if (c != '\n' && c != '\r') {
+            high |= quint8(c);
             continue;
-        if (!take(start, i))
+        }
+        if (!take(start, i, high))
             return false;
         if (c == '\r' && i + 1 < size && data[i + 1] == '\n')
             ++i;
         start = i + 1;
+        high = 0;
     }
     if (start < size)
-        return take(start, size);
+        return take(start, size, high);
     return true;
 }
 
@@ -153,9 +161,10 @@ SiteListBuilder SafeListFile::build(QByteArrayView content)
                 builders[i].reserve(lines, bytes.size(), lines);
             else
                 builders[i].reserve(parts[i].count('\n') + 1, parts[i].size(), lines);
+            SiteListBuilder &builder = builders[i];
             ok[i] = forEachLine(
-                parts[i], utf8, [&builder = builders[i]](QStringView line) { builder.add(line); },
-                i == 0);
+                parts[i], utf8, [&builder](std::string_view line) { builder.addAscii(line); },
+                [&builder](QStringView line) { builder.add(line); }, i == 0);
         };
         std::vector<std::thread> running;
         for (size_t i = 1; i < parts.size(); ++i)
@@ -165,9 +174,7 @@ SiteListBuilder SafeListFile::build(QByteArrayView content)
             t.join();
         if (std::find(ok.begin(), ok.end(), 0) != ok.end())
             continue;
-        for (size_t i = 1; i < builders.size(); ++i)
-            builders[0].append(std::move(builders[i]));
-        return std::move(builders[0]);
+        return SiteListBuilder::join(builders);
     }
     return SiteListBuilder();
 }
@@ -187,7 +194,11 @@ QStringList SafeListFile::parse(const QByteArray &content)
     const QByteArrayView bytes = textOf(content);
     for (bool utf8 : {true, false}) {
         QStringList lines;
-        if (forEachLine(bytes, utf8, [&lines](QStringView line) { lines.append(line.toString()); }))
+        auto ascii = [&lines](std::string_view line) {
+            lines.append(QString::fromLatin1(line.data(), qsizetype(line.size())));
+        };
+        if (forEachLine(bytes, utf8, ascii,
+                        [&lines](QStringView line) { lines.append(line.toString()); }))
             return lines;
     }
     return {};

@@ -8,9 +8,41 @@
 #include <cstring>
 #include <thread>
 
+#include <sys/mman.h>
+
 namespace {
 
 size_t threadedSortFrom = size_t(1) << 20;
+
+// A big list is read at random places: in pages of 2 MB instead of 4 kB the processor finds its
+// addresses without walking the page tables at almost every lookup. Asked for before the memory
+// is first written, so that it is given in such pages from the start.
+void preferLargePages(const void *data, size_t bytes)
+{
+    constexpr uintptr_t kLarge = uintptr_t(2) << 20;
+    const auto at = reinterpret_cast<uintptr_t>(data);
+    const uintptr_t begin = (at + kLarge - 1) & ~(kLarge - 1);
+    const uintptr_t end = (at + bytes) & ~(kLarge - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+// Runs work(part) for part = 0 .. parts - 1, each on a thread of its own but the last.
+template <typename Work> void inParallel(size_t parts, Work work)
+{
+    std::vector<std::thread> running;
+    for (size_t t = 0; t + 1 < parts; ++t)
+        running.emplace_back(work, t);
+    work(parts - 1);
+    for (std::thread &t : running)
+        t.join();
+}
+
+template <typename Vector> void reserveLarge(Vector &v, size_t n)
+{
+    v.reserve(n);
+    preferLargePages(v.data(), v.capacity() * sizeof(*v.data()));
+}
 
 enum Kind : quint8 { Blank = 0, Url = 1, Plain = 2 };
 // How an entry's own text is kept: as its key, as its key without the "/" the key adds after
@@ -18,32 +50,32 @@ enum Kind : quint8 { Blank = 0, Url = 1, Plain = 2 };
 enum Form : quint8 { SameAsKey = 0, KeyWithoutSlash = 1, OwnText = 2 };
 
 // Each UTF-16 unit on its own, in UTF-8's way: a code of its own for every unit, so that a key is
-// a prefix of another exactly when its units are.
-void appendUnit(std::string &out, char16_t u)
+// a prefix of another exactly when its units are. Out is std::string or a QVarLengthArray.
+template <typename Out> void appendUnit(Out &out, char16_t u)
 {
     if (u < 0x80) {
-        out += char(u);
+        out.push_back(char(u));
     } else if (u < 0x800) {
-        out += char(0xC0 | (u >> 6));
-        out += char(0x80 | (u & 0x3F));
+        out.push_back(char(0xC0 | (u >> 6)));
+        out.push_back(char(0x80 | (u & 0x3F)));
     } else {
-        out += char(0xE0 | (u >> 12));
-        out += char(0x80 | ((u >> 6) & 0x3F));
-        out += char(0x80 | (u & 0x3F));
+        out.push_back(char(0xE0 | (u >> 12)));
+        out.push_back(char(0x80 | ((u >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (u & 0x3F)));
     }
 }
 
 // Most text is ASCII: written a whole run at a time.
-template <bool lower> void appendUnits(std::string &out, QStringView s)
+template <bool lower, typename Out> void appendUnits(Out &out, QStringView s)
 {
-    const size_t at = out.size();
-    out.resize(at + size_t(s.size()));
+    const auto at = out.size();
+    out.resize(at + decltype(at)(s.size()));
     char *p = out.data() + at;
     const char16_t *u = s.utf16();
     for (qsizetype i = 0; i < s.size(); ++i) {
         const char16_t c = lower ? Text::lowerAsciiChar(u[i]) : u[i];
         if (c >= 0x80) {
-            out.resize(at + size_t(i));
+            out.resize(at + decltype(at)(i));
             for (; i < s.size(); ++i)
                 appendUnit(out, lower ? Text::lowerAsciiChar(u[i]) : u[i]);
             return;
@@ -52,24 +84,43 @@ template <bool lower> void appendUnits(std::string &out, QStringView s)
     }
 }
 
-void appendText(std::string &out, QStringView s)
+template <typename Out> void appendText(Out &out, QStringView s)
 {
     appendUnits<false>(out, s);
 }
 
-void appendLowered(std::string &out, QStringView s)
+template <typename Out> void appendLowered(Out &out, QStringView s)
 {
     appendUnits<true>(out, s);
 }
 
-void appendEscaped(std::string &out, char16_t u)
+constexpr char lowerByte(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
+}
+
+void appendLowered(std::string &out, std::string_view s)
+{
+    const size_t at = out.size();
+    out.resize(at + s.size());
+    char *p = out.data() + at;
+    for (size_t i = 0; i < s.size(); ++i)
+        p[i] = lowerByte(s[i]);
+}
+
+// The host's characters that would end it in a key are written as escapes, and so is "%".
+constexpr bool endsHost(char16_t u)
+{
+    return u == u'%' || u == u':' || u == u'/' || u == u'@';
+}
+
+template <typename Out> void appendEscaped(Out &out, char16_t u)
 {
     static const char hex[] = "0123456789ABCDEF";
-    // The host's characters that would end it in a key are written as escapes, and so is "%".
-    if (u == u'%' || u == u':' || u == u'/' || u == u'@') {
-        out += '%';
-        out += hex[u >> 4];
-        out += hex[u & 15];
+    if (endsHost(u)) {
+        out.push_back('%');
+        out.push_back(hex[u >> 4]);
+        out.push_back(hex[u & 15]);
     } else {
         appendUnit(out, u);
     }
@@ -84,7 +135,7 @@ void appendHostKey(std::string &out, QStringView host)
     if (ascii) {
         bool plain = true;
         for (QChar c : host)
-            plain = plain && c != u'%' && c != u':' && c != u'/' && c != u'@';
+            plain = plain && !endsHost(c.unicode());
         if (plain) {
             appendLowered(out, host);
             return;
@@ -95,6 +146,29 @@ void appendHostKey(std::string &out, QStringView host)
     }
     for (QChar c : SiteCoverage::hostKey(host))
         appendEscaped(out, c.unicode());
+}
+
+bool hostNeedsEscapes(std::string_view host)
+{
+    for (char c : host)
+        if (endsHost(char16_t(c)))
+            return true;
+    return false;
+}
+
+// The same for a host in ASCII bytes.
+template <typename Out> void appendHostKey(Out &out, std::string_view host)
+{
+    if (!hostNeedsEscapes(host)) {
+        const auto at = out.size();
+        out.resize(at + decltype(at)(host.size()));
+        char *p = out.data() + at;
+        for (size_t i = 0; i < host.size(); ++i)
+            p[i] = lowerByte(host[i]);
+        return;
+    }
+    for (char c : host)
+        appendEscaped(out, char16_t(lowerByte(c)));
 }
 
 QString decode(std::string_view bytes)
@@ -162,65 +236,202 @@ quint64 mix(std::string_view s)
     return h;
 }
 
-// The hash of a key's site: the host's in the high bits, that of the rest of the site (protocol,
-// "://", user information; port) in the low ones. Never 0, which keys without "://" share.
-quint32 siteHash(quint64 hostHash, std::string_view beforeHost, std::string_view afterHost)
+quint64 finalMix(quint64 h)
 {
-    const quint64 rest = mix(beforeHost) ^ (mix(afterHost) * 0x9E3779B97F4A7C15ull);
-    const quint32 h = (quint32(hostHash) & 0xFFFFF000u) | (quint32(rest ^ (rest >> 32)) & 0xFFFu);
-    return h == 0 ? 1 : h;
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    h ^= h >> 33;
+    return h;
 }
 
-// The filter's word for a host hash, and the three bits the host sets in it.
+// A key's site, hashed: for the slots, the host's hash in the high bits and that of the rest of
+// the site (protocol, user information, port) in the low ones, never 0, which keys without "://"
+// share; for the host filter, the three bits the site sets in its host's word.
+struct SiteHash {
+    quint32 slot = 0;
+    quint64 filterBits = 0;
+};
+
+// From the hashes of the site's parts: mix(protocol), and mix of the user information and of
+// the port when the site has them.
+SiteHash siteHash(quint64 hostHash, quint64 protocol, const quint64 *userInfo, const quint64 *port)
+{
+    quint64 rest = protocol * 0x9E3779B97F4A7C15ull;
+    if (userInfo)
+        rest ^= (*userInfo + 0x632BE59BD9B4E019ull) * 0xD6E8FEB86659FD93ull;
+    if (port)
+        rest ^= (*port + 0x8CB92BA72F3D8DD7ull) * 0xA0761D6478BD642Full;
+    rest = finalMix(rest);
+    SiteHash h;
+    h.slot = (quint32(hostHash) & 0xFFFFF000u) | (quint32(rest ^ (rest >> 32)) & 0xFFFu);
+    if (h.slot == 0)
+        h.slot = 1;
+    const quint64 seed = finalMix(rest ^ hostHash);
+    h.filterBits = (quint64(1) << (seed & 63)) | (quint64(1) << ((seed >> 6) & 63)) |
+                   (quint64(1) << ((seed >> 12) & 63));
+    return h;
+}
+
+SiteHash siteHash(quint64 hostHash, std::string_view protocol, bool hasUserInfo,
+                  std::string_view userInfo, std::string_view port)
+{
+    const quint64 u = hasUserInfo ? mix(userInfo) : 0;
+    const quint64 p = port.empty() ? 0 : mix(port);
+    return siteHash(hostHash, mix(protocol), hasUserInfo ? &u : nullptr,
+                    port.empty() ? nullptr : &p);
+}
+
+// The filter's word for a host hash.
 size_t filterWord(quint64 hostHash, int shift)
 {
     return shift >= 64 ? 0 : size_t(hostHash >> shift);
 }
 
-quint64 filterBits(quint64 hostHash)
+// The port an address connects to when it names none (as SiteCoverage), for its protocol in
+// lower case.
+std::string_view defaultPort(std::string_view protocol)
 {
-    return (quint64(1) << (hostHash & 63)) | (quint64(1) << ((hostHash >> 6) & 63)) |
-           (quint64(1) << ((hostHash >> 12) & 63));
-}
-
-// Appends the key of a split entry whose host key is given; returns its site hash.
-quint32 appendUrlKey(std::string &out, QStringView protocol, const UrlView &v,
-                     std::string_view host, QStringView port)
-{
-    const size_t start = out.size();
-    appendLowered(out, protocol);
-    out += "://";
-    if (v.hasUserInfo) {
-        appendLowered(out, v.userInfo);
-        out += '@';
-    }
-    const size_t hostAt = out.size();
-    out += host;
-    if (!port.isEmpty()) {
-        out += ':';
-        appendText(out, port);
-    }
-    const std::string_view all(out);
-    const quint32 hash =
-        siteHash(mix(host), all.substr(start, hostAt - start), all.substr(hostAt + host.size()));
-    appendLowered(out, v.path);
-    appendLowered(out, v.document);
-    appendLowered(out, v.parameters);
-    return hash;
-}
-
-// The port an address connects to when it names none (as SiteCoverage).
-QStringView defaultPort(QStringView protocol)
-{
-    if (Text::equalsIgnoreAsciiCase(protocol, u"http") ||
-        Text::equalsIgnoreAsciiCase(protocol, u"ws"))
-        return u"80";
-    if (Text::equalsIgnoreAsciiCase(protocol, u"https") ||
-        Text::equalsIgnoreAsciiCase(protocol, u"wss"))
-        return u"443";
-    if (Text::equalsIgnoreAsciiCase(protocol, u"ftp"))
-        return u"21";
+    if (protocol == "http" || protocol == "ws")
+        return "80";
+    if (protocol == "https" || protocol == "wss")
+        return "443";
+    if (protocol == "ftp")
+        return "21";
     return {};
+}
+
+// An address or entry with "://" taken apart as UrlView::split does, in ASCII bytes whose
+// backslashes are already slashes.
+struct AsciiUrl {
+    bool hasUserInfo = false;
+    std::string_view protocol;
+    std::string_view userInfo;
+    std::string_view host;
+    std::string_view port;
+    std::string_view path; // "/" of its own when the text has none after the host
+    std::string_view document;
+    std::string_view parameters;
+};
+
+constexpr size_t npos = std::string_view::npos;
+
+AsciiUrl splitAscii(std::string_view t, size_t schemeEnd)
+{
+    AsciiUrl v;
+    v.protocol = t.substr(0, schemeEnd);
+    const size_t restStart = schemeEnd + 3;
+    std::string_view rest = t.substr(restStart);
+    const size_t slash = rest.find('/');
+    std::string_view authority = rest;
+    size_t slashPos = npos;
+    if (slash != npos) {
+        authority = rest.substr(0, slash);
+        rest = rest.substr(slash + 1);
+        slashPos = restStart + slash;
+    } else {
+        rest = {};
+    }
+    const size_t at = authority.find('@');
+    if (at != npos) {
+        v.hasUserInfo = true;
+        v.userInfo = authority.substr(0, at);
+        authority = authority.substr(at + 1);
+    }
+    // A bracketed host (an IPv6 address) holds colons of its own: it ends at its "]".
+    const bool bracket = !authority.empty() && authority.front() == '[';
+    const size_t close = bracket ? authority.find(']') : npos;
+    const size_t colon =
+        bracket ? (close != npos ? authority.find(':', close) : npos) : authority.find(':');
+    if (bracket && close == npos) {
+        v.host = authority;
+    } else if (colon != npos) {
+        v.host = authority.substr(0, colon);
+        v.port = authority.substr(colon + 1);
+    } else {
+        v.host = authority;
+    }
+    size_t paramStart = rest.find('?');
+    if (paramStart == npos)
+        paramStart = rest.find('=');
+    const size_t lastSlash =
+        paramStart != npos ? rest.substr(0, paramStart).rfind('/') : rest.rfind('/');
+    const size_t docStart = lastSlash == npos ? 0 : lastSlash + 1;
+    const size_t docEnd = paramStart != npos ? paramStart : rest.size();
+    v.document = rest.substr(docStart, docEnd - docStart);
+    if (paramStart != npos)
+        v.parameters = rest.substr(paramStart);
+    v.path = slashPos != npos ? t.substr(slashPos, docStart + 1) : std::string_view("/");
+    std::string_view bookmark;
+    const size_t hash = v.document.find('#');
+    if (hash != npos) {
+        bookmark = v.document.substr(hash + 1);
+        v.document = v.document.substr(0, hash);
+    }
+    if (bookmark.empty()) {
+        const size_t h = v.parameters.find('#');
+        if (h != npos)
+            v.parameters = v.parameters.substr(0, h);
+    }
+    return v;
+}
+
+// SiteCoverage::isValidHost for a host in ASCII bytes.
+bool isValidHostAscii(std::string_view host)
+{
+    if (host.empty())
+        return false;
+    if (host.front() == '[') {
+        if (host.size() < 4 || host.back() != ']')
+            return false;
+        const std::string_view inside = host.substr(1, host.size() - 2);
+        if (inside.find(':') == npos)
+            return false;
+        for (char c : inside)
+            if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') ||
+                  c == ':' || c == '.'))
+                return false;
+        return true;
+    }
+    for (char c : host) {
+        const auto u = quint8(c);
+        if (u <= 0x20 || u == 0x7f)
+            return false;
+        switch (c) {
+        case '[':
+        case ']':
+        case '<':
+        case '>':
+        case '^':
+        case '|':
+        case '{':
+        case '}':
+        case '"':
+        case '`':
+        case '\\':
+        case '/':
+        case ':':
+        case '@':
+        case '#':
+        case '?':
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+std::string_view trimmedAscii(std::string_view s)
+{
+    size_t b = 0;
+    size_t e = s.size();
+    while (b < e && quint8(s[b]) <= 32)
+        ++b;
+    while (e > b && quint8(s[e - 1]) <= 32)
+        --e;
+    return s.substr(b, e - b);
 }
 
 bool isPrefix(std::string_view prefix, std::string_view of)
@@ -239,123 +450,193 @@ size_t commonPrefix(std::string_view a, std::string_view b)
 
 } // namespace
 
-SiteQuery::SiteQuery(const QString &address)
+SiteQuery::SiteQuery(QStringView address)
 {
     const QStringView trimmed = Text::trimmed(address);
-    m_text.reserve(size_t(trimmed.size()) * 8 + 256);
+    const auto n = qsizetype(trimmed.size());
     // The key for entries without "://": the trimmed address in lower case.
-    bool ascii = true;
-    bool backslash = false;
+    m_text.resize(n);
+    // Without branches, so that the compiler does it many units at a time.
+    char16_t all = 0;
+    char16_t backslashes = 0;
     {
-        m_text.resize(size_t(trimmed.size()));
         const char16_t *u = trimmed.utf16();
-        for (qsizetype i = 0; i < trimmed.size(); ++i) {
+        char *out = m_text.data();
+        for (qsizetype i = 0; i < n; ++i) {
             const char16_t c = u[i];
-            ascii = ascii && c < 0x80;
-            backslash = backslash || c == u'\\';
-            m_text[size_t(i)] = char(Text::lowerAsciiChar(c));
-        }
-        if (!ascii) {
-            m_text.clear();
-            appendLowered(m_text, trimmed);
+            all |= c;
+            backslashes |= char16_t(c == u'\\');
+            out[i] = char(c + (char16_t(c - u'A') < 26 ? 32 : 0));
         }
     }
-    m_plainLength = quint32(m_text.size());
+    const bool ascii = all < 0x80;
+    const bool backslash = backslashes != 0;
+    if (!ascii) {
+        m_text.clear();
+        appendLowered(m_text, trimmed);
+        m_plainLength = quint32(m_text.size());
+        splitInUnits(trimmed);
+        return;
+    }
+    m_plainLength = quint32(n);
+    if (!backslash) {
+        splitInBytes(trimmed, 0);
+        return;
+    }
+    // Split a copy whose backslashes are slashes; the plain key keeps them.
+    m_text.resize(2 * n);
+    char *p = m_text.data();
+    for (qsizetype i = 0; i < n; ++i)
+        p[n + i] = p[i] == '\\' ? '/' : p[i];
+    splitInBytes(trimmed, quint32(n));
+}
 
+SiteQuery::Piece SiteQuery::append(std::string_view bytes)
+{
+    const Piece p{quint32(m_text.size()), quint32(bytes.size())};
+    m_text.append(bytes.data(), qsizetype(bytes.size()));
+    return p;
+}
+
+void SiteQuery::splitInBytes(QStringView trimmed, quint32 from)
+{
+    const std::string_view t(m_text.constData() + from, size_t(trimmed.size()));
+    const size_t scheme = t.find("://");
+    if (scheme == npos)
+        return;
+    const AsciiUrl v = splitAscii(t, scheme);
+    // Every part as a place in m_text, before anything is added to it.
+    auto piece = [this](std::string_view part) {
+        return Piece{quint32(part.data() - m_text.constData()), quint32(part.size())};
+    };
+    const bool ownSlash = v.path.data() < t.data() || v.path.data() >= t.data() + t.size();
+    m_protocol = piece(v.protocol);
+    m_hasUserInfo = v.hasUserInfo;
+    m_userInfo = v.hasUserInfo ? piece(v.userInfo) : Piece{0, 0};
+    m_host = piece(v.host);
+    m_port = piece(v.port);
+    m_path[0] = ownSlash ? Piece{0, 0} : piece(v.path);
+    m_path[1] = piece(v.document);
+    m_path[2] = piece(v.parameters);
+    const quint32 portAt = m_port.at - from;
+    const bool hostEscaped = hostNeedsEscapes(v.host);
+
+    if (ownSlash)
+        m_path[0] = append("/");
+    if (hostEscaped) {
+        QVarLengthArray<char, 256> escaped;
+        appendHostKey(escaped, bytes(m_host));
+        m_host = append(std::string_view(escaped.constData(), size_t(escaped.size())));
+    }
+    if (m_port.length == 0) {
+        m_port = append(defaultPort(bytes(m_protocol)));
+    } else {
+        // The port is compared as written, letter case included.
+        const QStringView written = trimmed.sliced(portAt, m_port.length);
+        bool upper = false;
+        for (QChar c : written)
+            upper = upper || (c >= u'A' && c <= u'Z');
+        if (upper) {
+            m_port.at = quint32(m_text.size());
+            appendText(m_text, written);
+        }
+    }
+    m_hasScheme = true;
+    m_hostHash = mix(bytes(m_host));
+}
+
+void SiteQuery::splitInUnits(QStringView trimmed)
+{
     QString slashed;
     QStringView text = trimmed;
-    if (backslash) {
+    if (text.contains(u'\\')) {
         slashed = UrlView::withSlashes(text.toString());
         text = slashed;
     }
     const UrlView v = UrlView::split(text);
     if (!v.hasScheme)
         return;
-
-    // The parts every key shares, each made once: for an address in ASCII without backslashes
-    // (what the engine gives) most are the plain key's own bytes; the keys are made of them.
-    struct Piece {
-        size_t at = 0;
-        size_t length = 0;
-    };
-    const bool inPlace = ascii && !backslash;
-    auto view = [&](QStringView part) -> Piece {
-        return {size_t(part.data() - trimmed.data()), size_t(part.size())};
-    };
-    auto lowered = [&](QStringView part) -> Piece {
-        if (inPlace)
-            return view(part);
-        const size_t at = m_text.size();
+    auto lowered = [this](QStringView part) {
+        const Piece p{quint32(m_text.size()), 0};
         appendLowered(m_text, part);
-        return {at, m_text.size() - at};
+        return Piece{p.at, quint32(m_text.size()) - p.at};
     };
-    auto append = [this](const Piece &p) { m_text.append(m_text, p.at, p.length); };
-
-    Piece host;
-    // In place only when the host has none of the characters an entry's key escapes (an IPv6
-    // address has colons).
-    if (inPlace && !v.host.contains(u'%') && !v.host.contains(u'@') && !v.host.contains(u':') &&
-        !v.host.contains(u'/')) {
-        host = view(v.host);
+    m_protocol = lowered(v.protocol);
+    m_hasUserInfo = v.hasUserInfo;
+    m_userInfo = v.hasUserInfo ? lowered(v.userInfo) : Piece{0, 0};
+    std::string host;
+    appendHostKey(host, v.host);
+    m_host = append(host);
+    m_path[0] = lowered(v.path);
+    m_path[1] = lowered(v.document);
+    m_path[2] = lowered(v.parameters);
+    if (v.port.isEmpty()) {
+        m_port = append(defaultPort(bytes(m_protocol)));
     } else {
-        host.at = m_text.size();
-        appendHostKey(m_text, v.host);
-        host.length = m_text.size() - host.at;
+        m_port.at = quint32(m_text.size());
+        appendText(m_text, v.port);
+        m_port.length = quint32(m_text.size()) - m_port.at;
     }
-    const Piece protocol = lowered(v.protocol);
-    const Piece userInfo = v.hasUserInfo ? lowered(v.userInfo) : Piece();
-    Piece path;
-    const bool pathInText =
-        v.path.data() >= trimmed.data() && v.path.data() < trimmed.data() + trimmed.size();
-    if (inPlace && pathInText &&
-        (v.parameters.isEmpty() || v.document.data() + v.document.size() == v.parameters.data())) {
-        const QStringView last = v.parameters.isEmpty() ? v.document : v.parameters;
-        path = {view(v.path).at, size_t(last.data() + last.size() - v.path.data())};
-    } else {
-        path.at = m_text.size();
-        appendLowered(m_text, v.path);
-        appendLowered(m_text, v.document);
-        appendLowered(m_text, v.parameters);
-        path.length = m_text.size() - path.at;
-    }
-    Piece port;
-    port.at = m_text.size();
-    appendText(m_text, v.port.isEmpty() ? defaultPort(v.protocol) : v.port);
-    port.length = m_text.size() - port.at;
-    const bool https = std::string_view(m_text).substr(protocol.at, protocol.length) == "https";
-    const quint64 hostHash = mix(std::string_view(m_text).substr(host.at, host.length));
-    m_hostHash = hostHash;
+    m_hasScheme = true;
+    m_hostHash = mix(bytes(m_host));
+}
 
+void SiteQuery::makeKeys() const
+{
+    if (m_keyCount >= 0)
+        return;
+    m_keyCount = 0;
+    const std::string_view protocol = bytes(m_protocol);
+    const bool https = protocol == "https";
+    const quint64 protocols[2] = {mix(protocol), https ? mix("http") : 0};
+    const quint64 userInfo = m_hasUserInfo ? mix(bytes(m_userInfo)) : 0;
+    const quint64 port = m_port.length > 0 ? mix(bytes(m_port)) : 0;
     for (int p = 0; p < (https ? 2 : 1); ++p) {
         // An entry without a port covers any port; one with a port covers only its own.
-        for (int withPort = 0; withPort < (port.length == 0 ? 1 : 2); ++withPort) {
+        for (int withPort = 0; withPort < (m_port.length == 0 ? 1 : 2); ++withPort) {
             Key &k = m_keys[m_keyCount++];
-            k.begin = quint32(m_text.size());
-            if (p == 0)
-                append(protocol);
-            else
-                m_text += "http";
-            m_text += "://";
-            if (v.hasUserInfo) {
-                append(userInfo);
-                m_text += '@';
-            }
-            const size_t hostAt = m_text.size();
-            append(host);
-            const size_t hostEnd = m_text.size();
-            if (withPort) {
-                m_text += ':';
-                append(port);
-            }
-            const size_t site = m_text.size();
-            append(path);
-            k.length = quint32(m_text.size() - k.begin);
-            const std::string_view all(m_text);
-            k.hash = siteHash(hostHash, all.substr(k.begin, hostAt - k.begin),
-                              all.substr(hostEnd, site - hostEnd));
+            const SiteHash h = siteHash(m_hostHash, protocols[p], m_hasUserInfo ? &userInfo : nullptr,
+                                        withPort ? &port : nullptr);
+            k.hash = h.slot;
+            k.filterBits = h.filterBits;
+            k.http = p == 1;
             k.withPort = withPort != 0;
+            k.text = {0, 0};
         }
     }
+}
+
+std::string_view SiteQuery::key(const Key &k) const
+{
+    if (k.text.length == 0) {
+        const quint32 length = (k.http ? 4 : m_protocol.length) + 3 +
+                               (m_hasUserInfo ? m_userInfo.length + 1 : 0) + m_host.length +
+                               (k.withPort ? m_port.length + 1 : 0) + m_path[0].length +
+                               m_path[1].length + m_path[2].length;
+        // Room first (QVarLengthArray grows when an append fills it), so that the pieces stay
+        // where they are while they are copied.
+        m_text.reserve(m_text.size() + qsizetype(length) + 1);
+        const auto at = quint32(m_text.size());
+        auto put = [this](const Piece &p) { m_text.append(m_text.constData() + p.at, p.length); };
+        if (k.http)
+            m_text.append("http", 4);
+        else
+            put(m_protocol);
+        m_text.append("://", 3);
+        if (m_hasUserInfo) {
+            put(m_userInfo);
+            m_text.append('@');
+        }
+        put(m_host);
+        if (k.withPort) {
+            m_text.append(':');
+            put(m_port);
+        }
+        for (const Piece &p : m_path)
+            put(p);
+        k.text = {at, length};
+    }
+    return bytes(k.text);
 }
 
 // ---- building
@@ -365,24 +646,35 @@ void SiteListBuilder::reserve(qsizetype entries, qsizetype textBytes, qsizetype 
     if (filterEntries < 0)
         filterEntries = entries;
     // Keys add a tag byte and often a "/"; a little more than the text itself.
-    m_list.m_arena.reserve(size_t(textBytes) + size_t(entries) * 2 + 16);
-    m_list.m_offsets.reserve(size_t(entries) + 1);
-    m_list.m_slots.reserve(size_t(entries));
+    reserveLarge(m_list.m_arena, size_t(textBytes) + size_t(entries) * 2 + 16);
+    reserveLarge(m_list.m_offsets, size_t(entries) + 1);
+    reserveLarge(m_list.m_slots, size_t(entries));
     // About a byte of filter for each entry: three bits of one word for each host.
     int bits = 0;
     while ((qsizetype(1) << bits) * 8 < filterEntries && bits < 40)
         ++bits;
+    flushFilter();
     m_list.m_filterShift = 64 - bits;
     m_list.m_filter.assign(size_t(1) << bits, 0);
 }
 
 void SiteListBuilder::add(QStringView entry)
 {
+    bool ascii = true;
+    for (QChar c : entry)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii) {
+        m_ascii.resize(size_t(entry.size()));
+        for (qsizetype i = 0; i < entry.size(); ++i)
+            m_ascii[size_t(i)] = char(entry[i].unicode());
+        addAscii(m_ascii);
+        return;
+    }
+
     SiteList &l = m_list;
     if (l.m_offsets.empty())
         l.m_offsets.push_back(0);
     const auto position = quint32(l.m_offsets.size() - 1);
-
     const QStringView trimmed = Text::trimmed(entry);
     const SiteCoverage::Kind kind = SiteCoverage::kindOf(trimmed);
     m_key.clear();
@@ -392,7 +684,6 @@ void SiteListBuilder::add(QStringView entry)
         break;
     case SiteCoverage::Kind::Plain:
         appendLowered(m_key, trimmed);
-        l.m_hasPlain = true;
         break;
     case SiteCoverage::Kind::Url: {
         QString slashed;
@@ -402,71 +693,224 @@ void SiteListBuilder::add(QStringView entry)
             text = slashed;
         }
         const UrlView v = UrlView::split(text);
-        m_host.clear();
-        appendHostKey(m_host, v.host);
-        hash = appendUrlKey(m_key, v.protocol, v, m_host, v.port);
-        const quint64 hostHash = mix(m_host);
-        if (!l.m_filter.empty())
-            l.m_filter[filterWord(hostHash, l.m_filterShift)] |= filterBits(hostHash);
-        l.m_hasPorts = l.m_hasPorts || !v.port.isEmpty();
+        appendLowered(m_key, v.protocol);
+        const size_t protocolEnd = m_key.size();
+        m_key += "://";
+        const size_t userAt = m_key.size();
+        if (v.hasUserInfo) {
+            appendLowered(m_key, v.userInfo);
+            m_key += '@';
+        }
+        const size_t hostAt = m_key.size();
+        appendHostKey(m_key, v.host);
+        const size_t hostEnd = m_key.size();
+        if (!v.port.isEmpty()) {
+            m_key += ':';
+            appendText(m_key, v.port);
+        }
+        const size_t portEnd = m_key.size();
+        appendLowered(m_key, v.path);
+        appendLowered(m_key, v.document);
+        appendLowered(m_key, v.parameters);
+        const std::string_view k(m_key);
+        const quint64 hostHash = mix(k.substr(hostAt, hostEnd - hostAt));
+        const SiteHash h =
+            siteHash(hostHash, k.substr(0, protocolEnd), v.hasUserInfo,
+                     v.hasUserInfo ? k.substr(userAt, hostAt - 1 - userAt) : std::string_view(),
+                     portEnd > hostEnd ? k.substr(hostEnd + 1, portEnd - hostEnd - 1)
+                                       : std::string_view());
+        hash = h.slot;
+        addToFilter(hostHash, h.filterBits, !v.port.isEmpty());
         break;
     }
     }
-
     m_text.clear();
     appendText(m_text, entry);
-    Form form = OwnText;
-    if (m_text == m_key)
-        form = SameAsKey;
-    else if (kind == SiteCoverage::Kind::Url && m_key.size() == m_text.size() + 1 &&
-             m_key.back() == '/' && std::string_view(m_key).substr(0, m_text.size()) == m_text)
-        form = KeyWithoutSlash;
+    addKey(position, quint8(kind == SiteCoverage::Kind::Url     ? Url
+                            : kind == SiteCoverage::Kind::Plain ? Plain
+                                                                : Blank),
+           m_text, hash);
+}
 
-    const quint8 tag = quint8(kind == SiteCoverage::Kind::Url     ? Url
-                              : kind == SiteCoverage::Kind::Plain ? Plain
-                                                                  : Blank) |
-                       quint8(form << 2);
+void SiteListBuilder::addAscii(std::string_view entry)
+{
+    SiteList &l = m_list;
+    if (l.m_offsets.empty())
+        l.m_offsets.push_back(0);
+    const auto position = quint32(l.m_offsets.size() - 1);
+    const std::string_view trimmed = trimmedAscii(entry);
+    m_key.clear();
+    quint32 hash = 0;
+    quint8 kind = Blank;
+    if (!trimmed.empty()) {
+        std::string_view text = trimmed;
+        if (text.find('\\') != npos) {
+            m_host.assign(text);
+            std::replace(m_host.begin(), m_host.end(), '\\', '/');
+            text = m_host;
+        }
+        const size_t scheme = text.find("://");
+        if (scheme == npos) {
+            kind = Plain;
+            appendLowered(m_key, trimmed);
+        } else if (const AsciiUrl v = splitAscii(text, scheme); isValidHostAscii(v.host)) {
+            kind = Url;
+            appendLowered(m_key, v.protocol);
+            m_key += "://";
+            if (v.hasUserInfo) {
+                appendLowered(m_key, v.userInfo);
+                m_key += '@';
+            }
+            const size_t hostAt = m_key.size();
+            appendHostKey(m_key, v.host);
+            const size_t hostEnd = m_key.size();
+            if (!v.port.empty()) {
+                m_key += ':';
+                m_key += v.port;
+            }
+            appendLowered(m_key, v.path);
+            appendLowered(m_key, v.document);
+            appendLowered(m_key, v.parameters);
+            const std::string_view k(m_key);
+            const quint64 hostHash = mix(k.substr(hostAt, hostEnd - hostAt));
+            const SiteHash h = siteHash(hostHash, k.substr(0, v.protocol.size()), v.hasUserInfo,
+                                        k.substr(v.protocol.size() + 3, v.userInfo.size()),
+                                        v.port);
+            hash = h.slot;
+            addToFilter(hostHash, h.filterBits, !v.port.empty());
+        }
+    }
+    addKey(position, kind, entry, hash);
+}
+
+void SiteListBuilder::addToFilter(quint64 hostHash, quint64 filterBits, bool hasPort)
+{
+    SiteList &l = m_list;
+    l.m_hasPorts = l.m_hasPorts || hasPort;
+    if (l.m_filter.empty())
+        return;
+    // A big filter is written at random places: each word is asked for here and written a few
+    // entries later, when it has come from memory.
+    quint64 *word = &l.m_filter[filterWord(hostHash, l.m_filterShift)];
+    __builtin_prefetch(word, 1);
+    PendingBits &pending = m_pending[m_pendingAt++ % kPending];
+    if (pending.word)
+        *pending.word |= pending.bits;
+    pending = {word, filterBits};
+}
+
+void SiteListBuilder::flushFilter()
+{
+    for (PendingBits &pending : m_pending) {
+        if (pending.word)
+            *pending.word |= pending.bits;
+        pending = {};
+    }
+}
+
+void SiteListBuilder::addKey(quint32 position, quint8 kind, std::string_view text, quint32 hash)
+{
+    SiteList &l = m_list;
+    Form form = OwnText;
+    if (text == m_key)
+        form = SameAsKey;
+    else if (kind == Url && m_key.size() == text.size() + 1 && m_key.back() == '/' &&
+             std::string_view(m_key).substr(0, text.size()) == text)
+        form = KeyWithoutSlash;
+    if (kind == Plain) {
+        const auto first = quint8(m_key.front());
+        l.m_plainStarts[first >> 6] |= quint64(1) << (first & 63);
+    }
+    const auto tag = quint8(kind | (form << 2));
     const auto record = quint32(l.m_arena.size());
     l.m_arena += char(tag);
     appendCount(l.m_arena, m_key.size());
     l.m_arena += m_key;
     if (form == OwnText)
-        l.m_arena += m_text;
+        l.m_arena += text;
     l.m_offsets.push_back(quint32(l.m_arena.size()));
-    if (kind != SiteCoverage::Kind::Blank)
-        l.m_slots.push_back({hash, position, record});
+    if (kind != Blank)
+        l.m_slots.push_back({hash, position, record, SiteList::kNone});
 }
 
-void SiteListBuilder::append(SiteListBuilder &&part)
+SiteListBuilder SiteListBuilder::join(std::vector<SiteListBuilder> &parts)
 {
-    SiteList &l = m_list;
-    SiteList &p = part.m_list;
-    if (p.m_offsets.size() < 2)
-        return;
+    if (parts.empty())
+        return SiteListBuilder();
+    size_t arenaBytes = 0;
+    size_t entries = 0;
+    size_t slotCount = 0;
+    std::vector<size_t> arenaAt;
+    std::vector<size_t> entryAt;
+    std::vector<size_t> slotAt;
+    bool sameFilters = true;
+    for (SiteListBuilder &part : parts) {
+        part.flushFilter();
+        arenaAt.push_back(arenaBytes);
+        entryAt.push_back(entries);
+        slotAt.push_back(slotCount);
+        const SiteList &p = part.m_list;
+        arenaBytes += p.m_arena.size();
+        entries += p.m_offsets.empty() ? 0 : p.m_offsets.size() - 1;
+        slotCount += p.m_slots.size();
+        sameFilters = sameFilters && p.m_filter.size() == parts[0].m_list.m_filter.size();
+    }
+    SiteList &l = parts[0].m_list;
     if (l.m_offsets.empty())
         l.m_offsets.push_back(0);
-    const auto base = quint32(l.m_offsets.size() - 1);
-    const auto arenaBase = quint32(l.m_arena.size());
-    l.m_arena += p.m_arena;
-    std::string().swap(p.m_arena);
-    for (size_t i = 1; i < p.m_offsets.size(); ++i)
-        l.m_offsets.push_back(p.m_offsets[i] + arenaBase);
-    for (const SiteList::Slot &s : p.m_slots)
-        l.m_slots.push_back({s.hash, s.position + base, s.record + arenaBase});
-    l.m_hasPorts = l.m_hasPorts || p.m_hasPorts;
-    l.m_hasPlain = l.m_hasPlain || p.m_hasPlain;
-    if (l.m_filter.size() == p.m_filter.size()) {
-        for (size_t i = 0; i < l.m_filter.size(); ++i)
-            l.m_filter[i] |= p.m_filter[i];
-    } else {
-        // Without the part's hosts in it the filter would turn them away: none at all.
-        l.m_filter.clear();
+    // The first part was given room for the whole list; each other part is copied into place on
+    // a thread of its own.
+    l.m_arena.resize(arenaBytes);
+    l.m_offsets.resize(entries + 1);
+    l.m_slots.resize(slotCount);
+    if (parts.size() > 1) {
+        inParallel(parts.size() - 1, [&](size_t t) {
+            const size_t i = t + 1;
+            SiteList &p = parts[i].m_list;
+            std::memcpy(l.m_arena.data() + arenaAt[i], p.m_arena.data(), p.m_arena.size());
+            const auto arenaBase = quint32(arenaAt[i]);
+            for (size_t e = 1; e < p.m_offsets.size(); ++e)
+                l.m_offsets[entryAt[i] + e] = p.m_offsets[e] + arenaBase;
+            const auto base = quint32(entryAt[i]);
+            for (size_t k = 0; k < p.m_slots.size(); ++k) {
+                const SiteList::Slot &s = p.m_slots[k];
+                l.m_slots[slotAt[i] + k] = {s.hash, s.position + base, s.record + arenaBase,
+                                            SiteList::kNone};
+            }
+            std::string().swap(p.m_arena);
+            std::vector<quint32>().swap(p.m_offsets);
+            std::vector<SiteList::Slot>().swap(p.m_slots);
+        });
     }
-    part.m_list = SiteList();
+    for (size_t i = 1; i < parts.size(); ++i) {
+        const SiteList &p = parts[i].m_list;
+        l.m_hasPorts = l.m_hasPorts || p.m_hasPorts;
+        for (int w = 0; w < 4; ++w)
+            l.m_plainStarts[w] |= p.m_plainStarts[w];
+    }
+    if (!sameFilters) {
+        // Without a part's sites in it the filter would turn them away: none at all.
+        l.m_filter.clear();
+    } else if (parts.size() > 1) {
+        const size_t words = l.m_filter.size();
+        const size_t threads = std::min<size_t>(parts.size(), words / 4096 + 1);
+        inParallel(threads, [&](size_t t) {
+            for (size_t w = words * t / threads; w < words * (t + 1) / threads; ++w) {
+                quint64 bits = l.m_filter[w];
+                for (size_t i = 1; i < parts.size(); ++i)
+                    bits |= parts[i].m_list.m_filter[w];
+                l.m_filter[w] = bits;
+            }
+        });
+    }
+    SiteListBuilder joined = std::move(parts[0]);
+    parts.clear();
+    return joined;
 }
 
 SiteList SiteListBuilder::finish()
 {
+    flushFilter();
     SiteList l = std::move(m_list);
     m_list = SiteList();
     l.index();
@@ -524,97 +968,136 @@ QStringList SiteList::toStringList() const
     return out;
 }
 
+
 void SiteList::index()
 {
     // A copy to give back a little slack would double the list for a moment.
     if (m_arena.capacity() - m_arena.size() > m_arena.size() / 8)
         m_arena.shrink_to_fit();
     const size_t n = m_slots.size();
+    const size_t threads =
+        n < threadedSortFrom
+            ? 1
+            : std::min<size_t>(8, std::max(2u, std::thread::hardware_concurrency()));
 
-    // By hash, list order kept among equal hashes: two stable passes of 16 bits for a long list.
+    // By hash, list order kept among equal hashes: two stable passes of 16 bits for a long list,
+    // each counted and moved by every thread in its own range of the slots.
     if (n < 4096) {
         std::stable_sort(m_slots.begin(), m_slots.end(),
                          [](const Slot &a, const Slot &b) { return a.hash < b.hash; });
     } else {
-        std::vector<Slot> other(n);
+        std::vector<Slot> other;
+        reserveLarge(other, n);
+        other.resize(n);
+        std::vector<std::vector<quint32>> counts(threads, std::vector<quint32>(65536));
         for (int pass = 0; pass < 2; ++pass) {
             const int shift = pass * 16;
-            std::vector<quint32> count(65537, 0);
-            for (const Slot &s : m_slots)
-                ++count[((s.hash >> shift) & 0xFFFF) + 1];
-            for (size_t i = 1; i < count.size(); ++i)
-                count[i] += count[i - 1];
-            for (const Slot &s : m_slots)
-                other[count[(s.hash >> shift) & 0xFFFF]++] = s;
+            auto range = [n, threads](size_t t) {
+                return std::pair<size_t, size_t>(n * t / threads, n * (t + 1) / threads);
+            };
+            inParallel(threads, [&](size_t t) {
+                std::vector<quint32> &count = counts[t];
+                std::fill(count.begin(), count.end(), 0);
+                const auto [from, to] = range(t);
+                for (size_t i = from; i < to; ++i)
+                    ++count[(m_slots[i].hash >> shift) & 0xFFFF];
+            });
+            // Each thread's place for each digit: after the smaller digits, then after the
+            // threads before it.
+            quint32 at = 0;
+            for (size_t d = 0; d < 65536; ++d) {
+                for (size_t t = 0; t < threads; ++t) {
+                    const quint32 c = counts[t][d];
+                    counts[t][d] = at;
+                    at += c;
+                }
+            }
+            inParallel(threads, [&](size_t t) {
+                std::vector<quint32> &place = counts[t];
+                const auto [from, to] = range(t);
+                for (size_t i = from; i < to; ++i)
+                    other[place[(m_slots[i].hash >> shift) & 0xFFFF]++] = m_slots[i];
+            });
             m_slots.swap(other);
         }
     }
     // Then each site by key, list order kept among equal keys; a long list in parts on threads
     // of their own, each part ending where a site ends.
-    m_links.assign(n, kNone);
     auto sortSites = [this](size_t from, size_t to) {
+        std::vector<quint32> chain;
         for (size_t first = from; first < to;) {
             size_t last = first + 1;
             while (last < to && m_slots[last].hash == m_slots[first].hash)
                 ++last;
             if (last - first > 1) {
-                std::stable_sort(m_slots.begin() + qsizetype(first),
-                                 m_slots.begin() + qsizetype(last),
-                                 [this](const Slot &a, const Slot &b) { return key(a) < key(b); });
-                link(first, last);
+                auto byKey = [this](const Slot &a, const Slot &b) { return key(a) < key(b); };
+                if (last - first <= 16) {
+                    // Few keys (most sites): in place, without the room stable_sort takes.
+                    for (size_t i = first + 1; i < last; ++i) {
+                        const Slot s = m_slots[i];
+                        size_t j = i;
+                        for (; j > first && byKey(s, m_slots[j - 1]); --j)
+                            m_slots[j] = m_slots[j - 1];
+                        m_slots[j] = s;
+                    }
+                } else {
+                    std::stable_sort(m_slots.begin() + qsizetype(first),
+                                     m_slots.begin() + qsizetype(last), byKey);
+                }
+                link(first, last, chain);
             }
             first = last;
         }
     };
-    const size_t threads =
-        n < threadedSortFrom
-            ? 1
-            : std::min<size_t>(8, std::max(2u, std::thread::hardware_concurrency()));
-    std::vector<std::thread> running;
-    size_t from = 0;
-    for (size_t t = 1; t <= threads; ++t) {
-        size_t to = t == threads ? n : n * t / threads;
-        while (to < n && to > from && m_slots[to].hash == m_slots[to - 1].hash)
+    std::vector<size_t> bounds{0};
+    for (size_t t = 1; t < threads; ++t) {
+        size_t to = std::max(bounds.back(), n * t / threads);
+        while (to < n && to > 0 && m_slots[to].hash == m_slots[to - 1].hash)
             ++to;
-        if (to <= from)
-            continue;
-        if (t == threads)
-            sortSites(from, to);
-        else
-            running.emplace_back(sortSites, from, to);
-        from = to;
+        bounds.push_back(to);
     }
-    for (std::thread &t : running)
-        t.join();
+    bounds.push_back(n);
+    inParallel(threads, [&](size_t t) { sortSites(bounds[t], bounds[t + 1]); });
 
     int bits = 0;
     while ((size_t(1) << (bits + 1)) <= n && bits < 30)
         ++bits;
     m_directoryShift = 32 - bits;
-    m_directory.assign((size_t(1) << bits) + 1, quint32(n));
-    size_t at = 0;
-    for (size_t b = 0; b < (size_t(1) << bits); ++b) {
-        while (at < n && (quint64(m_slots[at].hash) >> m_directoryShift) < b)
-            ++at;
-        m_directory[b] = quint32(at);
-    }
+    const size_t buckets = size_t(1) << bits;
+    m_directory.clear();
+    reserveLarge(m_directory, buckets + 1);
+    m_directory.resize(buckets + 1);
+    m_directory[buckets] = quint32(n);
+    inParallel(threads, [&](size_t t) {
+        const size_t first = buckets * t / threads;
+        const size_t last = buckets * (t + 1) / threads;
+        auto at = std::lower_bound(m_slots.begin(), m_slots.end(), first,
+                                   [this](const Slot &s, size_t b) {
+                                       return (quint64(s.hash) >> m_directoryShift) < b;
+                                   });
+        for (size_t b = first; b < last; ++b) {
+            while (at != m_slots.end() && (quint64(at->hash) >> m_directoryShift) < b)
+                ++at;
+            m_directory[b] = quint32(at - m_slots.begin());
+        }
+    });
 }
 
-void SiteList::link(size_t first, size_t last)
+void SiteList::link(size_t first, size_t last, std::vector<quint32> &chain)
 {
     // Walking the keys in order, the stack holds the chain of keys that are prefixes of the
     // current one, longest on top.
-    std::vector<quint32> chain;
+    chain.clear();
     quint32 previous = kNone;
     for (size_t i = first; i < last; ++i) {
         const std::string_view k = key(m_slots[i]);
         if (previous != kNone && key(m_slots[previous]) == k) {
-            m_links[i] = previous | kSameKey;
+            m_slots[i].link = previous | kSameKey;
             continue;
         }
         while (!chain.empty() && !isPrefix(key(m_slots[chain.back()]), k))
             chain.pop_back();
-        m_links[i] = chain.empty() ? kNone : chain.back();
+        m_slots[i].link = chain.empty() ? kNone : chain.back();
         chain.push_back(quint32(i));
         previous = quint32(i);
     }
@@ -624,8 +1107,6 @@ void SiteList::link(size_t first, size_t last)
 
 qsizetype SiteList::firstInSite(quint32 hash, std::string_view wanted) const
 {
-    if (m_slots.empty())
-        return -1;
     const size_t bucket = size_t(quint64(hash) >> m_directoryShift);
     auto lo = m_slots.begin() + m_directory[bucket];
     auto hi = m_slots.begin() + m_directory[bucket + 1];
@@ -639,15 +1120,15 @@ qsizetype SiteList::firstInSite(quint32 hash, std::string_view wanted) const
     if (after == lo)
         return -1;
     quint32 s = quint32((after - 1) - m_slots.begin());
-    if (m_links[s] != kNone && (m_links[s] & kSameKey))
-        s = m_links[s] & ~kSameKey;
+    if (m_slots[s].link != kNone && (m_slots[s].link & kSameKey))
+        s = m_slots[s].link & ~kSameKey;
     // Every key of the site that begins the wanted key also begins this one, and is no longer
     // than what the two share.
     const size_t shared = commonPrefix(key(m_slots[s]), wanted);
     while (s != kNone && key(m_slots[s]).size() > shared)
-        s = m_links[s];
+        s = m_slots[s].link;
     qsizetype best = -1;
-    for (; s != kNone; s = m_links[s]) {
+    for (; s != kNone; s = m_slots[s].link) {
         const qsizetype p = m_slots[s].position;
         if (best < 0 || p < best)
             best = p;
@@ -657,23 +1138,37 @@ qsizetype SiteList::firstInSite(quint32 hash, std::string_view wanted) const
 
 qsizetype SiteList::firstCovering(const SiteQuery &query) const
 {
+    if (m_slots.empty())
+        return -1;
     qsizetype best = -1;
     auto consider = [&best](qsizetype p) {
         if (p >= 0 && (best < 0 || p < best))
             best = p;
     };
-    // A host that no entry names is told at once, most often.
-    const bool hostNamed =
-        query.m_keyCount > 0 &&
-        (m_filter.empty() || (m_filter[filterWord(query.m_hostHash, m_filterShift)] &
-                              filterBits(query.m_hostHash)) == filterBits(query.m_hostHash));
-    for (int i = 0; hostNamed && i < query.m_keyCount; ++i) {
-        const SiteQuery::Key &k = query.m_keys[i];
-        if (!k.withPort || m_hasPorts)
+    if (query.m_hasScheme) {
+        // A site that no entry names is told at once, most often: all the sites of a host are
+        // in one word of the filter. The word is asked for first; the keys' hashes are made and
+        // their places in the directory asked for while it comes.
+        const quint64 word =
+            m_filter.empty() ? ~quint64(0) : m_filter[filterWord(query.m_hostHash, m_filterShift)];
+        query.makeKeys();
+        for (int i = 0; i < query.m_keyCount; ++i) {
+            const quint32 hash = query.m_keys[i].hash;
+            if (!query.m_keys[i].withPort || m_hasPorts)
+                __builtin_prefetch(&m_directory[size_t(quint64(hash) >> m_directoryShift)]);
+        }
+        for (int i = 0; i < query.m_keyCount; ++i) {
+            const SiteQuery::Key &k = query.m_keys[i];
+            if ((k.withPort && !m_hasPorts) || (word & k.filterBits) != k.filterBits)
+                continue;
             consider(firstInSite(k.hash, query.key(k)));
+        }
     }
-    if (m_hasPlain)
-        consider(firstInSite(0, std::string_view(query.m_text).substr(0, query.m_plainLength)));
+    if (query.m_plainLength > 0) {
+        const auto first = quint8(query.m_text[0]);
+        if (m_plainStarts[first >> 6] & (quint64(1) << (first & 63)))
+            consider(firstInSite(0, query.bytes({0, query.m_plainLength})));
+    }
     return best;
 }
 
@@ -681,5 +1176,5 @@ size_t SiteList::memoryBytes() const
 {
     return m_arena.capacity() + m_filter.capacity() * sizeof(quint64) +
            m_offsets.capacity() * sizeof(quint32) + m_slots.capacity() * sizeof(Slot) +
-           m_links.capacity() * sizeof(quint32) + m_directory.capacity() * sizeof(quint32);
+           m_directory.capacity() * sizeof(quint32);
 }

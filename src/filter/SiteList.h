@@ -3,36 +3,64 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QVarLengthArray>
 #include <QtGlobal>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // An address taken apart once into the keys the index compares with (see SiteList). One query
-// serves every list a classification asks.
+// serves every list a classification asks. An address in ASCII (what the engine gives) is split
+// in its bytes, in a buffer inside the query; a key's text is only written out when some list's
+// host filter lets it through.
 class SiteQuery {
 public:
-    explicit SiteQuery(const QString &address);
+    explicit SiteQuery(const QString &address) : SiteQuery(QStringView(address)) {}
+    explicit SiteQuery(QStringView address);
 
 private:
     friend class SiteList;
+    // Bytes of m_text.
+    struct Piece {
+        quint32 at;
+        quint32 length;
+    };
     // A key an entry that holds "://" must begin with: one for each protocol and port that can
     // cover the address (its own protocol, and http for https; no port, and the port it
     // connects to).
+    // Set by makeKeys only (left unset before, so that making a query clears no array).
     struct Key {
-        quint32 begin = 0;
-        quint32 length = 0;
-        quint32 hash = 0;
-        bool withPort = false;
+        quint32 hash;        // of its site
+        quint64 filterBits;  // in the host's word of a list's host filter
+        bool http;           // the http key of an https address
+        bool withPort;
+        mutable Piece text;  // written at the first use
     };
-    std::string_view key(const Key &k) const
+    // Splits the ASCII text at m_text[from..] (the trimmed address in lower case, backslashes
+    // read as slashes).
+    void splitInBytes(QStringView trimmed, quint32 from);
+    void splitInUnits(QStringView trimmed);
+    // The keys' hashes, made at the first lookup that needs them (while the host's word of the
+    // filter is on its way from memory).
+    void makeKeys() const;
+    Piece append(std::string_view bytes);
+    std::string_view bytes(const Piece &p) const
     {
-        return std::string_view(m_text).substr(k.begin, k.length);
+        return std::string_view(m_text.constData() + p.at, p.length);
     }
+    std::string_view key(const Key &k) const;
 
-    std::string m_text;
-    Key m_keys[4];
-    int m_keyCount = 0;
+    mutable QVarLengthArray<char, 512> m_text;
+    // What the keys are made of.
+    Piece m_protocol{0, 0};
+    bool m_hasUserInfo = false;
+    Piece m_userInfo{0, 0};
+    Piece m_host{0, 0};
+    Piece m_port{0, 0}; // the port connected to, written out when the address names none
+    Piece m_path[3]{};  // path, document, parameters
+    bool m_hasScheme = false;
+    mutable Key m_keys[4];
+    mutable int m_keyCount = -1; // -1 until makeKeys
     quint64 m_hostHash = 0;
     // The key an entry without "://" must begin with: m_text's first bytes.
     quint32 m_plainLength = 0;
@@ -78,13 +106,16 @@ private:
         quint32 hash;
         quint32 position;
         quint32 record; // in m_arena
+        // With kSameKey, the first slot holding the same key; otherwise the first slot of the
+        // longest key of the same site that is a proper prefix of this one, or kNone.
+        quint32 link;
     };
     static constexpr quint32 kNone = 0xFFFFFFFFu;
     static constexpr quint32 kSameKey = 0x80000000u;
 
     std::string_view key(const Slot &slot) const;
     void index();
-    void link(size_t first, size_t last);
+    void link(size_t first, size_t last, std::vector<quint32> &chain);
     qsizetype firstInSite(quint32 hash, std::string_view wanted) const;
 
     // Per entry: a tag byte (kind and how its text is kept), the key's length, the key, then its
@@ -92,17 +123,17 @@ private:
     std::string m_arena;
     std::vector<quint32> m_offsets; // size() + 1 starts in m_arena
     bool m_hasPorts = false;        // some entry names a port
-    bool m_hasPlain = false;        // some entry holds no "://"
+    // The first bytes of the keys of entries without "://", as a set: most addresses begin
+    // with none of them.
+    quint64 m_plainStarts[4] = {0, 0, 0, 0};
     // Entries that cover something, by (site hash, key, position).
     std::vector<Slot> m_slots;
-    // For each slot: with kSameKey, the first slot holding the same key; otherwise the first slot
-    // of the longest key of the same site that is a proper prefix of this one, or kNone.
-    std::vector<quint32> m_links;
     // m_slots index of the first slot whose hash's top bits are at least b, for b = 0 .. 2^bits.
     std::vector<quint32> m_directory;
     int m_directoryShift = 32;
-    // A filter over the hosts of the entries that hold "://": when one of a host's bits is not
-    // set, no entry names the host. Empty when the list was built without knowing its size.
+    // A filter over the sites of the entries that hold "://": a host picks a word, each site of
+    // the host sets three bits in it; when one of a site's bits is not set, no entry names the
+    // site. Empty when the list was built without knowing its size.
     std::vector<quint64> m_filter;
     int m_filterShift = 64;
 };
@@ -114,14 +145,30 @@ public:
     // made for filterEntries (by default, entries).
     void reserve(qsizetype entries, qsizetype textBytes, qsizetype filterEntries = -1);
     void add(QStringView entry);
-    // Appends the entries of another builder, reserved with the same filterEntries.
-    void append(SiteListBuilder &&part);
+    // The same for a line all in ASCII (bytes below 0x80), read without turning it into UTF-16.
+    void addAscii(std::string_view entry);
+    // The parts' entries one after the other, in one builder; the first part must have room for
+    // all of them, and every part a filter made for the same filterEntries.
+    static SiteListBuilder join(std::vector<SiteListBuilder> &parts);
     // The list; the builder starts again empty.
     SiteList finish();
 
 private:
     SiteList m_list;
+    void addKey(quint32 position, quint8 kind, std::string_view text, quint32 hash);
+    void addToFilter(quint64 hostHash, quint64 filterBits, bool hasPort);
+    void flushFilter();
+
+    struct PendingBits {
+        quint64 *word = nullptr;
+        quint64 bits = 0;
+    };
+    static constexpr unsigned kPending = 16;
+    PendingBits m_pending[kPending];
+    unsigned m_pendingAt = 0;
+
     std::string m_key;
     std::string m_host;
     std::string m_text;
+    std::string m_ascii;
 };

@@ -15,8 +15,9 @@
 namespace {
 
 // Entries and addresses from a small vocabulary, so that hosts, paths and prefixes collide
-// often and every branch of the rule is met: letter case, user information, ports, backslashes,
-// hosts in other letters and their punycode, bookmarks and parameters, blank and plain entries.
+// often and every branch of the rule is met: letter case (of ports too), user information, ports,
+// backslashes, hosts in other letters and their punycode, bracketed and escaped hosts, bookmarks
+// and parameters, blank and plain entries.
 class Generator {
 public:
     explicit Generator(quint32 seed)
@@ -68,9 +69,10 @@ public:
         s += pick(10) == 0 ? one({":\\\\", ":/\\", ":\\/"}) : QStringLiteral("://");
         s += one({"", "", "", "", "", "u@", "u:p@", "U:P@", "@", "a.x@", "u@v@"});
         s += one({"a.x", "A.X", "a.x.y", "b.x", "a.xb", "xn--bcher-kva.x", "bücher.x", "BÜCHER.X",
-                  "", "a%3Ax", "ü", "日本.x", "xn--wgv71a.x", "a.x:", "[::1]", "[::FFFF:1.2.3.4]",
-                  "[::1"});
-        s += one({"", "", "", "", ":80", ":8080", ":443", ":", ":808", ":21", ":80:1"});
+                  "", "a%3Ax", "ü", "日本.x", "xn--wgv71a.x", "a.x:", "[::1]", "[::1", "[::FFFF:1.2.3.4]",
+                  "[2001:DB8::a]", "[2001:db8::A]", "[::1]x", "[1.2]", "A%2fX", "a.x%"});
+        s += one({"", "", "", "", ":80", ":8080", ":443", ":", ":808", ":21", ":80:1", ":8A",
+                  ":8a"});
         return s;
     }
 
