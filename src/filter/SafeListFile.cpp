@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QThread>
 
 #include <algorithm>
 #include <thread>
@@ -131,8 +132,7 @@ SiteListBuilder SafeListFile::build(QByteArrayView content)
     // A big list is read in parts at once, each part on a thread of its own, one after the other
     // in the list; a small one on this thread, so that its memory stays the least.
     const qsizetype kPartBytes = partBytes;
-    const int threads =
-        int(std::min<unsigned>(8, std::max(1u, std::thread::hardware_concurrency())));
+    const int threads = std::min(8, std::max(1, QThread::idealThreadCount()));
     std::vector<QByteArrayView> parts;
     if (threads > 1 && bytes.size() >= 2 * kPartBytes) {
         const qsizetype want = std::max(kPartBytes, bytes.size() / threads + 1);

@@ -4,6 +4,8 @@
 #include "filter/UrlView.h"
 #include "platform/Text.h"
 
+#include <QThread>
+
 #include <algorithm>
 #include <cstring>
 #include <thread>
@@ -595,8 +597,9 @@ void SiteQuery::makeKeys() const
         // An entry without a port covers any port; one with a port covers only its own.
         for (int withPort = 0; withPort < (m_port.length == 0 ? 1 : 2); ++withPort) {
             Key &k = m_keys[m_keyCount++];
-            const SiteHash h = siteHash(m_hostHash, protocols[p], m_hasUserInfo ? &userInfo : nullptr,
-                                        withPort ? &port : nullptr);
+            const SiteHash h =
+                siteHash(m_hostHash, protocols[p], m_hasUserInfo ? &userInfo : nullptr,
+                         withPort ? &port : nullptr);
             k.hash = h.slot;
             k.filterBits = h.filterBits;
             k.http = p == 1;
@@ -714,11 +717,10 @@ void SiteListBuilder::add(QStringView entry)
         appendLowered(m_key, v.parameters);
         const std::string_view k(m_key);
         const quint64 hostHash = mix(k.substr(hostAt, hostEnd - hostAt));
-        const SiteHash h =
-            siteHash(hostHash, k.substr(0, protocolEnd), v.hasUserInfo,
-                     v.hasUserInfo ? k.substr(userAt, hostAt - 1 - userAt) : std::string_view(),
-                     portEnd > hostEnd ? k.substr(hostEnd + 1, portEnd - hostEnd - 1)
-                                       : std::string_view());
+        const SiteHash h = siteHash(
+            hostHash, k.substr(0, protocolEnd), v.hasUserInfo,
+            v.hasUserInfo ? k.substr(userAt, hostAt - 1 - userAt) : std::string_view(),
+            portEnd > hostEnd ? k.substr(hostEnd + 1, portEnd - hostEnd - 1) : std::string_view());
         hash = h.slot;
         addToFilter(hostHash, h.filterBits, !v.port.isEmpty());
         break;
@@ -726,9 +728,10 @@ void SiteListBuilder::add(QStringView entry)
     }
     m_text.clear();
     appendText(m_text, entry);
-    addKey(position, quint8(kind == SiteCoverage::Kind::Url     ? Url
-                            : kind == SiteCoverage::Kind::Plain ? Plain
-                                                                : Blank),
+    addKey(position,
+           quint8(kind == SiteCoverage::Kind::Url     ? Url
+                  : kind == SiteCoverage::Kind::Plain ? Plain
+                                                      : Blank),
            m_text, hash);
 }
 
@@ -774,8 +777,7 @@ void SiteListBuilder::addAscii(std::string_view entry)
             const std::string_view k(m_key);
             const quint64 hostHash = mix(k.substr(hostAt, hostEnd - hostAt));
             const SiteHash h = siteHash(hostHash, k.substr(0, v.protocol.size()), v.hasUserInfo,
-                                        k.substr(v.protocol.size() + 3, v.userInfo.size()),
-                                        v.port);
+                                        k.substr(v.protocol.size() + 3, v.userInfo.size()), v.port);
             hash = h.slot;
             addToFilter(hostHash, h.filterBits, !v.port.empty());
         }
@@ -968,7 +970,6 @@ QStringList SiteList::toStringList() const
     return out;
 }
 
-
 void SiteList::index()
 {
     // A copy to give back a little slack would double the list for a moment.
@@ -976,9 +977,7 @@ void SiteList::index()
         m_arena.shrink_to_fit();
     const size_t n = m_slots.size();
     const size_t threads =
-        n < threadedSortFrom
-            ? 1
-            : std::min<size_t>(8, std::max(2u, std::thread::hardware_concurrency()));
+        n < threadedSortFrom ? 1 : std::min<size_t>(8, std::max(2, QThread::idealThreadCount()));
 
     // By hash, list order kept among equal hashes: two stable passes of 16 bits for a long list,
     // each counted and moved by every thread in its own range of the slots.
@@ -1071,10 +1070,9 @@ void SiteList::index()
     inParallel(threads, [&](size_t t) {
         const size_t first = buckets * t / threads;
         const size_t last = buckets * (t + 1) / threads;
-        auto at = std::lower_bound(m_slots.begin(), m_slots.end(), first,
-                                   [this](const Slot &s, size_t b) {
-                                       return (quint64(s.hash) >> m_directoryShift) < b;
-                                   });
+        auto at = std::lower_bound(
+            m_slots.begin(), m_slots.end(), first,
+            [this](const Slot &s, size_t b) { return (quint64(s.hash) >> m_directoryShift) < b; });
         for (size_t b = first; b < last; ++b) {
             while (at != m_slots.end() && (quint64(at->hash) >> m_directoryShift) < b)
                 ++at;

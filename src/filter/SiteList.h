@@ -15,7 +15,9 @@
 // host filter lets it through.
 class SiteQuery {
 public:
-    explicit SiteQuery(const QString &address) : SiteQuery(QStringView(address)) {}
+    explicit SiteQuery(const QString &address)
+        : SiteQuery(QStringView(address))
+    {}
     explicit SiteQuery(QStringView address);
 
 private:
@@ -30,11 +32,11 @@ private:
     // connects to).
     // Set by makeKeys only (left unset before, so that making a query clears no array).
     struct Key {
-        quint32 hash;        // of its site
-        quint64 filterBits;  // in the host's word of a list's host filter
-        bool http;           // the http key of an https address
+        quint32 hash;       // of its site
+        quint64 filterBits; // in the host's word of a list's host filter
+        bool http;          // the http key of an https address
         bool withPort;
-        mutable Piece text;  // written at the first use
+        mutable Piece text; // written at the first use
     };
     // Splits the ASCII text at m_text[from..] (the trimmed address in lower case, backslashes
     // read as slashes).

@@ -68,11 +68,13 @@ public:
         QString s = one({"http", "https", "HTTP", "Https", "ftp", "ws", "", "h"});
         s += pick(10) == 0 ? one({":\\\\", ":/\\", ":\\/"}) : QStringLiteral("://");
         s += one({"", "", "", "", "", "u@", "u:p@", "U:P@", "@", "a.x@", "u@v@"});
+        // clang-format off
         s += one({"a.x", "A.X", "a.x.y", "b.x", "a.xb", "xn--bcher-kva.x", "bücher.x", "BÜCHER.X",
                   "", "a%3Ax", "ü", "日本.x", "xn--wgv71a.x", "a.x:", "[::1]", "[::1", "[::FFFF:1.2.3.4]",
                   "[2001:DB8::a]", "[2001:db8::A]", "[::1]x", "[1.2]", "A%2fX", "a.x%"});
         s += one({"", "", "", "", ":80", ":8080", ":443", ":", ":808", ":21", ":80:1", ":8A",
                   ":8a"});
+        // clang-format on
         return s;
     }
 
