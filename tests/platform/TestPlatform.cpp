@@ -8,6 +8,7 @@
 #include "platform/HandlerGuard.h"
 #include "platform/MachineSettings.h"
 #include "platform/ModalResult.h"
+#include "platform/PluginsAhead.h"
 #include "platform/Text.h"
 #include "platform/ui/CenterOnScreen.h"
 #include "platform/ui/ShowModal.h"
@@ -17,17 +18,45 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QScreen>
 #include <QTest>
 #include <QTimeZone>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <dlfcn.h>
 #include <unistd.h>
 
 class TestPlatform : public QObject {
     Q_OBJECT
 private slots:
+    // The plugins the program's first steps use are in memory once the loading ahead is done,
+    // so the window's thread only finds them there.
+    void pluginsAheadLoadsTheStartUpPlugins_data()
+    {
+        QTest::addColumn<QString>("plugin");
+        QTest::newRow("network information") << QStringLiteral("networkinformation/libqglib.so");
+        QTest::newRow("network manager")
+            << QStringLiteral("networkinformation/libqnetworkmanager.so");
+        QTest::newRow("SQLite driver") << QStringLiteral("sqldrivers/libqsqlite.so");
+        QTest::newRow("SVG icons") << QStringLiteral("iconengines/libqsvgicon.so");
+    }
+    void pluginsAheadLoadsTheStartUpPlugins()
+    {
+        QFETCH(QString, plugin);
+        const QByteArray file = QFile::encodeName(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                                                  QLatin1Char('/') + plugin);
+        if (!QFile::exists(QString::fromLocal8Bit(file)))
+            QSKIP("plugin not installed");
+        {
+            const PluginsAhead ahead;
+        }
+        void *loaded = dlopen(file.constData(), RTLD_NOW | RTLD_NOLOAD);
+        QVERIFY2(loaded, file.constData());
+        dlclose(loaded); // the reference RTLD_NOLOAD took
+    }
+
     void clockReadsTheMachinesZoneNotTz()
     {
         // ctest starts this program with TZ set to a zone of its own (tests/platform).

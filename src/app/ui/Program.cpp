@@ -13,6 +13,7 @@
 #include "parent/ui/SiteTitleDialog.h"
 #include "parent/ui/UnknownPageDialog.h"
 #include "platform/ActivityLog.h"
+#include "platform/PluginsAhead.h"
 #include "platform/Trace.h"
 #include "platform/ui/KeyReleaseGuard.h"
 #include "platform/ui/WebView.h"
@@ -62,8 +63,10 @@ private:
 Program::Program()
     : m_scheduleGuard(nullptr)
 {
-    // Sites.cds is read on a worker thread while the engine starts on this one.
+    // Sites.cds is read, and the plugins the windows' first steps use are loaded, on worker
+    // threads while the engine starts on this one.
     ParentSiteList::ReadAhead sitesAhead = ParentSiteList::ReadAhead::start();
+    const PluginsAhead plugins;
     installRequestGate();
     // A page or frame is let through when the lists cover it in any window: the run's approvals
     // are everyone's, "this page" approvals and safe lists are a window's own.

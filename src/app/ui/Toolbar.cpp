@@ -128,7 +128,6 @@ Toolbar::Toolbar(BrowserWindow &window, QWidget *parent)
     m_logo->resize(159, 52);
     m_logo->setCursor(Qt::PointingHandCursor);
     m_logo->installEventFilter(this);
-    showLogo();
 
     m_backButton = pictureButton(this, "sbtnBack", "back", QStringLiteral("Go Back"), 58, 52);
     m_stopButton = pictureButton(this, "sbtnCancel", "stop", QStringLiteral("Stop"), 58, 52);
@@ -202,7 +201,8 @@ void Toolbar::showLogo()
 
 void Toolbar::showEvent(QShowEvent *event)
 {
-    // Drawn for the pixel density of the screen the window opens on.
+    // Drawn for the pixel density of the screen the window opens on (not before: it takes
+    // milliseconds, and the window is not shown yet at its creation).
     showLogo();
     QFrame::showEvent(event);
 }
