@@ -183,14 +183,19 @@ bool ActivityLog::isOpen() const
            QSqlDatabase::database(m_connection, false).isOpen();
 }
 
+// The record keeps the machine's local time, as the program's clock reads it: never TZ's, or a
+// program started with TZ set would count its times on the pages hours away.
 QString ActivityLog::timeText(const QDateTime &t)
 {
-    return t.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    return t.toTimeZone(Clock::machineTimeZone()).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
 }
 
 QDateTime ActivityLog::timeOf(const QString &text)
 {
-    return QDateTime::fromString(text, QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    QDateTime t = QDateTime::fromString(text, QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    if (t.isValid())
+        t.setTimeZone(Clock::machineTimeZone());
+    return t;
 }
 
 int ActivityLog::prune(const QDateTime &now, int keepDays)

@@ -181,6 +181,12 @@ private slots:
             << QByteArray("var a = document.createElement('a'); a.href = '") + evil +
                    "'; a.download = 'x.bin'; document.body.appendChild(a); a.click();"
             << NoGesture << true << false;
+        QTest::newRow("download link to a listed page that redirects")
+            << QString()
+            << QByteArray("var a = document.createElement('a');"
+                          " a.href = 'http://allowed.localhost:PORT/away'; a.download = 'x.bin';"
+                          " document.body.appendChild(a); a.click();")
+            << NoGesture << true << false;
         QTest::newRow("print") << QString() << QByteArray("window.print();") << NoGesture << false
                                << false;
         QTest::newRow("middle click on a link")
@@ -204,6 +210,7 @@ private slots:
         server->page("/x", LoopbackServer::html("Evil", "<p>evil page</p>"), "evil.localhost");
         server->page("/page", LoopbackServer::html("Allowed", "<p>allowed page</p>"),
                      "allowed.localhost");
+        server->redirect("/away", at("evil.localhost", "/x"), 302, "allowed.localhost");
         ProgramFixture::startProgram();
         waitForHome();
         const QString start = at("allowed.localhost", "/page");

@@ -3,9 +3,12 @@
 #include "FolderFixture.h"
 
 #include "platform/ActivityLog.h"
+#include "platform/Clock.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTest>
+#include <ctime>
 
 namespace {
 const QDateTime monday(QDate(2024, 1, 8), QTime(9, 0));
@@ -43,8 +46,27 @@ private slots:
         QCOMPARE(left.first().id, waiting);
     }
 
+    // The record's times are the program's clock's, in the machine's zone, whatever TZ says.
+    void timeOnPagesAddsUpPerDay_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::newRow("TZ unset") << QByteArray();
+        QTest::newRow("TZ three hours behind") << QByteArray("Etc/GMT+3");
+        QTest::newRow("TZ fourteen hours ahead") << QByteArray("Pacific/Kiritimati");
+    }
+
     void timeOnPagesAddsUpPerDay()
     {
+        QFETCH(QByteArray, zone);
+        if (!zone.isEmpty()) {
+            qputenv("TZ", zone);
+            tzset();
+        }
+        const auto restore = qScopeGuard([] {
+            qunsetenv("TZ");
+            tzset();
+        });
+        const QDateTime monday(::monday.date(), ::monday.time(), Clock::machineTimeZone());
         ActivityLog log;
         QVERIFY(log.open(ActivityLog::fileName()));
         const qint64 a =
