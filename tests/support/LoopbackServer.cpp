@@ -154,6 +154,9 @@ LoopbackServer::Reply LoopbackServer::textReply(const QByteArray &body, int stat
 
 void LoopbackServer::serve(QTcpSocket *socket)
 {
+    // A reply's head and body go out as separate writes; without this the second one waits for
+    // the client's delayed acknowledgement of the first (about 40 ms on Linux's loopback).
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
     connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
         m_buffers.remove(socket);
