@@ -617,6 +617,8 @@ private slots:
         QVERIFY(!App::terminateRequested());
         QVERIFY(program->popups().contains(popup));
         const QString text = pageText(popup);
+        QVERIFY2(!popup->webView()->currentAddress().contains(QStringLiteral("evil.localhost")),
+                 qPrintable(popup->webView()->currentAddress()));
         if (shows.isEmpty())
             QVERIFY2(text.trimmed().isEmpty(), qPrintable(text));
         else

@@ -162,17 +162,19 @@ WebPage *WebView::pageForNewWindow()
     m_page = page;
     m_adoption = Adoption::Waiting;
     QPointer<WebPage> adopted(page);
-    connect(page, &QWebEnginePage::loadFinished, this, [this, adopted](bool) {
+    connect(page, &QWebEnginePage::loadFinished, this, [this, adopted](bool ok) {
         if (!adopted || adopted != m_page)
             return;
         if (m_adoption == Adoption::Done) {
-            // A navigation of the page's own came first: it has a document of its own.
+            // A navigation of the page's own was let through: it has a document of its own.
             showPage(adopted);
             return;
         }
+        // A refused first navigation leaves the contents as they came (the address is only the
+        // refused one's), and the opener may still write into them: they are loaded anew too.
         const QUrl url = adopted->url();
         if (m_adoption == Adoption::Rewriting ||
-            (!url.isEmpty() && url != QUrl(QStringLiteral("about:blank")))) {
+            (ok && !url.isEmpty() && url != QUrl(QStringLiteral("about:blank")))) {
             // A document of their own has arrived: safe to show.
             m_adoption = Adoption::Done;
             showPage(adopted);
@@ -208,9 +210,7 @@ WebView::~WebView()
 
 bool WebView::beforeNavigate(const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame)
 {
-    if (isMainFrame && !m_ownDocument && m_adoption != Adoption::Done)
-        // The new window's page goes somewhere of its own: nothing to carry over.
-        m_adoption = Adoption::Done;
+    const bool firstOfNewWindow = isMainFrame && !m_ownDocument && m_adoption != Adoption::Done;
     if (m_ownDocument && isMainFrame) {
         // The document a new window's opener wrote, loaded again by this view (see
         // pageForNewWindow); anything it then opens is judged as usual.
@@ -238,6 +238,9 @@ bool WebView::beforeNavigate(const QUrl &url, QWebEnginePage::NavigationType typ
     if (!isMainFrame)
         request.targetFrame = QStringLiteral("frame");
     emit navigationRequested(request);
+    if (firstOfNewWindow && !request.cancel)
+        // The new window's page goes somewhere of its own: nothing to carry over.
+        m_adoption = Adoption::Done;
     return !request.cancel;
 }
 
