@@ -156,16 +156,17 @@ SiteListBuilder SafeListFile::build(QByteArrayView content)
         std::vector<SiteListBuilder> builders(parts.size());
         std::vector<char> ok(parts.size(), 0);
         auto readPart = [&](size_t i) {
-            // The first part takes in the others at the end: room for the whole list.
-            if (i == 0)
-                builders[i].reserve(lines, bytes.size(), lines);
-            else
-                builders[i].reserve(parts[i].count('\n') + 1, parts[i].size(), lines);
+            if (i > 0)
+                builders[i].reservePart(parts[i].count('\n') + 1, parts[i].size(), builders[0]);
             SiteListBuilder &builder = builders[i];
             ok[i] = forEachLine(
                 parts[i], utf8, [&builder](std::string_view line) { builder.addAscii(line); },
                 [&builder](QStringView line) { builder.add(line); }, i == 0);
         };
+        // The first part takes in the others at the end: room for the whole list.
+        builders[0].reserve(lines, bytes.size());
+        if (parts.size() > 1)
+            builders[0].shareFilter();
         std::vector<std::thread> running;
         for (size_t i = 1; i < parts.size(); ++i)
             running.emplace_back(readPart, i);

@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <thread>
 
@@ -17,8 +18,9 @@ namespace {
 size_t threadedSortFrom = size_t(1) << 20;
 
 // A big list is read at random places: in pages of 2 MB instead of 4 kB the processor finds its
-// addresses without walking the page tables at almost every lookup. Asked for before the memory
-// is first written, so that it is given in such pages from the start.
+// addresses without walking the page tables at almost every lookup. Asked for once the list is
+// made, so that the kernel moves it in the background: asked before the memory is first written,
+// the load waited for the kernel to find free 2 MB pages, 0.7 s on 10,000,000 lines.
 void preferLargePages(const void *data, size_t bytes)
 {
     constexpr uintptr_t kLarge = uintptr_t(2) << 20;
@@ -40,9 +42,8 @@ template <typename Work> void inParallel(size_t parts, Work work)
         t.join();
 }
 
-template <typename Vector> void reserveLarge(Vector &v, size_t n)
+template <typename Vector> void preferLargePages(const Vector &v)
 {
-    v.reserve(n);
     preferLargePages(v.data(), v.capacity() * sizeof(*v.data()));
 }
 
@@ -649,9 +650,9 @@ void SiteListBuilder::reserve(qsizetype entries, qsizetype textBytes, qsizetype 
     if (filterEntries < 0)
         filterEntries = entries;
     // Keys add a tag byte and often a "/"; a little more than the text itself.
-    reserveLarge(m_list.m_arena, size_t(textBytes) + size_t(entries) * 2 + 16);
-    reserveLarge(m_list.m_offsets, size_t(entries) + 1);
-    reserveLarge(m_list.m_slots, size_t(entries));
+    m_list.m_arena.reserve(size_t(textBytes) + size_t(entries) * 2 + 16);
+    m_list.m_offsets.reserve(size_t(entries) + 1);
+    m_list.m_slots.reserve(size_t(entries));
     // About a byte of filter for each entry: three bits of one word for each host.
     int bits = 0;
     while ((qsizetype(1) << bits) * 8 < filterEntries && bits < 40)
@@ -659,6 +660,24 @@ void SiteListBuilder::reserve(qsizetype entries, qsizetype textBytes, qsizetype 
     flushFilter();
     m_list.m_filterShift = 64 - bits;
     m_list.m_filter.assign(size_t(1) << bits, 0);
+    m_filterWords = m_list.m_filter.data();
+    m_filterShift = m_list.m_filterShift;
+}
+
+void SiteListBuilder::reservePart(qsizetype entries, qsizetype textBytes, SiteListBuilder &first)
+{
+    m_list.m_arena.reserve(size_t(textBytes) + size_t(entries) * 2 + 16);
+    m_list.m_offsets.reserve(size_t(entries) + 1);
+    m_list.m_slots.reserve(size_t(entries));
+    flushFilter();
+    m_filterWords = first.m_filterWords;
+    m_filterShift = first.m_filterShift;
+    m_filterShared = true;
+}
+
+void SiteListBuilder::shareFilter()
+{
+    m_filterShared = true;
 }
 
 void SiteListBuilder::add(QStringView entry)
@@ -787,27 +806,33 @@ void SiteListBuilder::addAscii(std::string_view entry)
 
 void SiteListBuilder::addToFilter(quint64 hostHash, quint64 filterBits, bool hasPort)
 {
-    SiteList &l = m_list;
-    l.m_hasPorts = l.m_hasPorts || hasPort;
-    if (l.m_filter.empty())
+    m_list.m_hasPorts = m_list.m_hasPorts || hasPort;
+    if (!m_filterWords)
         return;
     // A big filter is written at random places: each word is asked for here and written a few
     // entries later, when it has come from memory.
-    quint64 *word = &l.m_filter[filterWord(hostHash, l.m_filterShift)];
+    quint64 *word = m_filterWords + filterWord(hostHash, m_filterShift);
     __builtin_prefetch(word, 1);
     PendingBits &pending = m_pending[m_pendingAt++ % kPending];
-    if (pending.word)
-        *pending.word |= pending.bits;
+    writePending(pending);
     pending = {word, filterBits};
+}
+
+void SiteListBuilder::writePending(PendingBits &pending)
+{
+    if (!pending.word)
+        return;
+    if (m_filterShared)
+        std::atomic_ref<quint64>(*pending.word).fetch_or(pending.bits, std::memory_order_relaxed);
+    else
+        *pending.word |= pending.bits;
+    pending = {};
 }
 
 void SiteListBuilder::flushFilter()
 {
-    for (PendingBits &pending : m_pending) {
-        if (pending.word)
-            *pending.word |= pending.bits;
-        pending = {};
-    }
+    for (PendingBits &pending : m_pending)
+        writePending(pending);
 }
 
 void SiteListBuilder::addKey(quint32 position, quint8 kind, std::string_view text, quint32 hash)
@@ -845,7 +870,6 @@ SiteListBuilder SiteListBuilder::join(std::vector<SiteListBuilder> &parts)
     std::vector<size_t> arenaAt;
     std::vector<size_t> entryAt;
     std::vector<size_t> slotAt;
-    bool sameFilters = true;
     for (SiteListBuilder &part : parts) {
         part.flushFilter();
         arenaAt.push_back(arenaBytes);
@@ -855,7 +879,6 @@ SiteListBuilder SiteListBuilder::join(std::vector<SiteListBuilder> &parts)
         arenaBytes += p.m_arena.size();
         entries += p.m_offsets.empty() ? 0 : p.m_offsets.size() - 1;
         slotCount += p.m_slots.size();
-        sameFilters = sameFilters && p.m_filter.size() == parts[0].m_list.m_filter.size();
     }
     SiteList &l = parts[0].m_list;
     if (l.m_offsets.empty())
@@ -890,21 +913,6 @@ SiteListBuilder SiteListBuilder::join(std::vector<SiteListBuilder> &parts)
         for (int w = 0; w < 4; ++w)
             l.m_plainStarts[w] |= p.m_plainStarts[w];
     }
-    if (!sameFilters) {
-        // Without a part's sites in it the filter would turn them away: none at all.
-        l.m_filter.clear();
-    } else if (parts.size() > 1) {
-        const size_t words = l.m_filter.size();
-        const size_t threads = std::min<size_t>(parts.size(), words / 4096 + 1);
-        inParallel(threads, [&](size_t t) {
-            for (size_t w = words * t / threads; w < words * (t + 1) / threads; ++w) {
-                quint64 bits = l.m_filter[w];
-                for (size_t i = 1; i < parts.size(); ++i)
-                    bits |= parts[i].m_list.m_filter[w];
-                l.m_filter[w] = bits;
-            }
-        });
-    }
     SiteListBuilder joined = std::move(parts[0]);
     parts.clear();
     return joined;
@@ -913,6 +921,9 @@ SiteListBuilder SiteListBuilder::join(std::vector<SiteListBuilder> &parts)
 SiteList SiteListBuilder::finish()
 {
     flushFilter();
+    m_filterWords = nullptr;
+    m_filterShift = 64;
+    m_filterShared = false;
     SiteList l = std::move(m_list);
     m_list = SiteList();
     l.index();
@@ -985,9 +996,7 @@ void SiteList::index()
         std::stable_sort(m_slots.begin(), m_slots.end(),
                          [](const Slot &a, const Slot &b) { return a.hash < b.hash; });
     } else {
-        std::vector<Slot> other;
-        reserveLarge(other, n);
-        other.resize(n);
+        std::vector<Slot> other(n);
         std::vector<std::vector<quint32>> counts(threads, std::vector<quint32>(65536));
         for (int pass = 0; pass < 2; ++pass) {
             const int shift = pass * 16;
@@ -1063,8 +1072,6 @@ void SiteList::index()
         ++bits;
     m_directoryShift = 32 - bits;
     const size_t buckets = size_t(1) << bits;
-    m_directory.clear();
-    reserveLarge(m_directory, buckets + 1);
     m_directory.resize(buckets + 1);
     m_directory[buckets] = quint32(n);
     inParallel(threads, [&](size_t t) {
@@ -1079,6 +1086,11 @@ void SiteList::index()
             m_directory[b] = quint32(at - m_slots.begin());
         }
     });
+    preferLargePages(m_arena);
+    preferLargePages(m_offsets);
+    preferLargePages(m_slots);
+    preferLargePages(m_directory);
+    preferLargePages(m_filter);
 }
 
 void SiteList::link(size_t first, size_t last, std::vector<quint32> &chain)

@@ -146,11 +146,16 @@ public:
     // Room for about this many entries with this many bytes of text in all; the host filter is
     // made for filterEntries (by default, entries).
     void reserve(qsizetype entries, qsizetype textBytes, qsizetype filterEntries = -1);
+    // The same for a part of a list that several threads build at once: the part writes into
+    // the host filter of first (reserved before), which join then takes as the list's.
+    void reservePart(qsizetype entries, qsizetype textBytes, SiteListBuilder &first);
+    // Called on first before its parts' threads start.
+    void shareFilter();
     void add(QStringView entry);
     // The same for a line all in ASCII (bytes below 0x80), read without turning it into UTF-16.
     void addAscii(std::string_view entry);
     // The parts' entries one after the other, in one builder; the first part must have room for
-    // all of them, and every part a filter made for the same filterEntries.
+    // all of them, and the others must have been reserved as its parts.
     static SiteListBuilder join(std::vector<SiteListBuilder> &parts);
     // The list; the builder starts again empty.
     SiteList finish();
@@ -165,9 +170,15 @@ private:
         quint64 *word = nullptr;
         quint64 bits = 0;
     };
+    void writePending(PendingBits &pending);
     static constexpr unsigned kPending = 16;
     PendingBits m_pending[kPending];
     unsigned m_pendingAt = 0;
+    // The filter written into: the list's own, or the first part's, shared by the parts'
+    // threads (then written atomically).
+    quint64 *m_filterWords = nullptr;
+    int m_filterShift = 64;
+    bool m_filterShared = false;
 
     std::string m_key;
     std::string m_host;
