@@ -149,6 +149,9 @@ private slots:
         driver->on(QStringLiteral("dlgGetTitle"), DialogSteps::typeTitle(QStringLiteral("Zoo")));
         mainWindow()->webView()->load(approved);
         QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->webView()->currentAddress(), approved, kLoad);
+        // Its title comes after the address; the time-is-up hold below would stop it coming.
+        QTRY_COMPARE_WITH_TIMEOUT(mainWindow()->webView()->browserPage()->title(),
+                                  QStringLiteral("Lions"), kLoad);
         // Ten minutes on it, then the hour is locked and the parent grants 15 minutes.
         clock->advanceSecs(10 * 60);
         QByteArray schedule(168, '\0');
@@ -157,7 +160,7 @@ private slots:
         driver->on(QStringLiteral("fTimePass"), DialogSteps::grant(15, QStringLiteral("secret")));
         program->scheduleGuard().checkSchedule();
         QCOMPARE(driver->handled().size(), 4);
-        QVERIFY(driver->unexpected().isEmpty());
+        QVERIFY2(driver->unexpected().isEmpty(), qPrintable(driver->unexpected().join(u',')));
         // Closing the program ends the last page's time.
         clock->advanceSecs(60);
         checkActivityTab(frame);

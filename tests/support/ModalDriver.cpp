@@ -111,13 +111,18 @@ void ModalDriver::poll()
     if (!modal || !modal->isVisible())
         return;
     const int shows = modal->property(showCountProperty).toInt();
-    const bool sameShowing = modal == m_lastModal && shows == m_lastShowCount;
+    // Every window's showing counts once: a window under a nested one it opened is active again
+    // for a moment when that one closes, before it closes itself, and is no new showing.
+    const auto seen = m_seenShows.constFind(modal);
+    const bool sameShowing = seen != m_seenShows.constEnd() && *seen == shows;
     // A window that stays open after its step (a wrong entry) gets the next step for it.
     if (sameShowing &&
         (!m_stepDone || m_steps.isEmpty() || m_steps.first().window != modal->objectName()))
         return;
-    m_lastModal = modal;
-    m_lastShowCount = shows;
+    if (seen == m_seenShows.constEnd())
+        connect(modal, &QObject::destroyed, this,
+                [this](QObject *gone) { m_seenShows.remove(gone); });
+    m_seenShows.insert(modal, shows);
     if (m_steps.isEmpty() || m_steps.first().window != modal->objectName()) {
         m_unexpected.append(modal->objectName());
         QPointer<QWidget> guard(modal);

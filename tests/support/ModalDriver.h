@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -46,8 +47,7 @@ private:
     };
     QList<Entry> m_steps;
     QTimer m_timer;
-    QPointer<QWidget> m_lastModal;
-    int m_lastShowCount = -1;
+    QHash<const QObject *, int> m_seenShows; // the last showing seen of each window
     bool m_stepDone = true;
     QStringList m_handled;
     QStringList m_unexpected;
