@@ -20,13 +20,16 @@
 #include "platform/ui/WebView.h"
 #include "schedule/ui/SettingsDialog.h"
 
-#include <QIcon>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
+#include <QSvgRenderer>
 #include <QTimer>
 
 namespace {
@@ -98,6 +101,23 @@ int virtualKeyCode(int qtKey)
     return qtKey;
 }
 
+// The logo as the icon engine draws an SVG: its own proportions, as large as fits.
+QImage drawLogo(const QSize &size, qreal ratio)
+{
+    QSvgRenderer svg(QStringLiteral(":/wisplet/logo.svg"));
+    QSize actual = svg.defaultSize();
+    if (actual.isEmpty())
+        return {};
+    actual.scale(size * ratio, Qt::KeepAspectRatio);
+    QImage image(actual, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    svg.render(&p);
+    p.end();
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
 } // namespace
 
 QString Toolbar::searchPrompt()
@@ -128,6 +148,13 @@ Toolbar::Toolbar(BrowserWindow &window, QWidget *parent)
     m_logo->resize(159, 52);
     m_logo->setCursor(Qt::PointingHandCursor);
     m_logo->installEventFilter(this);
+    // Drawing it takes milliseconds: done beside the window's other work, for the screen it will
+    // most likely open on.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        m_logoAheadRatio = screen->devicePixelRatio();
+        m_logoAhead = std::async(std::launch::async, drawLogo, m_logo->size(), m_logoAheadRatio);
+    }
 
     m_backButton = pictureButton(this, "sbtnBack", "back", QStringLiteral("Go Back"), 58, 52);
     m_stopButton = pictureButton(this, "sbtnCancel", "stop", QStringLiteral("Stop"), 58, 52);
@@ -195,14 +222,21 @@ Toolbar::~Toolbar()
 
 void Toolbar::showLogo()
 {
-    const QIcon logo(QStringLiteral(":/wisplet/logo.svg"));
-    m_logo->setPixmap(logo.pixmap(m_logo->size(), devicePixelRatioF()));
+    const qreal ratio = devicePixelRatioF();
+    QImage image;
+    if (m_logoAhead.valid()) {
+        image = m_logoAhead.get();
+        if (m_logoAheadRatio != ratio)
+            image = {};
+    }
+    if (image.isNull())
+        image = drawLogo(m_logo->size(), ratio);
+    m_logo->setPixmap(QPixmap::fromImage(image));
 }
 
 void Toolbar::showEvent(QShowEvent *event)
 {
-    // Drawn for the pixel density of the screen the window opens on (not before: it takes
-    // milliseconds, and the window is not shown yet at its creation).
+    // Drawn for the pixel density of the screen the window opens on.
     showLogo();
     QFrame::showEvent(event);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QFrame>
+#include <QImage>
+#include <future>
 #include <memory>
 
 class QLabel;
@@ -65,6 +67,9 @@ private:
     bool m_printing = false;
 
     QLabel *m_logo;
+    // The logo drawn on a worker thread for the main screen's pixel density, taken at showing.
+    std::future<QImage> m_logoAhead;
+    qreal m_logoAheadRatio = 0;
     QToolButton *m_backButton;
     QToolButton *m_stopButton;
     QToolButton *m_forwardButton;
