@@ -108,10 +108,11 @@ SafeListFile::Result SafeListFile::read(const QString &path, SiteList &list)
     const Result result = readBytes(path, content);
     if (result != Result::Loaded)
         return result;
-    SiteListBuilder builder = build(content);
-    // The file's bytes go before the index is sorted, so that the two are never held together
-    // with the sorting's room.
+    std::vector<SiteListBuilder> parts = build(content);
+    // The file's bytes go before the parts are joined and the index is sorted, so that they are
+    // never held together with the joined list or the sorting's room.
     content = QByteArray();
+    SiteListBuilder builder = SiteListBuilder::join(parts);
     list = builder.finish();
     return result;
 }
@@ -125,7 +126,7 @@ SafeListFile::Result SafeListFile::read(const QString &path, QStringList &lines)
     return result;
 }
 
-SiteListBuilder SafeListFile::build(QByteArrayView content)
+std::vector<SiteListBuilder> SafeListFile::build(QByteArrayView content)
 {
     const QByteArrayView bytes = textOf(content);
     const qsizetype lines = bytes.count('\n') + 1;
@@ -175,9 +176,9 @@ SiteListBuilder SafeListFile::build(QByteArrayView content)
             t.join();
         if (std::find(ok.begin(), ok.end(), 0) != ok.end())
             continue;
-        return SiteListBuilder::join(builders);
+        return builders;
     }
-    return SiteListBuilder();
+    return std::vector<SiteListBuilder>(1);
 }
 
 void SafeListFile::setPartBytesForTests(qsizetype bytes)
@@ -187,7 +188,8 @@ void SafeListFile::setPartBytesForTests(qsizetype bytes)
 
 SiteList SafeListFile::parseList(QByteArrayView content)
 {
-    return build(content).finish();
+    std::vector<SiteListBuilder> parts = build(content);
+    return SiteListBuilder::join(parts).finish();
 }
 
 QStringList SafeListFile::parse(const QByteArray &content)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 // The maker's safe site list file, DWXSafeSites.txt: plain text, one address prefix a line.
 // A line ends at CR LF, a lone LF or a lone CR; a NUL character ends the text; a line break at
 // the very end adds no empty entry. Bytes that are valid UTF-8 are read as UTF-8, others as
@@ -28,5 +30,6 @@ public:
 
 private:
     static Result readBytes(const QString &path, QByteArray &content);
-    static SiteListBuilder build(QByteArrayView content);
+    // The list's parts, read each on a thread of its own (one part for a small list).
+    static std::vector<SiteListBuilder> build(QByteArrayView content);
 };
