@@ -2,6 +2,8 @@
 
 #include <QMetaObject>
 #include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 SafeListLoader::SafeListLoader(QObject *parent)
     : QObject(parent)
@@ -20,6 +22,11 @@ void SafeListLoader::start(const QString &path)
     std::promise<Outcome> promise;
     m_running = promise.get_future();
     m_thread = std::thread([this, path, promise = std::move(promise)]() mutable {
+        // Read beside the first page's loading: when the processors are busy, the engine's
+        // processes and the window's thread go first. The threads the read starts inherit it.
+        const auto self = id_t(gettid());
+        if (getpriority(PRIO_PROCESS, self) < ReadingNice)
+            setpriority(PRIO_PROCESS, self, ReadingNice);
         Outcome o;
         o.result = SafeListFile::read(path, o.list);
         // The parts were read and sorted on threads of their own: the memory they freed goes

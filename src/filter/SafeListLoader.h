@@ -23,6 +23,9 @@ public:
         SiteList list;
     };
 
+    // The scheduling priority ("nice" value) the read runs at.
+    static constexpr int ReadingNice = 10;
+
     // Begins reading path; a read begun earlier and not yet taken is given up.
     void start(const QString &path);
     // Whether a read was begun and its outcome not yet taken.

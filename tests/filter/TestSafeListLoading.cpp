@@ -4,15 +4,19 @@
 #include "TestFolder.h"
 
 #include "filter/SafeListFile.h"
+#include "filter/SafeListLoader.h"
 #include "filter/ui/FilteredWindow.h"
 #include "filter/ui/NavigationFilter.h"
 #include "parent/ParentSiteList.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <atomic>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -137,6 +141,42 @@ private slots:
                  SiteClassifier::Source::None);
         QCOMPARE(window.safeSites().toStringList(),
                  QStringList{QStringLiteral("http://downloaded.example")});
+    }
+
+    // The read gives way to the first page: its thread runs at a lower priority.
+    void theReadRunsAtALowerPriority()
+    {
+        const auto lowered = [] {
+            QStringList found;
+            const QDir tasks(QStringLiteral("/proc/self/task"));
+            for (const QString &tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                QFile stat(tasks.filePath(tid + QStringLiteral("/stat")));
+                if (!stat.open(QIODevice::ReadOnly))
+                    continue;
+                const QByteArray text = stat.readAll();
+                // Field 19, the nice value, counted after the name in parentheses.
+                const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+                if (fields.value(16).toInt() == SafeListLoader::ReadingNice)
+                    found << tid;
+            }
+            return found;
+        };
+        const int own = getpriority(PRIO_PROCESS, id_t(gettid()));
+        if (own >= SafeListLoader::ReadingNice)
+            QSKIP("this test runs at a lower priority already");
+        QVERIFY(lowered().isEmpty());
+        PlainWindow window;
+        SafeListLoader loader;
+        loader.start(pipePath); // waits in the pipe's opening until a writer comes
+        QTRY_COMPARE(lowered().size(), 1);
+        {
+            PipeWriter writer(pipePath, "http://kids.example\r\n", window, false);
+        }
+        const SafeListLoader::Outcome read = loader.take();
+        QCOMPARE(read.result, SafeListFile::Result::Loaded);
+        QCOMPARE(read.list.size(), 1);
+        // This thread, which started it, keeps its own priority.
+        QCOMPARE(getpriority(PRIO_PROCESS, id_t(gettid())), own);
     }
 
     void theReadEndsOnItsOwn()
