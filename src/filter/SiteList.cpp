@@ -1033,10 +1033,23 @@ void SiteList::index()
     // of their own, each part ending where a site ends.
     auto sortSites = [this](size_t from, size_t to) {
         std::vector<quint32> chain;
+        // The keys of a site with several slots lie at random places of the arena: those of the
+        // slots a little ahead are asked for while the current ones are sorted.
+        constexpr size_t kAhead = 32;
+        size_t asked = from;
+        auto askAhead = [&](size_t upTo) {
+            for (; asked < upTo && asked + kAhead + 1 < to; ++asked) {
+                const size_t k = asked + kAhead;
+                if (m_slots[k].hash == m_slots[k + 1].hash ||
+                    m_slots[k].hash == m_slots[k - 1].hash)
+                    __builtin_prefetch(m_arena.data() + m_slots[k].record);
+            }
+        };
         for (size_t first = from; first < to;) {
             size_t last = first + 1;
             while (last < to && m_slots[last].hash == m_slots[first].hash)
                 ++last;
+            askAhead(last);
             if (last - first > 1) {
                 auto byKey = [this](const Slot &a, const Slot &b) { return key(a) < key(b); };
                 if (last - first <= 16) {
