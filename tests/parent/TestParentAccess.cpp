@@ -271,12 +271,17 @@ private slots:
         QCOMPARE(a.save(), ParentAccess::SaveResult::Saved);
         const QByteArray file = settingsBytes();
         QVERIFY(!file.contains("Old Secret"));
-        QVERIFY(!file.contains("Rex"));
-        QVERIFY(!file.toUpper().contains("REX"));
         ParentAccess b;
         b.load();
         QVERIFY(PasswordCrypto::isVerifier(b.storedPassword()));
         QVERIFY(PasswordCrypto::isSealed(b.storedAnswer()));
+        // The answer is nowhere in clear; the verifier and the sealed answer are left out of the
+        // search, as their base64 text holds "rex" in some case about one time in two hundred.
+        QByteArray rest = file;
+        rest.replace(b.storedPassword().toLatin1(), QByteArray());
+        rest.replace(b.storedAnswer().toLatin1(), QByteArray());
+        QVERIFY(rest.size() < file.size() - 40);
+        QVERIFY(!rest.toUpper().contains("REX"));
         QCOMPARE(b.storedQuestion(), question);
         QVERIFY(b.checkPassword(legacy));
         QCOMPARE(b.passwordForAnswer(QStringLiteral("REX")), legacy);
