@@ -67,17 +67,25 @@ void harden()
         std::_Exit(AuthorityProtocol::Failed);
 }
 
-QByteArray readInput(bool *tooLong)
+// Appends what standard input has next to bytes; false at its end or on an error.
+bool readMore(QByteArray &bytes)
 {
-    QByteArray input;
     char buffer[65536];
     for (;;) {
         const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            break;
-        input.append(buffer, n);
+            return false;
+        bytes.append(buffer, n);
+        return true;
+    }
+}
+
+QByteArray readInput(bool *tooLong)
+{
+    QByteArray input;
+    while (readMore(input)) {
         if (input.size() > AuthorityProtocol::MaxInput) {
             *tooLong = true;
             break;
@@ -107,14 +115,7 @@ AuthorityService::Outcome record(AuthorityService &service)
     if (outcome.exit != AuthorityProtocol::Ok)
         return outcome;
     QByteArray pending;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        pending.append(buffer, n);
+    while (readMore(pending)) {
         qsizetype start = 0;
         for (qsizetype end; (end = pending.indexOf('\n', start)) >= 0; start = end + 1) {
             outcome = service.recordLine(QByteArrayView(pending).sliced(start, end - start));
