@@ -578,6 +578,36 @@ private slots:
         QVERIFY(!App::terminateRequested());
     }
 
+    void popupStillLoadingShowsItsPageAndOutlivesARefusal()
+    {
+        // The popup's page arrives but its body never ends.
+        LoopbackServer::Reply stalled;
+        stalled.headers = {{"Content-Type", "text/html"}};
+        stalled.body = LoopbackServer::html("Stalled", QByteArray(4096, 'x'));
+        stalled.stallAfterBytes = 256;
+        server->route("/stalled", stalled, "allowed.localhost");
+        startProgram();
+        runScript(mainWindow(),
+                  QStringLiteral("window.open('") + allowed("/stalled") + QStringLiteral("');"));
+        QPointer<BrowserWindow> popup = waitForPopup();
+        QVERIFY(popup);
+        waitForLoad(popup, allowed("/stalled"));
+        WebView *view = popup->webView();
+        // The window shows what has come so far.
+        QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("Stalled"), kLoad);
+
+        // A navigation refused while it still loads leaves the window working.
+        ignoreNext();
+        view->load(at("unknown.localhost", "/page"));
+        QTRY_COMPARE_WITH_TIMEOUT(driver->pending(), 0, kLoad);
+        view->load(allowed("/other"));
+        waitForLoad(popup, allowed("/other"));
+        QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("Other"), kLoad);
+        QVERIFY(!server->anyRequestTo("unknown.localhost"));
+        QVERIFY(driver->unexpected().isEmpty());
+        QVERIFY(popup->isVisible());
+    }
+
     void popupWithoutEarlierPageGoesBlank()
     {
         server->page("/games/", LoopbackServer::html("Games"), "allowed.localhost");

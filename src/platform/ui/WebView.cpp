@@ -238,9 +238,19 @@ bool WebView::beforeNavigate(const QUrl &url, QWebEnginePage::NavigationType typ
     if (!isMainFrame)
         request.targetFrame = QStringLiteral("frame");
     emit navigationRequested(request);
-    if (firstOfNewWindow && !request.cancel)
-        // The new window's page goes somewhere of its own: nothing to carry over.
+    if (firstOfNewWindow && !request.cancel) {
+        // The new window's page goes somewhere of its own: nothing to carry over. It is shown
+        // now, before the engine makes or drops any view of its own for the navigation: Qt
+        // WebEngine 6.4 keeps a page without a view pointing at the last such view it made, so
+        // a view dropped first (a later navigation refused while the page is still hidden) left
+        // setPage with a freed one (SIGSEGV). Queued: the page is not swapped while the engine
+        // waits for this answer.
         m_adoption = Adoption::Done;
+        QTimer::singleShot(0, this, [this, shown = QPointer<WebPage>(m_page)] {
+            if (shown)
+                showPage(shown);
+        });
+    }
     return !request.cancel;
 }
 
