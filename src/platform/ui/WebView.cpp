@@ -178,12 +178,20 @@ WebPage *WebView::pageForNewWindow()
             // A document of their own has arrived: safe to show.
             m_adoption = Adoption::Done;
             showPage(adopted);
+            runLoadHeldForRewrite();
             return;
         }
         m_adoption = Adoption::Rewriting;
-        adopted->toHtml([this, adopted](const QString &html) {
+        adopted->toHtml([this, adopted, asked = m_mainFrameNavigations](const QString &html) {
             if (!adopted || adopted != m_page || m_adoption != Adoption::Rewriting)
                 return;
+            if (m_mainFrameNavigations != asked) {
+                // The page was sent somewhere meanwhile (a question may be open about it): the
+                // opener's document must not replace that navigation. Its end decides again.
+                m_adoption = Adoption::Waiting;
+                runLoadHeldForRewrite();
+                return;
+            }
             m_ownDocument = true;
             adopted->setHtml(html, QUrl(QStringLiteral("about:blank")));
         });
@@ -211,6 +219,8 @@ WebView::~WebView()
 bool WebView::beforeNavigate(const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame)
 {
     const bool firstOfNewWindow = isMainFrame && !m_ownDocument && m_adoption != Adoption::Done;
+    if (isMainFrame)
+        ++m_mainFrameNavigations;
     if (m_ownDocument && isMainFrame) {
         // The document a new window's opener wrote, loaded again by this view (see
         // pageForNewWindow); anything it then opens is judged as usual.
@@ -254,9 +264,23 @@ bool WebView::beforeNavigate(const QUrl &url, QWebEnginePage::NavigationType typ
     return !request.cancel;
 }
 
+void WebView::runLoadHeldForRewrite()
+{
+    if (const auto held = std::exchange(m_loadHeldForRewrite, {}))
+        held();
+}
+
 void WebView::loadWith(const QUrl &url, int flags, const QString &targetFrame,
                        const QByteArray &postData, const QString &headers)
 {
+    if (m_adoption == Adoption::Rewriting) {
+        // The opener's document is being loaded into the page anew; a load started meanwhile
+        // would be lost when that document commits after it. It waits for that document.
+        m_loadHeldForRewrite = [this, url, flags, targetFrame, postData, headers] {
+            loadWith(url, flags, targetFrame, postData, headers);
+        };
+        return;
+    }
     m_pendingFlags = flags;
     m_pendingTargetFrame = targetFrame;
     m_pendingPostData = postData;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
@@ -104,6 +106,7 @@ private:
     void showPage(WebPage *page);
     bool beforeNavigate(const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame);
     void reportHistoryState();
+    void runLoadHeldForRewrite();
     void loadWith(const QUrl &url, int flags, const QString &targetFrame,
                   const QByteArray &postData, const QString &headers);
 
@@ -114,6 +117,8 @@ private:
     bool m_ownDocument = false;
     enum class Adoption { Done, Waiting, Rewriting };
     Adoption m_adoption = Adoption::Done;
+    quint64 m_mainFrameNavigations = 0; // main-frame navigations asked about so far
+    std::function<void()> m_loadHeldForRewrite;
     int m_pendingFlags = 0;
     QString m_pendingTargetFrame;
     QByteArray m_pendingPostData;
