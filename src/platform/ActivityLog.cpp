@@ -442,23 +442,31 @@ qint64 ActivityLog::activeSeconds(const QDate &day) const
     return q.exec() && q.next() ? q.value(0).toLongLong() : 0;
 }
 
+namespace {
+// Binds the day's bounds to each of the query's tables, which all take "time >= ? AND time < ?".
+void bindDay(QSqlQuery &q, const QDate &date, int tables)
+{
+    const QString from = date.toString(Qt::ISODate);
+    const QString to = date.addDays(1).toString(Qt::ISODate);
+    for (int i = 0; i < tables; ++i) {
+        q.addBindValue(from);
+        q.addBindValue(to);
+    }
+}
+} // namespace
+
 QList<ActivityLog::Entry> ActivityLog::day(const QDate &date) const
 {
     QList<Entry> rows;
     if (!isOpen())
         return rows;
-    const QString from = date.toString(Qt::ISODate);
-    const QString to = date.addDays(1).toString(Qt::ISODate);
     QSqlQuery q(QSqlDatabase::database(m_connection));
     q.prepare(QStringLiteral(
         "SELECT 'page', time, window, address, title, verdict, seconds, id FROM pages "
         "WHERE time >= ? AND time < ? UNION ALL "
         "SELECT 'refusal', time, window, address, title, verdict, 0, id FROM refusals "
         "WHERE time >= ? AND time < ? ORDER BY 2, 8"));
-    q.addBindValue(from);
-    q.addBindValue(to);
-    q.addBindValue(from);
-    q.addBindValue(to);
+    bindDay(q, date, 2);
     if (!q.exec())
         return rows;
     while (q.next())
@@ -473,8 +481,6 @@ QList<ActivityLog::Event> ActivityLog::events(const QDate &date) const
     QList<Event> rows;
     if (!isOpen())
         return rows;
-    const QString from = date.toString(Qt::ISODate);
-    const QString to = date.addDays(1).toString(Qt::ISODate);
     QSqlQuery q(QSqlDatabase::database(m_connection));
     q.prepare(QStringLiteral(
         "SELECT 'approval', time, window, address, verdict, entry FROM approvals "
@@ -487,10 +493,7 @@ QList<ActivityLog::Event> ActivityLog::events(const QDate &date) const
         "WHERE time >= ? AND time < ? UNION ALL "
         "SELECT 'update', time, '', '', verdict, message FROM updates "
         "WHERE time >= ? AND time < ? ORDER BY 2"));
-    for (int i = 0; i < 5; ++i) {
-        q.addBindValue(from);
-        q.addBindValue(to);
-    }
+    bindDay(q, date, 5);
     if (!q.exec())
         return rows;
     while (q.next())
