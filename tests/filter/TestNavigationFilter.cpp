@@ -63,6 +63,21 @@ class TestNavigationFilter : public QObject, public ProgramFixture {
         QTRY_COMPARE_WITH_TIMEOUT(window->webView()->currentAddress(), url, kLoad);
     }
 
+    // A popup the main window's page opens on an allowed page, once that page is in it; null
+    // when no popup came or its page did not arrive.
+    QPointer<BrowserWindow> openPopupAt(const char *path) const
+    {
+        runScript(mainWindow(),
+                  QStringLiteral("window.open('") + allowed(path) + QStringLiteral("');"));
+        QPointer<BrowserWindow> popup = waitForPopup();
+        if (!popup ||
+            !QTest::qWaitFor(
+                [&] { return popup && popup->webView()->currentAddress() == allowed(path); },
+                kLoad))
+            return nullptr;
+        return popup;
+    }
+
     BrowserWindow *waitForPopup() const
     {
         if (!QTest::qWaitFor([this] { return program->popups().size() == 1; }, kLoad))
@@ -496,11 +511,8 @@ private slots:
     void siteApprovedForThisRunInPopupHoldsInEveryWindow()
     {
         startProgram();
-        runScript(mainWindow(),
-                  QStringLiteral("window.open('") + allowed("/page") + QStringLiteral("');"));
-        QPointer<BrowserWindow> popup = waitForPopup();
+        QPointer<BrowserWindow> popup = openPopupAt("/page");
         QVERIFY(popup);
-        waitForLoad(popup, allowed("/page"));
 
         // "The entire website temporarily", approved in the popup...
         approveNext("rbOnce");
@@ -525,11 +537,8 @@ private slots:
     void pageClosingItsPopupClosesOnlyThePopup()
     {
         startProgram();
-        runScript(mainWindow(),
-                  QStringLiteral("window.open('") + allowed("/page") + QStringLiteral("');"));
-        QPointer<BrowserWindow> popup = waitForPopup();
+        QPointer<BrowserWindow> popup = openPopupAt("/page");
         QVERIFY(popup);
-        waitForLoad(popup, allowed("/page"));
         runScript(popup, QStringLiteral("window.close();"));
         QTRY_VERIFY_WITH_TIMEOUT(popup.isNull(), kLoad);
         QVERIFY(trace->contains(QStringLiteral("WB1.CloseQuery")));
@@ -554,11 +563,8 @@ private slots:
     void popupClosedByItsPageWhileAskingClosesAfterTheAnswer()
     {
         startProgram();
-        runScript(mainWindow(),
-                  QStringLiteral("window.open('") + allowed("/page") + QStringLiteral("');"));
-        QPointer<BrowserWindow> popup = waitForPopup();
+        QPointer<BrowserWindow> popup = openPopupAt("/page");
         QVERIFY(popup);
-        waitForLoad(popup, allowed("/page"));
         bool closedWhileAsking = false;
         driver->on(QStringLiteral("fParentPass"), [&](QWidget *ask) {
             // The control asks to close its window while the parent is being asked about the
@@ -587,11 +593,8 @@ private slots:
         stalled.stallAfterBytes = 256;
         server->route("/stalled", stalled, "allowed.localhost");
         startProgram();
-        runScript(mainWindow(),
-                  QStringLiteral("window.open('") + allowed("/stalled") + QStringLiteral("');"));
-        QPointer<BrowserWindow> popup = waitForPopup();
+        QPointer<BrowserWindow> popup = openPopupAt("/stalled");
         QVERIFY(popup);
-        waitForLoad(popup, allowed("/stalled"));
         WebView *view = popup->webView();
         // The window shows what has come so far.
         QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("Stalled"), kLoad);
@@ -614,11 +617,8 @@ private slots:
         folder->write(SafeListFile::fileName(),
                       "about:blank\r\nhttp://allowed.localhost/games/\r\n");
         startProgram();
-        runScript(mainWindow(),
-                  QStringLiteral("window.open('") + allowed("/games/") + QStringLiteral("');"));
-        BrowserWindow *popup = waitForPopup();
+        QPointer<BrowserWindow> popup = openPopupAt("/games/");
         QVERIFY(popup);
-        waitForLoad(popup, allowed("/games/"));
         ignoreNext();
         runScript(popup, QStringLiteral("history.replaceState(null, '', '/outside');"));
         waitForLoad(popup, QStringLiteral("about:blank"));
