@@ -13,6 +13,10 @@
 
 #include <sys/mman.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 size_t threadedSortFrom = size_t(1) << 20;
@@ -41,6 +45,35 @@ template <typename Work> void inParallel(size_t parts, Work work)
     for (std::thread &t : running)
         t.join();
 }
+
+constexpr size_t kLargePage = size_t(2) << 20;
+
+} // namespace
+
+template <typename T> T *LargePageAllocator<T>::allocate(size_t n)
+{
+    const size_t bytes = n * sizeof(T);
+    if (bytes < kLargePage / 2)
+        return std::allocator<T>().allocate(n);
+    const size_t rounded = (bytes + kLargePage - 1) & ~(kLargePage - 1);
+    void *p = nullptr;
+    if (posix_memalign(&p, kLargePage, rounded) != 0)
+        throw std::bad_alloc();
+    madvise(p, rounded, MADV_HUGEPAGE);
+    return static_cast<T *>(p);
+}
+
+template <typename T> void LargePageAllocator<T>::deallocate(T *p, size_t n)
+{
+    if (n * sizeof(T) < kLargePage / 2)
+        std::allocator<T>().deallocate(p, n);
+    else
+        free(p);
+}
+
+template struct LargePageAllocator<quint64>;
+
+namespace {
 
 template <typename Vector> void preferLargePages(const Vector &v)
 {
@@ -153,10 +186,41 @@ void appendHostKey(std::string &out, QStringView host)
 
 bool hostNeedsEscapes(std::string_view host)
 {
-    for (char c : host)
-        if (endsHost(char16_t(c)))
-            return true;
-    return false;
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i percent = _mm_set1_epi8('%');
+    const __m128i colon = _mm_set1_epi8(':');
+    const __m128i slash = _mm_set1_epi8('/');
+    const __m128i at = _mm_set1_epi8('@');
+    auto hits = [&](__m128i v) {
+        const __m128i hit =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, percent), _mm_cmpeq_epi8(v, colon)),
+                         _mm_or_si128(_mm_cmpeq_epi8(v, slash), _mm_cmpeq_epi8(v, at)));
+        return _mm_movemask_epi8(hit);
+    };
+    const char *p = host.data();
+    const size_t n = host.size();
+    if (n >= 16) {
+        // Blocks of 16, the last one ending at the host's end.
+        for (; i < n; i += 16) {
+            if (i + 16 > n)
+                i = n - 16;
+            if (hits(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i))) != 0)
+                return true;
+        }
+        return false;
+    }
+    if (n >= 8) {
+        // The first 8 bytes and the last 8, overlapping.
+        const __m128i v = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(p)),
+                                             _mm_loadl_epi64(reinterpret_cast<const __m128i *>(p + n - 8)));
+        return hits(v) != 0;
+    }
+#endif
+    bool any = false;
+    for (; i < host.size(); ++i)
+        any |= endsHost(char16_t(host[i]));
+    return any;
 }
 
 // The same for a host in ASCII bytes.
@@ -229,9 +293,20 @@ quint64 mix(std::string_view s)
         h = (h ^ w) * 0xff51afd7ed558ccdull;
         h ^= h >> 32;
     }
+    // The last 1 to 7 bytes in at most two loads (the size is in h already).
     quint64 w = 0;
-    for (size_t j = 0; i + j < s.size(); ++j)
-        w |= quint64(quint8(s[i + j])) << (8 * j);
+    const size_t r = s.size() - i;
+    const char *p = s.data() + i;
+    if (r >= 4) {
+        quint32 a;
+        quint32 b;
+        std::memcpy(&a, p, 4);
+        std::memcpy(&b, p + r - 4, 4);
+        w = a | (quint64(b) << 32);
+    } else if (r > 0) {
+        w = quint64(quint8(p[0])) | (quint64(quint8(p[r / 2])) << 8) |
+            (quint64(quint8(p[r - 1])) << 16);
+    }
     h = (h ^ w) * 0xc4ceb9fe1a85ec53ull;
     h ^= h >> 29;
     h *= 0xff51afd7ed558ccdull;
@@ -306,37 +381,130 @@ std::string_view defaultPort(std::string_view protocol)
 }
 
 // An address or entry with "://" taken apart as UrlView::split does, in ASCII bytes whose
-// backslashes are already slashes.
-struct AsciiUrl {
+// backslashes are already slashes. A lookup needs the path only for a site some list names, so
+// the authority and the path are split in two steps.
+struct AsciiAuthority {
     bool hasUserInfo = false;
     std::string_view protocol;
     std::string_view userInfo;
     std::string_view host;
     std::string_view port;
+    size_t slash = std::string_view::npos; // in the text: the "/" that ends the authority
+};
+
+struct AsciiPath {
     std::string_view path; // "/" of its own when the text has none after the host
     std::string_view document;
     std::string_view parameters;
 };
 
+struct AsciiUrl : AsciiAuthority, AsciiPath {};
+
 constexpr size_t npos = std::string_view::npos;
 
-AsciiUrl splitAscii(std::string_view t, size_t schemeEnd)
+// An address is made into a query at every navigation and every request the engine makes; these
+// loops take 8 or 16 units at a time where the processor can.
+
+// Writes the n units at u into out as bytes, ASCII letters in lower case. Says whether every unit
+// is ASCII (else out holds no meaning) and whether one is a backslash.
+struct LoweredBytes {
+    bool ascii;
+    bool backslash;
+};
+
+LoweredBytes lowerIntoBytes(const char16_t *u, size_t n, char *out)
 {
-    AsciiUrl v;
+    size_t i = 0;
+    char16_t all = 0;
+    bool backslash = false;
+#if defined(__SSE2__)
+    const __m128i flip = _mm_set1_epi16(short(0x8000));
+    const __m128i upperA = _mm_set1_epi16('A');
+    const __m128i letters = _mm_set1_epi16(short(0x8000 + 26));
+    const __m128i toLower = _mm_set1_epi16(32);
+    const __m128i slash = _mm_set1_epi16('\\');
+    __m128i orAll = _mm_setzero_si128();
+    __m128i slashes = _mm_setzero_si128();
+    for (; i < n && n >= 8; i += 8) {
+        // The last block ends at the text's end, over units already written.
+        if (i + 8 > n)
+            i = n - 8;
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u + i));
+        orAll = _mm_or_si128(orAll, v);
+        slashes = _mm_or_si128(slashes, _mm_cmpeq_epi16(v, slash));
+        // c - 'A' < 26, unsigned, as a signed compare of both sides with the top bit flipped.
+        const __m128i upper =
+            _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(v, upperA), flip), letters);
+        v = _mm_add_epi16(v, _mm_and_si128(upper, toLower));
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(v, v));
+    }
+    const __m128i high = _mm_and_si128(orAll, _mm_set1_epi16(short(0xFF80)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF)
+        all = 0x80;
+    backslash = _mm_movemask_epi8(slashes) != 0;
+#endif
+    for (; i < n; ++i) {
+        const char16_t c = u[i];
+        all |= c;
+        backslash |= c == u'\\';
+        out[i] = char(c + (char16_t(c - u'A') < 26 ? 32 : 0));
+    }
+    return {all < 0x80, backslash};
+}
+
+#if defined(__SSE2__)
+// The bits of the 16 bytes at p that are one of the two bytes.
+inline unsigned matchTwo(const char *p, __m128i a, __m128i b)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    return unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(v, b))));
+}
+#endif
+
+// The place of the first "/" in s, and of the first "@" before it (npos when there is none).
+void findSlashAndAt(std::string_view s, size_t &slash, size_t &at)
+{
+    slash = npos;
+    at = npos;
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i slashes = _mm_set1_epi8('/');
+    const __m128i ats = _mm_set1_epi8('@');
+    for (; i + 16 <= s.size(); i += 16) {
+        if (const unsigned m = matchTwo(s.data() + i, slashes, ats)) {
+            // Of the bytes found, the first is a "/" or the first "@"; then look on one by one.
+            i += size_t(__builtin_ctz(m));
+            break;
+        }
+    }
+#endif
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == '/') {
+            slash = i;
+            return;
+        }
+        if (c == '@' && at == npos)
+            at = i;
+    }
+}
+
+
+AsciiAuthority splitAuthority(std::string_view t, size_t schemeEnd)
+{
+    AsciiAuthority v;
     v.protocol = t.substr(0, schemeEnd);
     const size_t restStart = schemeEnd + 3;
-    std::string_view rest = t.substr(restStart);
-    const size_t slash = rest.find('/');
-    std::string_view authority = rest;
-    size_t slashPos = npos;
-    if (slash != npos) {
-        authority = rest.substr(0, slash);
-        rest = rest.substr(slash + 1);
-        slashPos = restStart + slash;
-    } else {
-        rest = {};
-    }
-    const size_t at = authority.find('@');
+    std::string_view authority = t.substr(restStart);
+    // The first "/" ends the authority, the first "@" before it the user information.
+    size_t end;
+    size_t at;
+    findSlashAndAt(authority, end, at);
+    if (end != npos)
+        v.slash = restStart + end;
+    else
+        end = authority.size();
+    authority = authority.substr(0, end);
     if (at != npos) {
         v.hasUserInfo = true;
         v.userInfo = authority.substr(0, at);
@@ -355,6 +523,14 @@ AsciiUrl splitAscii(std::string_view t, size_t schemeEnd)
     } else {
         v.host = authority;
     }
+    return v;
+}
+
+// What follows the authority's "/" at slash (npos when there is none).
+AsciiPath splitPath(std::string_view t, size_t slash)
+{
+    AsciiPath v;
+    const std::string_view rest = slash != npos ? t.substr(slash + 1) : std::string_view();
     size_t paramStart = rest.find('?');
     if (paramStart == npos)
         paramStart = rest.find('=');
@@ -365,7 +541,7 @@ AsciiUrl splitAscii(std::string_view t, size_t schemeEnd)
     v.document = rest.substr(docStart, docEnd - docStart);
     if (paramStart != npos)
         v.parameters = rest.substr(paramStart);
-    v.path = slashPos != npos ? t.substr(slashPos, docStart + 1) : std::string_view("/");
+    v.path = slash != npos ? t.substr(slash, docStart + 1) : std::string_view("/");
     std::string_view bookmark;
     const size_t hash = v.document.find('#');
     if (hash != npos) {
@@ -377,6 +553,14 @@ AsciiUrl splitAscii(std::string_view t, size_t schemeEnd)
         if (h != npos)
             v.parameters = v.parameters.substr(0, h);
     }
+    return v;
+}
+
+AsciiUrl splitAscii(std::string_view t, size_t schemeEnd)
+{
+    AsciiUrl v;
+    static_cast<AsciiAuthority &>(v) = splitAuthority(t, schemeEnd);
+    static_cast<AsciiPath &>(v) = splitPath(t, v.slash);
     return v;
 }
 
@@ -459,21 +643,7 @@ SiteQuery::SiteQuery(QStringView address)
     const auto n = qsizetype(trimmed.size());
     // The key for entries without "://": the trimmed address in lower case.
     m_text.resize(n);
-    // Without branches, so that the compiler does it many units at a time.
-    char16_t all = 0;
-    char16_t backslashes = 0;
-    {
-        const char16_t *u = trimmed.utf16();
-        char *out = m_text.data();
-        for (qsizetype i = 0; i < n; ++i) {
-            const char16_t c = u[i];
-            all |= c;
-            backslashes |= char16_t(c == u'\\');
-            out[i] = char(c + (char16_t(c - u'A') < 26 ? 32 : 0));
-        }
-    }
-    const bool ascii = all < 0x80;
-    const bool backslash = backslashes != 0;
+    const auto [ascii, backslash] = lowerIntoBytes(trimmed.utf16(), size_t(n), m_text.data());
     if (!ascii) {
         m_text.clear();
         appendLowered(m_text, trimmed);
@@ -507,26 +677,23 @@ void SiteQuery::splitInBytes(QStringView trimmed, quint32 from)
     const size_t scheme = t.find("://");
     if (scheme == npos)
         return;
-    const AsciiUrl v = splitAscii(t, scheme);
+    const AsciiAuthority v = splitAuthority(t, scheme);
     // Every part as a place in m_text, before anything is added to it.
     auto piece = [this](std::string_view part) {
         return Piece{quint32(part.data() - m_text.constData()), quint32(part.size())};
     };
-    const bool ownSlash = v.path.data() < t.data() || v.path.data() >= t.data() + t.size();
     m_protocol = piece(v.protocol);
     m_hasUserInfo = v.hasUserInfo;
     m_userInfo = v.hasUserInfo ? piece(v.userInfo) : Piece{0, 0};
     m_host = piece(v.host);
     m_port = piece(v.port);
-    m_path[0] = ownSlash ? Piece{0, 0} : piece(v.path);
-    m_path[1] = piece(v.document);
-    m_path[2] = piece(v.parameters);
+    // The path is split only for a key some list's filter lets through (splitPathOnce).
+    m_split = Piece{from, quint32(t.size())};
+    m_slash = v.slash == npos ? kNoSlash : quint32(v.slash);
+    m_pathSplit = false;
     const quint32 portAt = m_port.at - from;
-    const bool hostEscaped = hostNeedsEscapes(v.host);
 
-    if (ownSlash)
-        m_path[0] = append("/");
-    if (hostEscaped) {
+    if (hostNeedsEscapes(v.host)) {
         QVarLengthArray<char, 256> escaped;
         appendHostKey(escaped, bytes(m_host));
         m_host = append(std::string_view(escaped.constData(), size_t(escaped.size())));
@@ -546,6 +713,26 @@ void SiteQuery::splitInBytes(QStringView trimmed, quint32 from)
     }
     m_hasScheme = true;
     m_hostHash = mix(bytes(m_host));
+}
+
+void SiteQuery::splitPathOnce() const
+{
+    if (m_pathSplit)
+        return;
+    m_pathSplit = true;
+    const std::string_view t = bytes(m_split);
+    const AsciiPath v = splitPath(t, m_slash == kNoSlash ? npos : size_t(m_slash));
+    auto piece = [this](std::string_view part) {
+        return Piece{quint32(part.data() - m_text.constData()), quint32(part.size())};
+    };
+    m_path[1] = piece(v.document);
+    m_path[2] = piece(v.parameters);
+    if (m_slash != kNoSlash) {
+        m_path[0] = piece(v.path);
+    } else {
+        m_path[0] = {quint32(m_text.size()), 1};
+        m_text.append('/');
+    }
 }
 
 void SiteQuery::splitInUnits(QStringView trimmed)
@@ -573,6 +760,7 @@ void SiteQuery::splitInUnits(QStringView trimmed)
     m_path[0] = lowered(v.path);
     m_path[1] = lowered(v.document);
     m_path[2] = lowered(v.parameters);
+    m_pathSplit = true;
     if (v.port.isEmpty()) {
         m_port = append(defaultPort(bytes(m_protocol)));
     } else {
@@ -591,7 +779,8 @@ void SiteQuery::makeKeys() const
     m_keyCount = 0;
     const std::string_view protocol = bytes(m_protocol);
     const bool https = protocol == "https";
-    const quint64 protocols[2] = {mix(protocol), https ? mix("http") : 0};
+    static const quint64 http = mix("http");
+    const quint64 protocols[2] = {mix(protocol), https ? http : 0};
     const quint64 userInfo = m_hasUserInfo ? mix(bytes(m_userInfo)) : 0;
     const quint64 port = m_port.length > 0 ? mix(bytes(m_port)) : 0;
     for (int p = 0; p < (https ? 2 : 1); ++p) {
@@ -613,6 +802,7 @@ void SiteQuery::makeKeys() const
 std::string_view SiteQuery::key(const Key &k) const
 {
     if (k.text.length == 0) {
+        splitPathOnce();
         const quint32 length = (k.http ? 4 : m_protocol.length) + 3 +
                                (m_hasUserInfo ? m_userInfo.length + 1 : 0) + m_host.length +
                                (k.withPort ? m_port.length + 1 : 0) + m_path[0].length +
@@ -1170,16 +1360,13 @@ qsizetype SiteList::firstCovering(const SiteQuery &query) const
     };
     if (query.m_hasScheme) {
         // A site that no entry names is told at once, most often: all the sites of a host are
-        // in one word of the filter. The word is asked for first; the keys' hashes are made and
-        // their places in the directory asked for while it comes.
+        // in one word of the filter. The word is asked for first and the keys' hashes are made
+        // while it comes. Nothing else is fetched ahead: most addresses stop at the filter, and
+        // fetching their directory places too pushed the filter out of the cache (a mixed
+        // stream of lookups ran slower with it, the covered ones included).
         const quint64 word =
             m_filter.empty() ? ~quint64(0) : m_filter[filterWord(query.m_hostHash, m_filterShift)];
         query.makeKeys();
-        for (int i = 0; i < query.m_keyCount; ++i) {
-            const quint32 hash = query.m_keys[i].hash;
-            if (!query.m_keys[i].withPort || m_hasPorts)
-                __builtin_prefetch(&m_directory[size_t(quint64(hash) >> m_directoryShift)]);
-        }
         for (int i = 0; i < query.m_keyCount; ++i) {
             const SiteQuery::Key &k = query.m_keys[i];
             if ((k.withPort && !m_hasPorts) || (word & k.filterBits) != k.filterBits)

@@ -9,6 +9,18 @@
 #include <string_view>
 #include <vector>
 
+// An allocator for the arrays a lookup reads at random places: a block of 1 MB or more starts on
+// a 2 MB boundary and is offered to the kernel for 2 MB pages before it is first written, so
+// that reading it takes one entry of the processor's address cache, not hundreds.
+template <typename T> struct LargePageAllocator {
+    using value_type = T;
+    LargePageAllocator() = default;
+    template <typename U> LargePageAllocator(const LargePageAllocator<U> &) {}
+    T *allocate(size_t n);
+    void deallocate(T *p, size_t n);
+    friend bool operator==(const LargePageAllocator &, const LargePageAllocator &) { return true; }
+};
+
 // An address taken apart once into the keys the index compares with (see SiteList). One query
 // serves every list a classification asks. An address in ASCII (what the engine gives) is split
 // in its bytes, in a buffer inside the query; a key's text is only written out when some list's
@@ -42,6 +54,8 @@ private:
     // read as slashes).
     void splitInBytes(QStringView trimmed, quint32 from);
     void splitInUnits(QStringView trimmed);
+    // Splits m_split's path, document and parameters into m_path, once.
+    void splitPathOnce() const;
     // The keys' hashes, made at the first lookup that needs them (while the host's word of the
     // filter is on its way from memory).
     void makeKeys() const;
@@ -59,7 +73,12 @@ private:
     Piece m_userInfo{0, 0};
     Piece m_host{0, 0};
     Piece m_port{0, 0}; // the port connected to, written out when the address names none
-    Piece m_path[3]{};  // path, document, parameters
+    mutable Piece m_path[3]{}; // path, document, parameters, set by splitPathOnce
+    // The ASCII text split, and the place of the "/" that ends its authority.
+    static constexpr quint32 kNoSlash = 0xFFFFFFFFu;
+    Piece m_split{0, 0};
+    quint32 m_slash = kNoSlash;
+    mutable bool m_pathSplit = true;
     bool m_hasScheme = false;
     mutable Key m_keys[4];
     mutable int m_keyCount = -1; // -1 until makeKeys
@@ -136,7 +155,7 @@ private:
     // A filter over the sites of the entries that hold "://": a host picks a word, each site of
     // the host sets three bits in it; when one of a site's bits is not set, no entry names the
     // site. Empty when the list was built without knowing its size.
-    std::vector<quint64> m_filter;
+    std::vector<quint64, LargePageAllocator<quint64>> m_filter;
     int m_filterShift = 64;
 };
 

@@ -184,6 +184,50 @@ private slots:
         QVERIFY2(covered < total * 9 / 10, qPrintable(QString::number(covered)));
     }
 
+    // The address is lowered and searched 8 and 16 units at a time, the last block overlapping
+    // the one before: hosts and addresses of every length around those sizes, with the unit that
+    // changes the answer (an upper-case letter, one to escape, an "@", a backslash, a letter
+    // beyond ASCII) first, last or in the middle.
+    void blocksOfEveryLengthAgreeWithTheRule()
+    {
+        const QString specials[] = {QStringLiteral("A"), QStringLiteral("%"), QStringLiteral("@"),
+                                    QStringLiteral("\\"), QStringLiteral("ü"), QStringLiteral(":"),
+                                    QStringLiteral("/")};
+        int covered = 0;
+        int total = 0;
+        for (int length = 1; length <= 40; ++length) {
+            for (const QString &special : specials) {
+                for (int place : {0, length / 2, length - 1}) {
+                    QString host(length, u'h');
+                    host.replace(place, 1, special);
+                    const QString plain(length, u'h');
+                    const QStringList entries{QStringLiteral("http://") + host + u'/',
+                                              QStringLiteral("http://") + plain.toUpper(),
+                                              QStringLiteral("http://u@") + host + QStringLiteral("/p/"),
+                                              QStringLiteral("HTTP://") + plain + QStringLiteral(":81/")};
+                    const SiteList list = SiteList::fromEntries(entries);
+                    const QStringList addresses{
+                        QStringLiteral("http://") + host + QStringLiteral("/x"),
+                        QStringLiteral("http://") + host,
+                        QStringLiteral("https://") + plain + u'/' + host,
+                        QStringLiteral("http://u@") + host + QStringLiteral("/p/q"),
+                        QStringLiteral("http://") + plain + QStringLiteral(":81/") + special,
+                        QStringLiteral("http://") + plain.left(place) + special.toUpper() +
+                            QStringLiteral("/"),
+                        special + QStringLiteral("http://") + plain,
+                        QStringLiteral("http://") + plain + special};
+                    const int c = compare(list, entries, addresses);
+                    if (c < 0)
+                        return;
+                    covered += c;
+                    total += int(addresses.size());
+                }
+            }
+        }
+        QVERIFY2(covered > total / 10, qPrintable(QString::number(covered)));
+        QVERIFY2(covered < total * 9 / 10, qPrintable(QString::number(covered)));
+    }
+
     void textComesBackAsItWentIn()
     {
         const QStringList entries{QStringLiteral("http://kids.example"),
