@@ -72,6 +72,17 @@ bool forEachLine(QByteArrayView bytes, bool utf8, Ascii ascii, Line line, bool a
     return true;
 }
 
+// Runs work(i) for i = 0 .. count - 1, each but the first on a thread of its own.
+template <typename Work> void inParallel(size_t count, Work work)
+{
+    std::vector<std::thread> running;
+    for (size_t i = 1; i < count; ++i)
+        running.emplace_back(work, i);
+    work(0);
+    for (std::thread &t : running)
+        t.join();
+}
+
 } // namespace
 
 SafeListFile::Result SafeListFile::readBytes(const QString &path, QByteArray &content)
@@ -84,19 +95,22 @@ SafeListFile::Result SafeListFile::readBytes(const QString &path, QByteArray &co
     // Beyond this a list's arena could outgrow its 32-bit offsets; no real list comes near it.
     if (file.size() > (qint64(768) << 20))
         return Result::CannotRead;
-    content.clear();
-    content.reserve(qsizetype(std::max<qint64>(file.size(), 0)));
-    // A directory or a device may open and then fail to read; readAll cannot tell that apart
-    // from an empty file.
-    char buffer[65536];
+    // Straight into the content's own room (a big list is read once, not copied through a
+    // buffer). A directory or a device may open and then fail to read; readAll cannot tell that
+    // apart from an empty file. A file that grows meanwhile is read to its end.
+    qsizetype size = 0;
+    content.resize(qsizetype(std::max<qint64>(file.size(), 0)) + 1);
     for (;;) {
-        const qint64 n = file.read(buffer, sizeof buffer);
+        if (size == content.size())
+            content.resize(size + std::max<qsizetype>(size, 65536));
+        const qint64 n = file.read(content.data() + size, content.size() - size);
         if (n < 0)
             return Result::CannotRead;
         if (n == 0)
             break;
-        content.append(buffer, n);
+        size += qsizetype(n);
     }
+    content.truncate(size);
     if (file.error() != QFileDevice::NoError)
         return Result::CannotRead;
     return Result::Loaded;
@@ -129,7 +143,6 @@ SafeListFile::Result SafeListFile::read(const QString &path, QStringList &lines)
 std::vector<SiteListBuilder> SafeListFile::build(QByteArrayView content)
 {
     const QByteArrayView bytes = textOf(content);
-    const qsizetype lines = bytes.count('\n') + 1;
     // A big list is read in parts at once, each part on a thread of its own, one after the other
     // in the list; a small one on this thread, so that its memory stays the least.
     const qsizetype kPartBytes = partBytes;
@@ -153,12 +166,21 @@ std::vector<SiteListBuilder> SafeListFile::build(QByteArrayView content)
     } else {
         parts.push_back(bytes);
     }
+    // The lines of each part, counted on the parts' threads: the first part's room and the host
+    // filter are made for the whole list before any part is read.
+    std::vector<qsizetype> partLines(parts.size());
+    inParallel(parts.size(), [&](size_t i) {
+        partLines[i] = qsizetype(std::count(parts[i].begin(), parts[i].end(), '\n')) + 1;
+    });
+    qsizetype lines = 1;
+    for (qsizetype n : partLines)
+        lines += n - 1;
     for (bool utf8 : {true, false}) {
         std::vector<SiteListBuilder> builders(parts.size());
         std::vector<char> ok(parts.size(), 0);
         auto readPart = [&](size_t i) {
             if (i > 0)
-                builders[i].reservePart(parts[i].count('\n') + 1, parts[i].size(), builders[0]);
+                builders[i].reservePart(partLines[i], parts[i].size(), builders[0]);
             SiteListBuilder &builder = builders[i];
             ok[i] = forEachLine(
                 parts[i], utf8, [&builder](std::string_view line) { builder.addAscii(line); },
@@ -168,12 +190,7 @@ std::vector<SiteListBuilder> SafeListFile::build(QByteArrayView content)
         builders[0].reserve(lines, bytes.size());
         if (parts.size() > 1)
             builders[0].shareFilter();
-        std::vector<std::thread> running;
-        for (size_t i = 1; i < parts.size(); ++i)
-            running.emplace_back(readPart, i);
-        readPart(0);
-        for (std::thread &t : running)
-            t.join();
+        inParallel(parts.size(), readPart);
         if (std::find(ok.begin(), ok.end(), 0) != ok.end())
             continue;
         return builders;
