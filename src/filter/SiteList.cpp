@@ -261,13 +261,13 @@ QString decode(std::string_view bytes)
     return s;
 }
 
-void appendCount(std::string &out, size_t n)
+template <typename Out> void appendCount(Out &out, size_t n)
 {
     while (n >= 0x80) {
-        out += char(0x80 | (n & 0x7F));
+        out.push_back(char(0x80 | (n & 0x7F)));
         n >>= 7;
     }
-    out += char(n);
+    out.push_back(char(n));
 }
 
 size_t readCount(const char *&p)
@@ -1040,11 +1040,11 @@ void SiteListBuilder::addKey(quint32 position, quint8 kind, std::string_view tex
     }
     const auto tag = quint8(kind | (form << 2));
     const auto record = quint32(l.m_arena.size());
-    l.m_arena += char(tag);
+    l.m_arena.push_back(char(tag));
     appendCount(l.m_arena, m_key.size());
-    l.m_arena += m_key;
+    l.m_arena.insert(l.m_arena.end(), m_key.begin(), m_key.end());
     if (form == OwnText)
-        l.m_arena += text;
+        l.m_arena.insert(l.m_arena.end(), text.begin(), text.end());
     l.m_offsets.push_back(quint32(l.m_arena.size()));
     if (kind != Blank)
         l.m_slots.push_back({hash, position, record, SiteList::kNone});
@@ -1092,9 +1092,9 @@ SiteListBuilder SiteListBuilder::join(std::vector<SiteListBuilder> &parts)
                 l.m_slots[slotAt[i] + k] = {s.hash, s.position + base, s.record + arenaBase,
                                             SiteList::kNone};
             }
-            std::string().swap(p.m_arena);
-            std::vector<quint32>().swap(p.m_offsets);
-            std::vector<SiteList::Slot>().swap(p.m_slots);
+            decltype(p.m_arena)().swap(p.m_arena);
+            decltype(p.m_offsets)().swap(p.m_offsets);
+            decltype(p.m_slots)().swap(p.m_slots);
         });
     }
     for (size_t i = 1; i < parts.size(); ++i) {
@@ -1186,7 +1186,7 @@ void SiteList::index()
         std::stable_sort(m_slots.begin(), m_slots.end(),
                          [](const Slot &a, const Slot &b) { return a.hash < b.hash; });
     } else {
-        std::vector<Slot> other(n);
+        decltype(m_slots) other(n);
         std::vector<std::vector<quint32>> counts(threads, std::vector<quint32>(65536));
         for (int pass = 0; pass < 2; ++pass) {
             const int shift = pass * 16;

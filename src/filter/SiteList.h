@@ -7,7 +7,24 @@
 #include <QtGlobal>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+// An allocator that leaves a vector's new elements of a trivial type as they are (resize writes no
+// zeros): a big list's arrays are made to their full size and then filled on several threads,
+// which would otherwise wait for one thread to clear hundreds of megabytes first.
+template <typename T> struct UninitializedAllocator : std::allocator<T> {
+    template <typename U> struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    UninitializedAllocator() = default;
+    template <typename U> UninitializedAllocator(const UninitializedAllocator<U> &) {}
+    template <typename U> void construct(U *p) { ::new (static_cast<void *>(p)) U; }
+    template <typename U, typename... Args> void construct(U *p, Args &&...args)
+    {
+        ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
+    }
+};
 
 // An allocator for the arrays a lookup reads at random places: a block of 1 MB or more starts on
 // a 2 MB boundary and is offered to the kernel for 2 MB pages before it is first written, so
@@ -141,14 +158,14 @@ private:
 
     // Per entry: a tag byte (kind and how its text is kept), the key's length, the key, then its
     // own text when the text is not the key itself.
-    std::string m_arena;
-    std::vector<quint32> m_offsets; // size() + 1 starts in m_arena
+    std::vector<char, UninitializedAllocator<char>> m_arena;
+    std::vector<quint32, UninitializedAllocator<quint32>> m_offsets; // size() + 1 starts in m_arena
     bool m_hasPorts = false;        // some entry names a port
     // The first bytes of the keys of entries without "://", as a set: most addresses begin
     // with none of them.
     quint64 m_plainStarts[4] = {0, 0, 0, 0};
     // Entries that cover something, by (site hash, key, position).
-    std::vector<Slot> m_slots;
+    std::vector<Slot, UninitializedAllocator<Slot>> m_slots;
     // m_slots index of the first slot whose hash's top bits are at least b, for b = 0 .. 2^bits.
     std::vector<quint32> m_directory;
     int m_directoryShift = 32;
