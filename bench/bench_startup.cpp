@@ -7,11 +7,14 @@
 // (the probe prints the monotonic clock there, with no timer in between). The programs run
 // interleaved, a bare run beside each Wisplet run, and the figure is the median of the ratios of
 // those pairs. Memory is the sum of the proportional set sizes of the process and its engine
-// helpers.
+// helpers. Beside them, the heap the 50,000-record parent's list holds in this process, as read at
+// start-up and with the index its first lookup makes.
 #include "BenchLists.h"
 #include "LoopbackServer.h"
 #include "TestFolder.h"
 
+#include "filter/ParentListIndex.h"
+#include "parent/ParentSiteList.h"
 #include "parent/SitesFile.h"
 
 #include <QCoreApplication>
@@ -22,6 +25,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <malloc.h>
 #include <map>
 #include <optional>
 #include <vector>
@@ -161,6 +165,38 @@ void row(const char *figure, double measured, double goal, const char *unit = "x
                 measured <= goal ? "met" : "NOT MET");
 }
 
+size_t heapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+struct ListHeap {
+    double listMB = 0;  // the list as read from Sites.cds in dir
+    double indexMB = 0; // what its first lookup adds
+    int records = 0;
+};
+
+// The list is made as the program makes it, from the file in the working folder.
+ListHeap parentListHeap(const QString &dir)
+{
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(dir);
+    ListHeap h;
+    const size_t start = heapInUse();
+    {
+        ParentSiteList list;
+        const size_t read = heapInUse();
+        benchmark::DoNotOptimize(
+            ParentListIndex::of(list).list().firstCovering(QStringLiteral("http://x.example/")));
+        h.listMB = double(read - start) / (1024.0 * 1024.0);
+        h.indexMB = double(heapInUse() - read) / (1024.0 * 1024.0);
+        h.records = list.count();
+    }
+    QDir::setCurrent(before);
+    return h;
+}
+
 } // namespace
 
 BENCHMARK(interleaved)->Iterations(1)->Unit(benchmark::kSecond);
@@ -193,6 +229,8 @@ int main(int argc, char **argv)
     writeFile(largeDir + QStringLiteral("/Sites.cds"),
               SitesFile::write(BenchLists::parentRecords<SiteRecord>(50000)));
 
+    const ListHeap parentHeap = parentListHeap(largeDir);
+
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -217,5 +255,8 @@ int main(int argc, char **argv)
     row("PSS after the first page, small lists", median(f.smallPssRatio), 1.15);
     row("PSS after the first page, large lists", median(f.largePssRatio), 1.5);
     row("200 navigations with the large lists, real engine", median(f.navRatio), 1.05);
+    std::printf("\nheap of the %d-record parent's list as read at start-up: %.1f MB; its index, "
+                "made at the first lookup: %.1f MB more\n",
+                parentHeap.records, parentHeap.listMB, parentHeap.indexMB);
     return 0;
 }
