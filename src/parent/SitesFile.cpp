@@ -335,11 +335,16 @@ QString SitesFile::decodeText(QByteArrayView bytes)
 
 QString SitesFile::limit(const QString &text)
 {
+    return text.left(limitedSize(text));
+}
+
+qsizetype SitesFile::limitedSize(QStringView text)
+{
     qsizetype units = 0;
     for (int chars = 0; chars < MaxChars && units < text.size(); ++chars)
         units += (text.at(units).isHighSurrogate() && units + 1 < text.size() &&
                   text.at(units + 1).isLowSurrogate())
                      ? 2
                      : 1;
-    return text.left(units);
+    return units;
 }

@@ -1,17 +1,12 @@
 #pragma once
 
+#include "parent/SiteRecordStore.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <optional>
-
-// One entry of the parent's site list.
-struct SiteRecord {
-    QString url;
-    QString title;
-    friend bool operator==(const SiteRecord &, const SiteRecord &) = default;
-};
 
 // The file Sites.cds: one little-endian binary data packet with the columns cdsSitesURL and
 // cdsSitesTitle, their metadata, and the records one after the other.
@@ -30,6 +25,8 @@ public:
     static QString decodeText(QByteArrayView bytes);
     // The first MaxChars characters; a character outside the BMP is never split.
     static QString limit(const QString &text);
+    // How many UTF-16 units of text limit keeps.
+    static qsizetype limitedSize(QStringView text);
     // Whether the file can hold the text whole (limit would not cut it).
     static bool fits(const QString &text) { return limit(text) == text; }
 };
