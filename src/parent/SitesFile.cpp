@@ -1,7 +1,9 @@
 #include "parent/SitesFile.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 #include <array>
+#include <type_traits>
 
 namespace {
 
@@ -187,24 +189,14 @@ QString columnText(const Column &c, QByteArrayView value)
     return SitesFile::decodeText(value);
 }
 
-std::optional<QList<SiteRecord>> fail(QString *error, const QString &why)
+void writeHeader(Writer &w, qsizetype records)
 {
-    if (error)
-        *error = why;
-    return std::nullopt;
-}
-
-} // namespace
-
-QByteArray SitesFile::write(const QList<SiteRecord> &records)
-{
-    Writer w;
-    w.u32(Magic);
+    w.u32(SitesFile::Magic);
     w.u16(1);
     w.u16(0);
     w.u32(headerSize);
     w.u16(2);
-    w.u32(quint32(records.size()));
+    w.u32(quint32(records));
     w.u32(3);
     const qsizetype metaSizeAt = w.out.size();
     w.u16(0);
@@ -217,39 +209,127 @@ QByteArray SitesFile::write(const QList<SiteRecord> &records)
         w.u8(5);
         w.bytes(QByteArrayLiteral("WIDTH"));
         w.u32(0x00020002);
-        w.u16(MaxChars);
+        w.u16(SitesFile::MaxChars);
     }
     w.u16(0);
     w.put16(metaSizeAt, quint16(w.out.size()));
-    for (const SiteRecord &rec : records) {
-        const QByteArray url = limit(rec.url).toUtf8();
-        const QByteArray title = limit(rec.title).toUtf8();
-        w.u8(0);
-        w.u8(quint8((url.isEmpty() ? 1 : 0) | (title.isEmpty() ? 1 << 2 : 0)));
-        for (const QByteArray *v : {&url, &title}) {
-            if (v->isEmpty())
-                continue;
-            w.u16(quint16(v->size()));
-            w.bytes(*v);
-        }
-    }
-    return w.out;
 }
 
-std::optional<QList<SiteRecord>> SitesFile::read(QByteArrayView bytes, QString *error)
+void appendUtf8(QByteArray &out, QAnyStringView text)
 {
+    text.visit([&out](auto v) {
+        using View = decltype(v);
+        if constexpr (std::is_same_v<View, QLatin1StringView>) {
+            if (std::all_of(v.begin(), v.end(), [](char c) { return quint8(c) < 0x80; }))
+                out.append(v.data(), v.size());
+            else
+                out.append(v.toString().toUtf8());
+        } else if constexpr (std::is_same_v<View, QStringView>) {
+            out.append(v.toUtf8());
+        } else {
+            out.append(v.data(), v.size());
+        }
+    });
+}
+
+// The texts as they are, already cut to the file's length.
+void writeRecord(Writer &w, QAnyStringView url, QAnyStringView title)
+{
+    w.u8(0);
+    w.u8(quint8((url.isEmpty() ? 1 : 0) | (title.isEmpty() ? 1 << 2 : 0)));
+    for (const QAnyStringView &v : {url, title}) {
+        if (v.isEmpty())
+            continue;
+        const qsizetype lengthAt = w.out.size();
+        w.u16(0);
+        appendUtf8(w.out, v);
+        w.put16(lengthAt, quint16(w.out.size() - lengthAt - 2));
+    }
+}
+
+// A text column's value: its bytes as they are when they are ASCII text (nearly every value),
+// else decoded.
+struct Cell {
+    QLatin1StringView ascii;
+    QString decoded;
+    bool isAscii = false;
+};
+
+Cell cellOf(const Column &c, QByteArrayView value)
+{
+    Cell cell;
+    if (c.base() == zstringType) {
+        QByteArrayView v = value;
+        if (!c.varying()) {
+            const qsizetype nul = v.indexOf('\0');
+            if (nul >= 0)
+                v = v.first(nul);
+        }
+        if (std::all_of(v.begin(), v.end(), [](char ch) { return quint8(ch) < 0x80; })) {
+            cell.ascii = QLatin1StringView(v.data(), v.size());
+            cell.isAscii = true;
+            return cell;
+        }
+    }
+    cell.decoded = columnText(c, value);
+    return cell;
+}
+
+void reserveRecords(QList<SiteRecord> &records, qsizetype count, qsizetype)
+{
+    records.reserve(count);
+}
+
+void reserveRecords(SiteRecordStore &records, qsizetype count, qsizetype textBytes)
+{
+    records.reserve(count, textBytes);
+}
+
+void addRecord(QList<SiteRecord> &records, const Cell &url, const Cell &title)
+{
+    const auto text = [](const Cell &c) {
+        return SitesFile::limit(c.isAscii ? QString(c.ascii) : c.decoded);
+    };
+    records.append({text(url), text(title)});
+}
+
+void addRecord(SiteRecordStore &records, const Cell &url, const Cell &title)
+{
+    const auto text = [](const Cell &c) {
+        return c.isAscii ? QAnyStringView(c.ascii) : QAnyStringView(c.decoded);
+    };
+    records.append(text(url), text(title));
+}
+
+void finishRecords(QList<SiteRecord> &) {}
+
+void finishRecords(SiteRecordStore &records)
+{
+    records.squeeze();
+}
+
+template <typename Records> std::optional<Records> fail(QString *error, const QString &why)
+{
+    if (error)
+        *error = why;
+    return std::nullopt;
+}
+
+template <typename Records> std::optional<Records> readPacket(QByteArrayView bytes, QString *error)
+{
+    const auto fail = [error](const QString &why) { return ::fail<Records>(error, why); };
     Reader r(bytes);
     quint32 magic, headerLen, recordCount, flags;
     quint16 major, minor, columnCount, metaEnd;
-    if (!r.u32(magic) || magic != Magic)
-        return fail(error, QStringLiteral("not a data packet"));
+    if (!r.u32(magic) || magic != SitesFile::Magic)
+        return fail(QStringLiteral("not a data packet"));
     if (!r.u16(major) || !r.u16(minor) || !r.u32(headerLen) || !r.u16(columnCount) ||
         !r.u32(recordCount) || !r.u32(flags) || !r.u16(metaEnd))
-        return fail(error, QStringLiteral("header cut short"));
+        return fail(QStringLiteral("header cut short"));
     if (major > 3 || minor > 3)
-        return fail(error, QStringLiteral("format version %1.%2 is too new").arg(major).arg(minor));
+        return fail(QStringLiteral("format version %1.%2 is too new").arg(major).arg(minor));
     if (headerLen < headerSize || !r.seek(qsizetype(headerLen)))
-        return fail(error, QStringLiteral("header size out of range"));
+        return fail(QStringLiteral("header size out of range"));
 
     QList<Column> columns;
     int urlAt = -1;
@@ -261,11 +341,11 @@ std::optional<QList<SiteRecord>> SitesFile::read(QByteArrayView bytes, QString *
         Column c;
         if (!r.u8(nameLen) || !r.take(nameLen, name) || !r.u32(c.type) || !r.u16(attributes) ||
             !r.u16(propCount) || !skipProperties(r, propCount))
-            return fail(error, QStringLiteral("column descriptions cut short"));
+            return fail(QStringLiteral("column descriptions cut short"));
         if ((c.type & (unsupportedTypes | arrayType)) ||
             (c.varying() && c.size() != 1 && c.size() != 2 && c.size() != 4) ||
             (!c.varying() && c.size() == 0))
-            return fail(error, QStringLiteral("unsupported column type"));
+            return fail(QStringLiteral("unsupported column type"));
         c.name = name.toByteArray();
         const bool text = c.base() == zstringType || c.base() == unicodeType;
         if (text && urlAt < 0 && c.name.compare(urlColumn, Qt::CaseInsensitive) == 0)
@@ -276,45 +356,77 @@ std::optional<QList<SiteRecord>> SitesFile::read(QByteArrayView bytes, QString *
     }
     quint16 packetProps;
     if (!r.u16(packetProps) || !skipProperties(r, packetProps))
-        return fail(error, QStringLiteral("packet properties cut short"));
+        return fail(QStringLiteral("packet properties cut short"));
     if (urlAt < 0 || titleAt < 0)
-        return fail(error, QStringLiteral("no site list columns"));
+        return fail(QStringLiteral("no site list columns"));
     if (flags & 2) {
         if (metaEnd < r.pos() || !r.seek(metaEnd))
-            return fail(error, QStringLiteral("record offset out of range"));
+            return fail(QStringLiteral("record offset out of range"));
     }
 
     const qsizetype statusBytes = (qsizetype(columnCount) + 3) / 4;
     if (recordCount > quint64(r.left()) / quint64(1 + statusBytes))
-        return fail(error, QStringLiteral("record count runs past the end"));
-    QList<SiteRecord> records;
-    records.reserve(qsizetype(recordCount));
+        return fail(QStringLiteral("record count runs past the end"));
+    Records records;
+    reserveRecords(records, qsizetype(recordCount), r.left());
     QList<quint8> status(statusBytes);
     for (quint32 n = 0; n < recordCount; ++n) {
         quint8 recordStatus;
         if (!r.u8(recordStatus))
-            return fail(error, QStringLiteral("records cut short"));
+            return fail(QStringLiteral("records cut short"));
         for (quint8 &s : status)
             if (!r.u8(s))
-                return fail(error, QStringLiteral("records cut short"));
-        SiteRecord rec;
+                return fail(QStringLiteral("records cut short"));
+        Cell url, title;
         for (qsizetype j = 0; j < columns.size(); ++j) {
             const int code = (status[j / 4] >> (2 * (j % 4))) & 3;
             if (code == 3)
-                return fail(error, QStringLiteral("unknown column status"));
+                return fail(QStringLiteral("unknown column status"));
             if (code != 0)
                 continue;
             QByteArrayView value;
             if (!readValue(r, columns[j].type, value))
-                return fail(error, QStringLiteral("value runs past the end"));
+                return fail(QStringLiteral("value runs past the end"));
             if (j == urlAt)
-                rec.url = limit(columnText(columns[j], value));
+                url = cellOf(columns[j], value);
             else if (j == titleAt)
-                rec.title = limit(columnText(columns[j], value));
+                title = cellOf(columns[j], value);
         }
-        records.append(rec);
+        addRecord(records, url, title);
     }
+    finishRecords(records);
     return records;
+}
+
+} // namespace
+
+QByteArray SitesFile::write(const QList<SiteRecord> &records)
+{
+    Writer w;
+    writeHeader(w, records.size());
+    for (const SiteRecord &rec : records)
+        writeRecord(w, limit(rec.url), limit(rec.title));
+    return w.out;
+}
+
+QByteArray SitesFile::writeStore(const SiteRecordStore &records)
+{
+    Writer w;
+    writeHeader(w, records.size());
+    for (qsizetype i = 0; i < records.size(); ++i)
+        writeRecord(w, records.text(i, SiteRecordStore::URL),
+                    records.text(i, SiteRecordStore::Title));
+    return w.out;
+}
+
+std::optional<QList<SiteRecord>> SitesFile::read(QByteArrayView bytes, QString *error)
+{
+    return readPacket<QList<SiteRecord>>(bytes, error);
+}
+
+std::optional<SiteRecordStore> SitesFile::readStore(QByteArrayView bytes, QString *error)
+{
+    return readPacket<SiteRecordStore>(bytes, error);
 }
 
 QString SitesFile::decodeText(QByteArrayView bytes)

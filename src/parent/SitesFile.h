@@ -17,8 +17,11 @@ public:
 
     // The packet for these records; strings as UTF-8, an empty string as a blank column.
     static QByteArray write(const QList<SiteRecord> &records);
+    static QByteArray writeStore(const SiteRecordStore &records);
     // The records of a packet, or nullopt with a reason when it is not a readable site list.
     static std::optional<QList<SiteRecord>> read(QByteArrayView bytes, QString *error = nullptr);
+    // The same kept compactly; a text column's value in ASCII goes into the store as it is.
+    static std::optional<SiteRecordStore> readStore(QByteArrayView bytes, QString *error = nullptr);
 
     // Bytes of a text column: UTF-8 when they are valid UTF-8, Windows-1252 otherwise (files
     // from older versions).

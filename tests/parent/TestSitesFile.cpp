@@ -128,6 +128,12 @@ private slots:
         }
         // What was read is written again byte for byte.
         QCOMPARE(SitesFile::write(*back), file);
+        // The compact reading and writing give the same records and the same bytes.
+        const auto store = SitesFile::readStore(file, &why);
+        QVERIFY2(store, qPrintable(why));
+        QCOMPARE(store->toList(), *back);
+        QCOMPARE(SitesFile::writeStore(*store), file);
+        QCOMPARE(SitesFile::writeStore(SiteRecordStore::from(records)), file);
     }
 
     void olderFileWithWindows1252TextLoads()
@@ -163,6 +169,7 @@ private slots:
         QCOMPARE(records->at(1).title, QString());
         QCOMPARE(records->at(1).url, QStringLiteral("http://empty-title.example/"));
         QCOMPARE(records->at(2).title, QStringLiteral("Très"));
+        QCOMPARE(SitesFile::readStore(p.b)->toList(), *records);
     }
 
     void wideTextColumnLoadsAndSurvivesTheNextWrite()
@@ -177,6 +184,7 @@ private slots:
         QVERIFY(records);
         QCOMPARE(records->at(0).title, QStringLiteral("Zoë\uFFFD"));
         QCOMPARE(SitesFile::read(SitesFile::write(*records)), records);
+        QCOMPARE(SitesFile::readStore(p.b)->toList(), *records);
     }
 
     void newestReadableVersionLoads()
@@ -224,6 +232,9 @@ private slots:
         QString why;
         QVERIFY(!SitesFile::read(bytes, &why));
         QVERIFY(!why.isEmpty());
+        QString storeWhy;
+        QVERIFY(!SitesFile::readStore(bytes, &storeWhy));
+        QCOMPARE(storeWhy, why);
     }
 
     void decodeText_data()
