@@ -3,6 +3,10 @@
 #include "parent/ParentSiteList.h"
 #include "parent/ParentSiteModel.h"
 
+#include <algorithm>
+#include <string_view>
+#include <type_traits>
+
 ParentListIndex::ParentListIndex(const ParentSiteModel &table, QObject *parent)
     : QObject(parent)
     , m_table(table)
@@ -23,7 +27,22 @@ const SiteList &ParentListIndex::list() const
         const int n = m_table.rowCount();
         builder.reserve(n, qsizetype(n) * 32);
         for (int row = 0; row < n; ++row)
-            builder.add(m_table.at(row).url);
+            m_table.text(row, ParentSiteModel::URLColumn).visit([&builder](auto text) {
+                using Text = decltype(text);
+                // The table keeps nearly every address in Latin-1, and nearly all of those are
+                // ASCII: they go in as their bytes, with no string made for them.
+                if constexpr (std::is_same_v<Text, QLatin1StringView>) {
+                    if (std::all_of(text.begin(), text.end(),
+                                    [](char c) { return quint8(c) < 0x80; }))
+                        builder.addAscii(std::string_view(text.data(), size_t(text.size())));
+                    else
+                        builder.add(text.toString());
+                } else if constexpr (std::is_same_v<Text, QStringView>) {
+                    builder.add(text);
+                } else {
+                    builder.add(text.toString());
+                }
+            });
         m_list = builder.finish();
         m_stale = false;
     }

@@ -122,12 +122,14 @@ int ParentSiteList::count() const
 
 QString ParentSiteList::url(int row) const
 {
-    return row >= 0 && row < count() ? m_table->at(row).url : QString();
+    return row >= 0 && row < count() ? m_table->text(row, ParentSiteModel::URLColumn).toString()
+                                     : QString();
 }
 
 QString ParentSiteList::title(int row) const
 {
-    return row >= 0 && row < count() ? m_table->at(row).title : QString();
+    return row >= 0 && row < count() ? m_table->text(row, ParentSiteModel::TitleColumn).toString()
+                                     : QString();
 }
 
 int ParentSiteList::current() const
@@ -226,7 +228,7 @@ ParentSiteList::FileRead ParentSiteList::readFrom(const QString &path)
         return fail(file.errorString());
     file.close();
     QString why;
-    read.records = SitesFile::read(bytes, &why);
+    read.records = SitesFile::readStore(bytes, &why);
     if (!read.records)
         return fail(why);
     // The order of a list just read: by title.
@@ -241,7 +243,7 @@ void ParentSiteList::readFile()
 
 void ParentSiteList::take(FileRead read)
 {
-    m_base.clear();
+    m_base = {};
     m_seen = read.stamp;
     if (read.failed) {
         setAside(read.problem);
@@ -269,7 +271,7 @@ void ParentSiteList::readUnsavedNote()
 void ParentSiteList::setAside(const QString &reason)
 {
     logEvent(QStringLiteral("Sites.cds not readable: ") + reason);
-    m_table->setRecords({});
+    m_table->setRecords(SiteRecordStore());
     const QString kept = DamagedFile::keepAside(m_path);
     if (!kept.isEmpty()) {
         m_writeBlocked = false;
@@ -301,21 +303,22 @@ bool ParentSiteList::writeFile(QString *error)
     // A file that is gone (its folder removed, a folder put in its place) takes the whole list:
     // applied to nothing, this run's changes alone would lose every record it did not touch.
     const SiteChanges changes = SiteChanges::between(
-        QFileInfo(m_path).isFile() ? m_base : QList<SiteRecord>(), m_table->records());
+        QFileInfo(m_path).isFile() ? m_base : SiteRecordStore(), m_table->records());
     QString why;
     const auto written = Authority::isNeeded() ? writeThroughAuthority(changes, &why)
                                                : changes.applyToFile(m_path, &why);
     if (!written)
         return fail(QStringLiteral("Could not save the allowed sites to Sites.cds: ") + why);
     adopt(*written);
-    m_base = *written;
+    // The table now holds what the file holds: one store for both.
+    m_base = m_table->records();
     m_seen = FileStamp::of(m_path);
     m_changed = false;
     return true;
 }
 
-std::optional<QList<SiteRecord>> ParentSiteList::writeThroughAuthority(const SiteChanges &changes,
-                                                                       QString *error)
+std::optional<SiteRecordStore> ParentSiteList::writeThroughAuthority(const SiteChanges &changes,
+                                                                     QString *error)
 {
     if (!changes.isEmpty()) {
         const ParentAccess *access = ParentAccess::main();
@@ -334,7 +337,7 @@ std::optional<QList<SiteRecord>> ParentSiteList::writeThroughAuthority(const Sit
     return SiteChanges::readFile(m_path, error);
 }
 
-void ParentSiteList::adopt(const QList<SiteRecord> &records)
+void ParentSiteList::adopt(const SiteRecordStore &records)
 {
     if (records == m_table->records())
         return;
@@ -349,7 +352,8 @@ void ParentSiteList::adopt(const QList<SiteRecord> &records)
         return;
     }
     for (int r = 0; r < count(); ++r)
-        if (url(r) == onCursor.url && title(r) == onCursor.title) {
+        if (QAnyStringView::equal(m_table->text(r, ParentSiteModel::URLColumn), onCursor.url) &&
+            QAnyStringView::equal(m_table->text(r, ParentSiteModel::TitleColumn), onCursor.title)) {
             setCurrent(r);
             return;
         }

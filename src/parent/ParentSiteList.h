@@ -24,8 +24,8 @@ public:
         // Whether the file is there but could not be read or its records not be taken, and why.
         bool failed = false;
         QString problem;
-        std::optional<QList<SiteRecord>> records;
-        ParentSiteModel::Rows rows;
+        std::optional<SiteRecordStore> records;
+        ParentSiteModel::Rows rows; // sharing the records' texts
     };
     // Sites.cds of the current folder being read on a worker thread, for the list made next
     // (the program starts it before the engine, which keeps the window's thread busy meanwhile).
@@ -110,19 +110,20 @@ private:
     void take(FileRead read);
     void setAside(const QString &reason);
     bool writeFile(QString *error);
-    std::optional<QList<SiteRecord>> writeThroughAuthority(const class SiteChanges &changes,
-                                                           QString *error);
+    std::optional<SiteRecordStore> writeThroughAuthority(const class SiteChanges &changes,
+                                                         QString *error);
     void readUnsavedNote();
     void tell(const QString &message);
     // Shows these records, keeping the cursor on the record it was on where that is still there.
-    void adopt(const QList<SiteRecord> &records);
+    void adopt(const SiteRecordStore &records);
 
     ParentSiteModel *m_table;
     QString m_path;
     bool m_changed = false;
     // The records as the file held them when last read or written, and the file then: what
-    // this run changed is the difference between them and the table.
-    QList<SiteRecord> m_base;
+    // this run changed is the difference between them and the table. Until the table changes
+    // they are the table's own records (the store is shared).
+    SiteRecordStore m_base;
     FileStamp m_seen;
     // An unreadable file that could not be moved aside must never be overwritten.
     bool m_writeBlocked = false;

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <numeric>
 
 ParentSiteModel::ParentSiteModel(QObject *parent)
     : QAbstractTableModel(parent)
@@ -23,8 +24,7 @@ QVariant ParentSiteModel::data(const QModelIndex &index, int role) const
         return {};
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
-    const SiteRecord &r = m_rows.at(index.row()).record;
-    return index.column() == URLColumn ? r.url : r.title;
+    return text(index.row(), Column(index.column())).toString();
 }
 
 bool ParentSiteModel::setData(const QModelIndex &index, const QVariant &value, int role)
@@ -33,25 +33,25 @@ bool ParentSiteModel::setData(const QModelIndex &index, const QVariant &value, i
         !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return false;
     const int row = index.row();
+    const Column column = Column(index.column());
     const QString text = SitesFile::limit(value.toString());
-    SiteRecord &r = m_rows[row].record;
-    QString &field = index.column() == URLColumn ? r.url : r.title;
-    if (field == text)
+    if (QAnyStringView::equal(this->text(row, column), text))
         return true;
-    field = text;
+    const quint32 moved = m_rows.at(row);
+    m_store.set(moved, field(column), text);
+    m_untidy = true;
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
     emit modified();
-    if (index.column() != m_sortColumn)
+    if (column != m_sortColumn)
         return true;
 
-    // A changed key moves its record to its place in the index, as a posted edit would.
-    const Row moved = m_rows.at(row);
-    QList<Row> others = m_rows;
-    others.removeAt(row);
+    // A changed key moves its record to its place in the index, as a posted edit would: its
+    // place among the other rows, which are still in order.
+    const auto sortsBefore = [this](quint32 a, quint32 b) { return before(a, b); };
+    const auto rowAt = m_rows.begin() + row;
     const int target =
-        int(std::lower_bound(others.begin(), others.end(), moved,
-                             [this](const Row &a, const Row &b) { return before(a, b); }) -
-            others.begin());
+        int(std::lower_bound(m_rows.begin(), rowAt, moved, sortsBefore) - m_rows.begin()) +
+        int(std::lower_bound(rowAt + 1, m_rows.end(), moved, sortsBefore) - (rowAt + 1));
     if (target == row)
         return true;
     beginMoveRows({}, row, row, {}, target > row ? target + 1 : target);
@@ -87,74 +87,82 @@ Qt::ItemFlags ParentSiteModel::flags(const QModelIndex &index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemNeverHasChildren;
 }
 
-const QString &ParentSiteModel::key(const Row &row) const
+bool ParentSiteModel::before(quint32 a, quint32 b) const
 {
-    return m_sortColumn == URLColumn ? row.record.url : row.record.title;
+    const SiteRecordStore::Field f = field(m_sortColumn);
+    const int c =
+        QAnyStringView::compare(m_store.text(a, f), m_store.text(b, f), Qt::CaseSensitive);
+    return c != 0 ? c < 0 : a < b;
 }
 
-bool ParentSiteModel::before(const Row &a, const Row &b) const
+void ParentSiteModel::sortRows(QList<quint32> &rows, const SiteRecordStore &records, Column column)
 {
-    const int c = QString::compare(key(a), key(b), Qt::CaseSensitive);
-    return c != 0 ? c < 0 : a.seq < b.seq;
-}
-
-void ParentSiteModel::sortRows(QList<Row> &rows, Column column)
-{
-    const auto key = [column](const Row &r) -> const QString & {
-        return column == URLColumn ? r.record.url : r.record.title;
-    };
-    std::stable_sort(rows.begin(), rows.end(), [&key](const Row &a, const Row &b) {
-        const int c = QString::compare(key(a), key(b), Qt::CaseSensitive);
-        return c != 0 ? c < 0 : a.seq < b.seq;
+    const SiteRecordStore::Field f = field(column);
+    // Places are sequence numbers, so equal keys keep the order the records came in.
+    std::sort(rows.begin(), rows.end(), [&records, f](quint32 a, quint32 b) {
+        const int c =
+            QAnyStringView::compare(records.text(a, f), records.text(b, f), Qt::CaseSensitive);
+        return c != 0 ? c < 0 : a < b;
     });
 }
 
-ParentSiteModel::Rows::Rows(const QList<SiteRecord> &records, Column column)
-    : m_column(column)
+ParentSiteModel::Rows::Rows(SiteRecordStore records, Column column)
+    : m_records(std::move(records))
+    , m_column(column)
 {
-    m_rows.reserve(records.size());
-    quint64 seq = 0;
-    for (const SiteRecord &r : records)
-        m_rows.append({{SitesFile::limit(r.url), SitesFile::limit(r.title)}, seq++});
-    sortRows(m_rows, column);
+    m_order.resize(m_records.size());
+    std::iota(m_order.begin(), m_order.end(), quint32(0));
+    sortRows(m_order, m_records, column);
 }
 
 void ParentSiteModel::setRecords(const QList<SiteRecord> &records)
 {
-    setRows(Rows(records, m_sortColumn));
+    setRecords(SiteRecordStore::from(records));
+}
+
+void ParentSiteModel::setRecords(SiteRecordStore records)
+{
+    setRows(Rows(std::move(records), m_sortColumn));
 }
 
 void ParentSiteModel::setRows(Rows rows)
 {
     beginResetModel();
-    m_rows = std::move(rows.m_rows);
-    m_nextSeq = quint64(m_rows.size());
+    m_store = std::move(rows.m_records);
+    m_rows = std::move(rows.m_order);
+    m_untidy = false;
     if (rows.m_column != m_sortColumn)
-        sortRows(m_rows, m_sortColumn);
+        sortRows(m_rows, m_store, m_sortColumn);
     endResetModel();
     moveCurrentTo(m_rows.isEmpty() ? -1 : 0, true);
 }
 
-QList<SiteRecord> ParentSiteModel::records() const
+SiteRecordStore ParentSiteModel::records() const
 {
-    QList<Row> bySeq = m_rows;
-    std::sort(bySeq.begin(), bySeq.end(), [](const Row &a, const Row &b) { return a.seq < b.seq; });
-    QList<SiteRecord> out;
-    out.reserve(bySeq.size());
-    for (const Row &r : bySeq)
-        out.append(r.record);
-    return out;
+    if (m_untidy || m_store.size() != m_rows.size()) {
+        // The records still shown, in the order they came in; their new places keep that order.
+        QList<quint32> bySeq = m_rows;
+        std::sort(bySeq.begin(), bySeq.end());
+        QList<quint32> newPlace(m_store.size());
+        for (qsizetype i = 0; i < bySeq.size(); ++i)
+            newPlace[bySeq.at(i)] = quint32(i);
+        m_store = m_store.picked(bySeq);
+        for (quint32 &place : m_rows)
+            place = newPlace.at(place);
+        m_untidy = false;
+    }
+    return m_store;
 }
 
 int ParentSiteModel::insert(const SiteRecord &record)
 {
-    const Row row{{SitesFile::limit(record.url), SitesFile::limit(record.title)}, m_nextSeq++};
-    const int at =
-        int(std::lower_bound(m_rows.begin(), m_rows.end(), row,
-                             [this](const Row &a, const Row &b) { return before(a, b); }) -
-            m_rows.begin());
+    const auto place = quint32(m_store.size());
+    m_store.append(record);
+    const int at = int(std::lower_bound(m_rows.begin(), m_rows.end(), place,
+                                        [this](quint32 a, quint32 b) { return before(a, b); }) -
+                       m_rows.begin());
     beginInsertRows({}, at, at);
-    m_rows.insert(at, row);
+    m_rows.insert(at, place);
     endInsertRows();
     emit modified();
     moveCurrentTo(at, true);
@@ -186,35 +194,37 @@ void ParentSiteModel::setSortColumn(Column column)
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList oldIndexes = persistentIndexList();
-    QList<quint64> oldSeqs;
-    oldSeqs.reserve(oldIndexes.size());
+    QList<quint32> oldPlaces;
+    oldPlaces.reserve(oldIndexes.size());
     for (const QModelIndex &i : oldIndexes)
-        oldSeqs.append(m_rows.at(i.row()).seq);
+        oldPlaces.append(m_rows.at(i.row()));
     const bool onRecord = m_current >= 0 && m_current < m_rows.size();
-    const quint64 currentSeq = onRecord ? m_rows.at(m_current).seq : 0;
+    const quint32 currentPlace = onRecord ? m_rows.at(m_current) : 0;
 
     m_sortColumn = column;
-    sortRows(m_rows, m_sortColumn);
+    sortRows(m_rows, m_store, m_sortColumn);
 
-    QHash<quint64, int> rowOf;
+    QHash<quint32, int> rowOf;
+    rowOf.reserve(m_rows.size());
     for (int r = 0; r < m_rows.size(); ++r)
-        rowOf.insert(m_rows.at(r).seq, r);
+        rowOf.insert(m_rows.at(r), r);
     QModelIndexList newIndexes;
     newIndexes.reserve(oldIndexes.size());
     for (qsizetype i = 0; i < oldIndexes.size(); ++i)
-        newIndexes.append(index(rowOf.value(oldSeqs.at(i)), oldIndexes.at(i).column()));
+        newIndexes.append(index(rowOf.value(oldPlaces.at(i)), oldIndexes.at(i).column()));
     changePersistentIndexList(oldIndexes, newIndexes);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     if (onRecord)
-        moveCurrentTo(rowOf.value(currentSeq), false);
+        moveCurrentTo(rowOf.value(currentPlace), false);
 }
 
 int ParentSiteModel::lowerBound(const QString &text) const
 {
+    const SiteRecordStore::Field f = field(m_sortColumn);
     return int(std::partition_point(m_rows.begin(), m_rows.end(),
-                                    [this, &text](const Row &r) {
-                                        return QString::compare(key(r), text, Qt::CaseSensitive) <
-                                               0;
+                                    [this, f, &text](quint32 place) {
+                                        return QAnyStringView::compare(m_store.text(place, f), text,
+                                                                       Qt::CaseSensitive) < 0;
                                     }) -
                m_rows.begin());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "parent/SiteRecordStore.h"
 #include "parent/SitesFile.h"
 
 #include <QList>
@@ -12,7 +13,9 @@
 class SiteChanges {
 public:
     // What turns before into after, as multisets: records are equal when address and title are.
-    static SiteChanges between(const QList<SiteRecord> &before, const QList<SiteRecord> &after);
+    // The added records in after's order, the removed ones in before's (of equal records in
+    // before, the first ones are those matched).
+    static SiteChanges between(const SiteRecordStore &before, const SiteRecordStore &after);
 
     void add(const SiteRecord &record) { m_added.append(record); }
     void remove(const SiteRecord &record) { m_removed.append(record); }
@@ -22,15 +25,15 @@ public:
 
     // Removes one equal record for each removal (none when it is gone already), then appends the
     // added ones, cut to the file's 255 characters.
-    QList<SiteRecord> appliedTo(QList<SiteRecord> records) const;
+    SiteRecordStore appliedTo(SiteRecordStore records) const;
 
     // Under the file's lock: reads the file anew (missing = empty), applies the changes and
     // writes it atomically. The records now in the file; nullopt with *error when the file
     // cannot be read (it is then never overwritten) or written.
-    std::optional<QList<SiteRecord>> applyToFile(const QString &path, QString *error) const;
+    std::optional<SiteRecordStore> applyToFile(const QString &path, QString *error) const;
 
     // The file's records, or nullopt with *error when it exists but cannot be read as a list.
-    static std::optional<QList<SiteRecord>> readFile(const QString &path, QString *error);
+    static std::optional<SiteRecordStore> readFile(const QString &path, QString *error);
 
 private:
     QList<SiteRecord> m_added;

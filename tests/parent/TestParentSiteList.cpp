@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
@@ -183,6 +184,103 @@ private slots:
         QCOMPARE(moved.size(), 1);
         dm.setActiveIndex(ParentSiteList::SiteIndex::Title);
         QCOMPARE(dm.currentTitle(), QStringLiteral("Cherry"));
+    }
+
+    // The table beside a plain list of its records, through random inserts, edits, deletes,
+    // switches of the index and whole reads of the records (which tidy the table's store): the
+    // same rows in the same order, by code unit whichever form a text is kept in.
+    void tableFollowsAPlainListOfItsRecords()
+    {
+        ParentSiteModel table;
+        QAbstractItemModelTester tester(&table,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        struct Plain {
+            quint64 seq;
+            SiteRecord record;
+        };
+        QList<Plain> plain;
+        quint64 nextSeq = 0;
+        const auto key = [&table](const SiteRecord &r) -> const QString & {
+            return table.sortColumn() == ParentSiteModel::URLColumn ? r.url : r.title;
+        };
+        const auto sorted = [&] {
+            QList<Plain> rows = plain;
+            std::sort(rows.begin(), rows.end(), [&](const Plain &a, const Plain &b) {
+                const int c = QString::compare(key(a.record), key(b.record), Qt::CaseSensitive);
+                return c != 0 ? c < 0 : a.seq < b.seq;
+            });
+            return rows;
+        };
+        // One-byte units, the first two-byte ones, characters outside the BMP, an unpaired
+        // surrogate, and units above the surrogates.
+        const QStringList pieces{QStringLiteral("a"),          QStringLiteral("Z"),
+                                 QStringLiteral("\u00E9"),     QStringLiteral("\u00FF"),
+                                 QStringLiteral("\u0100"),     QStringLiteral("\u4E2D"),
+                                 QStringLiteral("\U0001F600"), QString(QChar(0xD800)),
+                                 QStringLiteral("\uFB00"),     QStringLiteral("http://")};
+        QRandomGenerator random(7);
+        const auto text = [&] {
+            QString t;
+            for (int n = int(random.bounded(5)); n > 0; --n)
+                t += pieces.at(int(random.bounded(int(pieces.size()))));
+            if (random.bounded(20) == 0)
+                t += QString(300, QLatin1Char('x'));
+            return t;
+        };
+        for (int step = 0; step < 600; ++step) {
+            const QList<Plain> before = sorted();
+            const int row = before.isEmpty() ? -1 : int(random.bounded(int(before.size())));
+            switch (random.bounded(7)) {
+            case 0:
+            case 1:
+            case 2: {
+                const SiteRecord r{text(), text()};
+                table.insert(r);
+                plain.append({nextSeq++, {SitesFile::limit(r.url), SitesFile::limit(r.title)}});
+                break;
+            }
+            case 3:
+                if (row < 0)
+                    break;
+                table.remove(row);
+                plain.removeIf([&](const Plain &p) { return p.seq == before.at(row).seq; });
+                break;
+            case 4: {
+                if (row < 0)
+                    break;
+                const int column = int(random.bounded(2));
+                const QString t = text();
+                QVERIFY(table.setData(table.index(row, column), t));
+                for (Plain &p : plain)
+                    if (p.seq == before.at(row).seq)
+                        (column == 0 ? p.record.url : p.record.title) = SitesFile::limit(t);
+                break;
+            }
+            case 5:
+                table.setSortColumn(table.sortColumn() == ParentSiteModel::URLColumn
+                                        ? ParentSiteModel::TitleColumn
+                                        : ParentSiteModel::URLColumn);
+                break;
+            default: {
+                QList<SiteRecord> inOrder;
+                for (const Plain &p : plain)
+                    inOrder.append(p.record);
+                QCOMPARE(table.records().toList(), inOrder);
+            }
+            }
+            const QList<Plain> expected = sorted();
+            QCOMPARE(table.rowCount(), int(expected.size()));
+            for (int r = 0; r < table.rowCount(); ++r) {
+                QCOMPARE(table.at(r), expected.at(r).record);
+                QCOMPARE(table.index(r, 1).data().toString(), expected.at(r).record.title);
+            }
+            const QString probe = text();
+            const auto below = std::count_if(expected.begin(), expected.end(), [&](const Plain &p) {
+                return QString::compare(key(p.record), probe, Qt::CaseSensitive) < 0;
+            });
+            QCOMPARE(table.lowerBound(probe), int(below));
+        }
+        QVERIFY(plain.size() > 100);
     }
 
     void insertPutsCursorOnNewRecordAndCuts()

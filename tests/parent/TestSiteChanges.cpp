@@ -46,11 +46,12 @@ private slots:
         QFETCH(Records, after);
         QFETCH(Records, added);
         QFETCH(Records, removed);
-        const SiteChanges c = SiteChanges::between(before, after);
+        const SiteChanges c =
+            SiteChanges::between(SiteRecordStore::from(before), SiteRecordStore::from(after));
         QCOMPARE(c.added(), added);
         QCOMPARE(c.removed(), removed);
         // Applied to the list they came from, they give the same records.
-        Records applied = c.appliedTo(before);
+        Records applied = c.appliedTo(SiteRecordStore::from(before)).toList();
         Records expected = after;
         const auto byText = [](const SiteRecord &x, const SiteRecord &y) {
             return std::pair(x.url, x.title) < std::pair(y.url, y.title);
@@ -93,7 +94,7 @@ private slots:
         QString error;
         const auto written = c.applyToFile(folder.file(QStringLiteral("Sites.cds")), &error);
         QVERIFY2(written, qPrintable(error));
-        QCOMPARE(*written, result);
+        QCOMPARE(written->toList(), result);
         QCOMPARE(SitesFile::read(folder.read(QStringLiteral("Sites.cds"))).value(), result);
         QVERIFY(!QFileInfo::exists(folder.file(QStringLiteral("Sites.cds.lock"))));
     }
