@@ -1,5 +1,7 @@
 #include "filter/SafeListFile.h"
 
+#include "filter/InParallel.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -70,17 +72,6 @@ bool forEachLine(QByteArrayView bytes, bool utf8, Ascii ascii, Line line, bool a
     if (start < size)
         return take(start, size, high);
     return true;
-}
-
-// Runs work(i) for i = 0 .. count - 1, each but the first on a thread of its own.
-template <typename Work> void inParallel(size_t count, Work work)
-{
-    std::vector<std::thread> running;
-    for (size_t i = 1; i < count; ++i)
-        running.emplace_back(work, i);
-    work(0);
-    for (std::thread &t : running)
-        t.join();
 }
 
 } // namespace

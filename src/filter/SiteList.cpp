@@ -1,5 +1,7 @@
 #include "filter/SiteList.h"
 
+#include "filter/InParallel.h"
+
 #include "filter/SiteCoverage.h"
 #include "filter/UrlView.h"
 #include "platform/Text.h"
@@ -25,28 +27,17 @@ size_t threadedSortFrom = size_t(1) << 20;
 // addresses without walking the page tables at almost every lookup. Asked for once the list is
 // made, so that the kernel moves it in the background: asked before the memory is first written,
 // the load waited for the kernel to find free 2 MB pages, 0.7 s on 10,000,000 lines.
+constexpr size_t kLargePage = size_t(2) << 20;
+
 void preferLargePages(const void *data, size_t bytes)
 {
-    constexpr uintptr_t kLarge = uintptr_t(2) << 20;
+    constexpr uintptr_t kLarge = kLargePage;
     const auto at = reinterpret_cast<uintptr_t>(data);
     const uintptr_t begin = (at + kLarge - 1) & ~(kLarge - 1);
     const uintptr_t end = (at + bytes) & ~(kLarge - 1);
     if (end > begin)
         madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
 }
-
-// Runs work(part) for part = 0 .. parts - 1, each on a thread of its own but the last.
-template <typename Work> void inParallel(size_t parts, Work work)
-{
-    std::vector<std::thread> running;
-    for (size_t t = 0; t + 1 < parts; ++t)
-        running.emplace_back(work, t);
-    work(parts - 1);
-    for (std::thread &t : running)
-        t.join();
-}
-
-constexpr size_t kLargePage = size_t(2) << 20;
 
 } // namespace
 
@@ -1293,7 +1284,6 @@ void SiteList::index()
     preferLargePages(m_offsets);
     preferLargePages(m_slots);
     preferLargePages(m_directory);
-    preferLargePages(m_filter);
 }
 
 void SiteList::link(size_t first, size_t last, std::vector<quint32> &chain)
