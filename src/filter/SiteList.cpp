@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <thread>
@@ -126,13 +127,34 @@ constexpr char lowerByte(char c)
     return (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
 }
 
+// The n bytes at in, ASCII letters in lower case, written to out (which may be in); 16 at a
+// time where the processor can, since every line of a list is lowered.
+void lowerBytes(const char *in, size_t n, char *out)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i upperA = _mm_set1_epi8('A');
+    const __m128i flip = _mm_set1_epi8(char(0x80));
+    const __m128i letters = _mm_set1_epi8(char(0x80 + 26));
+    const __m128i toLower = _mm_set1_epi8(32);
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+        // c - 'A' < 26, unsigned, as a signed compare of both sides with the top bit flipped.
+        const __m128i upper =
+            _mm_cmplt_epi8(_mm_xor_si128(_mm_sub_epi8(v, upperA), flip), letters);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i),
+                         _mm_add_epi8(v, _mm_and_si128(upper, toLower)));
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = lowerByte(in[i]);
+}
+
 void appendLowered(std::string &out, std::string_view s)
 {
     const size_t at = out.size();
-    out.resize(at + s.size());
-    char *p = out.data() + at;
-    for (size_t i = 0; i < s.size(); ++i)
-        p[i] = lowerByte(s[i]);
+    out.append(s);
+    lowerBytes(out.data() + at, s.size(), out.data() + at);
 }
 
 // The host's characters that would end it in a key are written as escapes, and so is "%".
@@ -572,33 +594,20 @@ bool isValidHostAscii(std::string_view host)
                 return false;
         return true;
     }
-    for (char c : host) {
-        const auto u = quint8(c);
-        if (u <= 0x20 || u == 0x7f)
-            return false;
-        switch (c) {
-        case '[':
-        case ']':
-        case '<':
-        case '>':
-        case '^':
-        case '|':
-        case '{':
-        case '}':
-        case '"':
-        case '`':
-        case '\\':
-        case '/':
-        case ':':
-        case '@':
-        case '#':
-        case '?':
-            return false;
-        default:
-            break;
-        }
-    }
-    return true;
+    // A table, not a test a byte: every line of a list comes through here.
+    static constexpr auto notInHost = [] {
+        std::array<bool, 256> t{};
+        for (int u = 0; u <= 0x20; ++u)
+            t[size_t(u)] = true;
+        t[0x7f] = true;
+        for (char c : std::string_view("[]<>^|{}\"`\\/:@#?"))
+            t[quint8(c)] = true;
+        return t;
+    }();
+    bool bad = false;
+    for (char c : host)
+        bad |= notInHost[quint8(c)];
+    return !bad;
 }
 
 std::string_view trimmedAscii(std::string_view s)
@@ -956,6 +965,22 @@ void SiteListBuilder::addAscii(std::string_view entry)
         if (scheme == npos) {
             kind = Plain;
             appendLowered(m_key, trimmed);
+        } else if (const AsciiAuthority a = splitAuthority(text, scheme);
+                   isValidHostAscii(a.host) && !a.hasUserInfo &&
+                   a.host.size() == (a.slash == npos ? text.size() : a.slash) - scheme - 3 &&
+                   text.find('#') == npos && !hostNeedsEscapes(a.host)) {
+            // Most lines: a site and a path, nothing between "://" and the path but the host and
+            // no bookmark to drop. The key is then the text in lower case, with a "/" for a site
+            // without a path.
+            kind = Url;
+            appendLowered(m_key, text);
+            if (a.slash == npos)
+                m_key += '/';
+            const std::string_view k(m_key);
+            const quint64 hostHash = mix(k.substr(scheme + 3, a.host.size()));
+            const SiteHash h = siteHash(hostHash, k.substr(0, scheme), false, {}, {});
+            hash = h.slot;
+            addToFilter(hostHash, h.filterBits, false);
         } else if (const AsciiUrl v = splitAscii(text, scheme); isValidHostAscii(v.host)) {
             kind = Url;
             appendLowered(m_key, v.protocol);
