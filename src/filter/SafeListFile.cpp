@@ -7,6 +7,10 @@
 #include <QStringDecoder>
 #include <QThread>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <thread>
 #include <vector>
@@ -57,6 +61,26 @@ bool forEachLine(QByteArrayView bytes, bool utf8, Ascii ascii, Line line, bool a
     qsizetype start = 0;
     quint8 high = 0;
     for (qsizetype i = 0; i < size; ++i) {
+#if defined(__SSE2__)
+        // Sixteen bytes at a time up to the next line end: a list is hundreds of megabytes.
+        const __m128i lf = _mm_set1_epi8('\n');
+        const __m128i cr = _mm_set1_epi8('\r');
+        while (i + 16 <= size) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+            const unsigned ends = unsigned(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+            const unsigned before = ends ? (1u << __builtin_ctz(ends)) - 1 : 0xFFFFu;
+            if (unsigned(_mm_movemask_epi8(v)) & before)
+                high |= 0x80;
+            if (ends) {
+                i += __builtin_ctz(ends);
+                break;
+            }
+            i += 16;
+        }
+        if (i >= size)
+            break;
+#endif
         const char c = data[i];
         if (c != '\n' && c != '\r') {
             high |= quint8(c);
