@@ -3,8 +3,6 @@
 #include "parent/ParentSiteList.h"
 #include "parent/ParentSiteModel.h"
 
-#include <algorithm>
-#include <string_view>
 #include <type_traits>
 
 ParentListIndex::ParentListIndex(const ParentSiteModel &table, QObject *parent)
@@ -27,21 +25,13 @@ const SiteList &ParentListIndex::list() const
         const int n = m_table.rowCount();
         builder.reserve(n, qsizetype(n) * 32);
         for (int row = 0; row < n; ++row)
+            // The table keeps nearly every address in Latin-1, and the builder takes an ASCII one
+            // as its bytes, with no string made for it.
             m_table.text(row, ParentSiteModel::URLColumn).visit([&builder](auto text) {
-                using Text = decltype(text);
-                // The table keeps nearly every address in Latin-1, and nearly all of those are
-                // ASCII: they go in as their bytes, with no string made for them.
-                if constexpr (std::is_same_v<Text, QLatin1StringView>) {
-                    if (std::all_of(text.begin(), text.end(),
-                                    [](char c) { return quint8(c) < 0x80; }))
-                        builder.addAscii(std::string_view(text.data(), size_t(text.size())));
-                    else
-                        builder.add(text.toString());
-                } else if constexpr (std::is_same_v<Text, QStringView>) {
-                    builder.add(text);
-                } else {
+                if constexpr (std::is_same_v<decltype(text), QUtf8StringView>)
                     builder.add(text.toString());
-                }
+                else
+                    builder.add(text);
             });
         m_list = builder.finish();
         m_stale = false;

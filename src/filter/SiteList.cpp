@@ -411,8 +411,6 @@ struct AsciiPath {
     std::string_view parameters;
 };
 
-struct AsciiUrl : AsciiAuthority, AsciiPath {};
-
 constexpr size_t npos = std::string_view::npos;
 
 // An address is made into a query at every navigation and every request the engine makes; these
@@ -566,14 +564,6 @@ AsciiPath splitPath(std::string_view t, size_t slash)
         if (h != npos)
             v.parameters = v.parameters.substr(0, h);
     }
-    return v;
-}
-
-AsciiUrl splitAscii(std::string_view t, size_t schemeEnd)
-{
-    AsciiUrl v;
-    static_cast<AsciiAuthority &>(v) = splitAuthority(t, schemeEnd);
-    static_cast<AsciiPath &>(v) = splitPath(t, v.slash);
     return v;
 }
 
@@ -870,6 +860,15 @@ void SiteListBuilder::shareFilter()
     m_filterShared = true;
 }
 
+void SiteListBuilder::add(QLatin1StringView entry)
+{
+    const std::string_view bytes(entry.data(), size_t(entry.size()));
+    if (Text::isAscii(bytes))
+        addAscii(bytes);
+    else
+        add(QString(entry));
+}
+
 void SiteListBuilder::add(QStringView entry)
 {
     bool ascii = true;
@@ -966,45 +965,46 @@ void SiteListBuilder::addAscii(std::string_view entry)
             kind = Plain;
             appendLowered(m_key, trimmed);
         } else if (const AsciiAuthority a = splitAuthority(text, scheme);
-                   isValidHostAscii(a.host) && !a.hasUserInfo &&
-                   a.host.size() == (a.slash == npos ? text.size() : a.slash) - scheme - 3 &&
-                   text.find('#') == npos && !hostNeedsEscapes(a.host)) {
-            // Most lines: a site and a path, nothing between "://" and the path but the host and
-            // no bookmark to drop. The key is then the text in lower case, with a "/" for a site
-            // without a path.
+                   isValidHostAscii(a.host)) {
             kind = Url;
-            appendLowered(m_key, text);
-            if (a.slash == npos)
-                m_key += '/';
-            const std::string_view k(m_key);
-            const quint64 hostHash = mix(k.substr(scheme + 3, a.host.size()));
-            const SiteHash h = siteHash(hostHash, k.substr(0, scheme), false, {}, {});
-            hash = h.slot;
-            addToFilter(hostHash, h.filterBits, false);
-        } else if (const AsciiUrl v = splitAscii(text, scheme); isValidHostAscii(v.host)) {
-            kind = Url;
-            appendLowered(m_key, v.protocol);
-            m_key += "://";
-            if (v.hasUserInfo) {
-                appendLowered(m_key, v.userInfo);
-                m_key += '@';
+            const size_t authorityAt = scheme + 3;
+            size_t hostAt;
+            size_t hostEnd;
+            // Most lines: a site and a path, nothing between "://" and the path but the host
+            // (no user information, no port) and no bookmark to drop. The key is then the text in
+            // lower case, with a "/" for a site without a path, and the path need not be split.
+            if (a.host.size() == (a.slash == npos ? text.size() : a.slash) - authorityAt &&
+                text.find('#') == npos && !hostNeedsEscapes(a.host)) {
+                appendLowered(m_key, text);
+                if (a.slash == npos)
+                    m_key += '/';
+                hostAt = authorityAt;
+                hostEnd = hostAt + a.host.size();
+            } else {
+                const AsciiPath p = splitPath(text, a.slash);
+                appendLowered(m_key, a.protocol);
+                m_key += "://";
+                if (a.hasUserInfo) {
+                    appendLowered(m_key, a.userInfo);
+                    m_key += '@';
+                }
+                hostAt = m_key.size();
+                appendHostKey(m_key, a.host);
+                hostEnd = m_key.size();
+                if (!a.port.empty()) {
+                    m_key += ':';
+                    m_key += a.port;
+                }
+                appendLowered(m_key, p.path);
+                appendLowered(m_key, p.document);
+                appendLowered(m_key, p.parameters);
             }
-            const size_t hostAt = m_key.size();
-            appendHostKey(m_key, v.host);
-            const size_t hostEnd = m_key.size();
-            if (!v.port.empty()) {
-                m_key += ':';
-                m_key += v.port;
-            }
-            appendLowered(m_key, v.path);
-            appendLowered(m_key, v.document);
-            appendLowered(m_key, v.parameters);
             const std::string_view k(m_key);
             const quint64 hostHash = mix(k.substr(hostAt, hostEnd - hostAt));
-            const SiteHash h = siteHash(hostHash, k.substr(0, v.protocol.size()), v.hasUserInfo,
-                                        k.substr(v.protocol.size() + 3, v.userInfo.size()), v.port);
+            const SiteHash h = siteHash(hostHash, k.substr(0, a.protocol.size()), a.hasUserInfo,
+                                        k.substr(authorityAt, a.userInfo.size()), a.port);
             hash = h.slot;
-            addToFilter(hostHash, h.filterBits, !v.port.empty());
+            addToFilter(hostHash, h.filterBits, !a.port.empty());
         }
     }
     addKey(position, kind, entry, hash);

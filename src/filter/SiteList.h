@@ -188,6 +188,8 @@ public:
     // Called on first before its parts' threads start.
     void shareFilter();
     void add(QStringView entry);
+    // The same for a text in Latin-1 (an ASCII one read as its bytes).
+    void add(QLatin1StringView entry);
     // The same for a line all in ASCII (bytes below 0x80), read without turning it into UTF-16.
     void addAscii(std::string_view entry);
     // The parts' entries one after the other, in one builder; the first part must have room for

@@ -1,5 +1,7 @@
 #include "parent/SitesFile.h"
 
+#include "platform/Text.h"
+
 #include <QStringDecoder>
 #include <algorithm>
 #include <array>
@@ -220,7 +222,7 @@ void appendUtf8(QByteArray &out, QAnyStringView text)
     text.visit([&out](auto v) {
         using View = decltype(v);
         if constexpr (std::is_same_v<View, QLatin1StringView>) {
-            if (std::all_of(v.begin(), v.end(), [](char c) { return quint8(c) < 0x80; }))
+            if (Text::isAscii(std::string_view(v.data(), size_t(v.size()))))
                 out.append(v.data(), v.size());
             else
                 out.append(v.toString().toUtf8());
@@ -265,7 +267,7 @@ Cell cellOf(const Column &c, QByteArrayView value)
             if (nul >= 0)
                 v = v.first(nul);
         }
-        if (std::all_of(v.begin(), v.end(), [](char ch) { return quint8(ch) < 0x80; })) {
+        if (Text::isAscii(std::string_view(v.data(), size_t(v.size())))) {
             cell.ascii = QLatin1StringView(v.data(), v.size());
             cell.isAscii = true;
             return cell;

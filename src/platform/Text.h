@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <string_view>
+
 // Text rules shared by every store and dialog of the program.
 namespace Text {
 
@@ -25,6 +27,15 @@ constexpr char16_t upperAsciiChar(char16_t c)
 constexpr char16_t lowerAsciiChar(char16_t c)
 {
     return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+}
+
+// Whether every byte is below 0x80: such bytes are their own text in Latin-1 and in UTF-8.
+inline bool isAscii(std::string_view bytes)
+{
+    unsigned char all = 0;
+    for (char c : bytes)
+        all |= static_cast<unsigned char>(c);
+    return all < 0x80;
 }
 
 // ASCII case-insensitive: the letters a to z match A to Z, every other character only itself.
