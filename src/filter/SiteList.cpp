@@ -24,23 +24,18 @@ namespace {
 
 size_t threadedSortFrom = size_t(1) << 20;
 
-// A big list is read at random places: in pages of 2 MB instead of 4 kB the processor finds its
-// addresses without walking the page tables at almost every lookup. Asked for once the list is
-// made, so that the kernel moves it in the background: asked before the memory is first written,
-// the load waited for the kernel to find free 2 MB pages, 0.7 s on 10,000,000 lines.
 constexpr size_t kLargePage = size_t(2) << 20;
 
-void preferLargePages(const void *data, size_t bytes)
+} // namespace
+
+void offerLargePages(const void *data, size_t bytes)
 {
-    constexpr uintptr_t kLarge = kLargePage;
     const auto at = reinterpret_cast<uintptr_t>(data);
-    const uintptr_t begin = (at + kLarge - 1) & ~(kLarge - 1);
-    const uintptr_t end = (at + bytes) & ~(kLarge - 1);
+    const uintptr_t begin = (at + kLargePage - 1) & ~(kLargePage - 1);
+    const uintptr_t end = (at + bytes) & ~(kLargePage - 1);
     if (end > begin)
         madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
 }
-
-} // namespace
 
 template <typename T> T *LargePageAllocator<T>::allocate(size_t n)
 {
@@ -66,11 +61,6 @@ template <typename T> void LargePageAllocator<T>::deallocate(T *p, size_t n)
 template struct LargePageAllocator<quint64>;
 
 namespace {
-
-template <typename Vector> void preferLargePages(const Vector &v)
-{
-    preferLargePages(v.data(), v.capacity() * sizeof(*v.data()));
-}
 
 enum Kind : quint8 { Blank = 0, Url = 1, Plain = 2 };
 // How an entry's own text is kept: as its key, as its key without the "/" the key adds after
@@ -1305,10 +1295,6 @@ void SiteList::index()
             m_directory[b] = quint32(at - m_slots.begin());
         }
     });
-    preferLargePages(m_arena);
-    preferLargePages(m_offsets);
-    preferLargePages(m_slots);
-    preferLargePages(m_directory);
 }
 
 void SiteList::link(size_t first, size_t last, std::vector<quint32> &chain)

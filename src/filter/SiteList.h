@@ -10,15 +10,30 @@
 #include <utility>
 #include <vector>
 
+// Offers the whole 2 MB pages inside a block that nothing has written yet to the kernel for 2 MB
+// pages, so that its first writes take one fault a page instead of 512, and later reads one entry
+// of the processor's address cache.
+void offerLargePages(const void *data, size_t bytes);
+
 // An allocator that leaves a vector's new elements of a trivial type as they are (resize writes no
 // zeros): a big list's arrays are made to their full size and then filled on several threads,
-// which would otherwise wait for one thread to clear hundreds of megabytes first.
+// which would otherwise wait for one thread to clear hundreds of megabytes first. A block of 4 MB
+// or more is offered for 2 MB pages before it is written: on 10,000,000 lines the load then spent
+// a quarter less time, most of it in the kernel's page faults, also with the memory full of the
+// file cache (the kernel then compacts memory to find the pages).
 template <typename T> struct UninitializedAllocator : std::allocator<T> {
     template <typename U> struct rebind {
         using other = UninitializedAllocator<U>;
     };
     UninitializedAllocator() = default;
     template <typename U> UninitializedAllocator(const UninitializedAllocator<U> &) {}
+    T *allocate(size_t n)
+    {
+        T *p = std::allocator<T>::allocate(n);
+        if (n * sizeof(T) >= (size_t(4) << 20))
+            offerLargePages(p, n * sizeof(T));
+        return p;
+    }
     template <typename U> void construct(U *p) { ::new (static_cast<void *>(p)) U; }
     template <typename U, typename... Args> void construct(U *p, Args &&...args)
     {
@@ -167,7 +182,7 @@ private:
     // Entries that cover something, by (site hash, key, position).
     std::vector<Slot, UninitializedAllocator<Slot>> m_slots;
     // m_slots index of the first slot whose hash's top bits are at least b, for b = 0 .. 2^bits.
-    std::vector<quint32> m_directory;
+    std::vector<quint32, UninitializedAllocator<quint32>> m_directory;
     int m_directoryShift = 32;
     // A filter over the sites of the entries that hold "://": a host picks a word, each site of
     // the host sets three bits in it; when one of a site's bits is not set, no entry names the
