@@ -23,13 +23,16 @@ public:
     // The lines of a file's content, as a list and as strings.
     static SiteList parseList(QByteArrayView content);
     static QStringList parse(const QByteArray &content);
-    // A file of at least twice this many bytes is read in parts on several threads (32 MiB).
-    static void setPartBytesForTests(qsizetype bytes);
+    // A file of at least twice `bytes` is read in parts on several threads (32 MiB), each part
+    // `pieces` bytes at a time (4 MiB).
+    static void setPartBytesForTests(qsizetype bytes, qsizetype pieces = qsizetype(4) << 20);
     // The message that tells the parent of a result other than Loaded.
     static QString message(Result result);
 
 private:
+    class Source;
     static Result readBytes(const QString &path, QByteArray &content);
-    // The list's parts, read each on a thread of its own (one part for a small list).
-    static std::vector<SiteListBuilder> build(QByteArrayView content);
+    // The list's parts, read each on a thread of its own (one part for a small list); false when
+    // the file could not be read.
+    static bool build(const Source &source, std::vector<SiteListBuilder> &parts);
 };

@@ -101,6 +101,14 @@ private slots:
                                          QStringLiteral("http://a.example")}));
         else
             QCOMPARE(lines, QStringList{QStringLiteral("kept")});
+
+        // The index is read its own way (in pieces, on the parts' threads): the same results.
+        SiteList list = SiteList::fromEntries({QStringLiteral("http://kept.example")});
+        const auto indexed = SafeListFile::read(SafeListFile::fileName(), list);
+        QCOMPARE(int(indexed), result);
+        QCOMPARE(list.toStringList(), got == SafeListFile::Result::Loaded
+                                          ? lines
+                                          : QStringList{QStringLiteral("http://kept.example")});
     }
 };
 

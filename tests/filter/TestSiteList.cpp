@@ -334,6 +334,63 @@ private slots:
         QVERIFY(compare(parts, lines, addresses) > 0);
     }
 
+    // The file is read part by part and piece by piece; what it gives must be what the same
+    // bytes give from memory, wherever its parts and pieces end.
+    void aListReadFromItsFileIsTheSame_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("partBytes");
+        QTest::addColumn<int>("pieceBytes");
+
+        Generator gen(57);
+        QByteArray mixed;
+        for (int i = 0; i < 4000; ++i) {
+            mixed += gen.entry().toUtf8();
+            // Every line end, empty lines among them: a CR LF is met cut across two pieces.
+            mixed += i % 4 == 0 ? "\r\n" : i % 4 == 1 ? "\n" : i % 4 == 2 ? "\r" : "\n\n";
+        }
+        const QByteArray tail = "http://last.example/no-line-end";
+        QTest::newRow("one part, pieces of 7 bytes") << mixed + tail << (1 << 30) << 7;
+        QTest::newRow("parts of 1,000 bytes, pieces of 64") << mixed + tail << 1000 << 64;
+        QTest::newRow("parts, one piece each") << mixed << 3000 << (1 << 20);
+        QTest::newRow("a line longer than a piece")
+            << "a.x\r\nhttp://" + QByteArray(300, 'a') + ".example/\r\nb.x\r" << (1 << 30) << 16;
+        QTest::newRow("byte order mark, read in parts")
+            << "\xEF\xBB\xBF" + mixed << 1000 << 64;
+        QTest::newRow("NUL ends the text in the second part")
+            << mixed.left(5000) + '\0' + mixed.mid(5000) << 1000 << 64;
+        QTest::newRow("a line not UTF-8 in the last part: Latin-1 throughout")
+            << "http://caf\xC3\xA9.example\r\n" + mixed + "http://caf\xE9.example\r\n"
+            << 1000 << 64;
+        QTest::newRow("only CR line ends, pieces of 5")
+            << QByteArray("a.x\rb.x\r\rhttp://c.example/d\r") << (1 << 30) << 5;
+        QTest::newRow("empty file") << QByteArray() << 1000 << 64;
+    }
+
+    void aListReadFromItsFileIsTheSame()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, partBytes);
+        QFETCH(int, pieceBytes);
+
+        TestFolder folder;
+        folder.write(SafeListFile::fileName(), content);
+        const QStringList lines = SafeListFile::parse(content);
+        SafeListFile::setPartBytesForTests(partBytes, pieceBytes);
+        SiteList list;
+        const SafeListFile::Result result = SafeListFile::read(SafeListFile::fileName(), list);
+        SafeListFile::setPartBytesForTests(qsizetype(32) << 20);
+        QCOMPARE(int(result), int(SafeListFile::Result::Loaded));
+        QCOMPARE(list.toStringList(), lines);
+        Generator gen(3);
+        QStringList addresses;
+        for (int i = 0; i < 500; ++i)
+            addresses << gen.address();
+        for (int i = 0; i < lines.size(); i += 11)
+            addresses << lines.at(i) + QStringLiteral("/x");
+        QVERIFY(compare(list, lines, addresses) >= 0);
+    }
+
     void parentIndexFollowsItsTable()
     {
         Generator gen(99);
