@@ -615,6 +615,50 @@ size_t commonPrefix(std::string_view a, std::string_view b)
     return i;
 }
 
+#if defined(__SSE2__)
+// The places in a line of 8 to 64 ASCII bytes that the most common line is told by, as bit masks
+// (bit i for byte i): its ":" and "/", and the bytes that take a line off that way (upper-case
+// letters, spaces and control bytes, "\\", "#", "%" and "@").
+struct LineMarks {
+    quint64 colons = 0;
+    quint64 slashes = 0;
+    quint64 others = 0;
+};
+
+LineMarks lineMarks(std::string_view line)
+{
+    // A copy, so that no block reads beyond the line's own bytes.
+    alignas(16) char bytes[64] = {};
+    std::memcpy(bytes, line.data(), line.size());
+    const __m128i colon = _mm_set1_epi8(':');
+    const __m128i slash = _mm_set1_epi8('/');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i hash = _mm_set1_epi8('#');
+    const __m128i percent = _mm_set1_epi8('%');
+    const __m128i at = _mm_set1_epi8('@');
+    const __m128i space = _mm_set1_epi8(0x21);
+    const __m128i beforeA = _mm_set1_epi8('A' - 1);
+    const __m128i afterZ = _mm_set1_epi8('Z' + 1);
+    LineMarks m;
+    for (size_t b = 0; b < (line.size() + 15) / 16; ++b) {
+        const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i *>(bytes + 16 * b));
+        const __m128i other = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, backslash), _mm_cmpeq_epi8(v, hash)),
+                         _mm_or_si128(_mm_cmpeq_epi8(v, percent), _mm_cmpeq_epi8(v, at))),
+            _mm_or_si128(_mm_cmplt_epi8(v, space),
+                         _mm_and_si128(_mm_cmpgt_epi8(v, beforeA), _mm_cmplt_epi8(v, afterZ))));
+        const int shift = int(16 * b);
+        m.colons |= quint64(quint32(_mm_movemask_epi8(_mm_cmpeq_epi8(v, colon)))) << shift;
+        m.slashes |= quint64(quint32(_mm_movemask_epi8(_mm_cmpeq_epi8(v, slash)))) << shift;
+        m.others |= quint64(quint32(_mm_movemask_epi8(other))) << shift;
+    }
+    // The copy's zeros beyond the line are no bytes of it.
+    const quint64 inLine = line.size() == 64 ? ~quint64(0) : (quint64(1) << line.size()) - 1;
+    m.others &= inLine;
+    return m;
+}
+#endif
+
 } // namespace
 
 SiteQuery::SiteQuery(QStringView address)
@@ -933,12 +977,71 @@ void SiteListBuilder::add(QStringView entry)
            m_text, hash);
 }
 
+bool SiteListBuilder::addPlainSite(std::string_view entry, quint32 position)
+{
+#if defined(__SSE2__)
+    if (entry.size() < 8 || entry.size() > 64)
+        return false;
+    const LineMarks m = lineMarks(entry);
+    if (m.others)
+        return false;
+    // The first "://", and the first "/" after it.
+    const quint64 schemes = m.colons & (m.slashes >> 1) & (m.slashes >> 2);
+    if (schemes == 0 || (schemes & 1) != 0)
+        return false;
+    const size_t scheme = size_t(__builtin_ctzll(schemes));
+    const size_t hostAt = scheme + 3;
+    const quint64 pathSlashes = hostAt >= 64 ? 0 : m.slashes & ~((quint64(1) << hostAt) - 1);
+    const size_t hostEnd = pathSlashes ? size_t(__builtin_ctzll(pathSlashes)) : entry.size();
+    // A port (or a bracketed host) goes the long way.
+    const quint64 inHost = (hostEnd >= 64 ? ~quint64(0) : (quint64(1) << hostEnd) - 1) &
+                           ~((quint64(1) << hostAt) - 1);
+    if (m.colons & inHost)
+        return false;
+    const std::string_view host = entry.substr(hostAt, hostEnd - hostAt);
+    if (!isValidHostAscii(host))
+        return false;
+    // Its key is its own text, with a "/" for a site without a path.
+    const bool bare = !pathSlashes;
+    const size_t keyLength = entry.size() + (bare ? 1 : 0);
+    const quint64 hostHash = mix(host);
+    static const quint64 http = mix("http");
+    static const quint64 https = mix("https");
+    const std::string_view protocol = entry.substr(0, scheme);
+    const quint64 protocolHash = protocol == "http"    ? http
+                                 : protocol == "https" ? https
+                                                       : mix(protocol);
+    const SiteHash h = siteHash(hostHash, protocolHash, nullptr, nullptr);
+    addToFilter(hostHash, h.filterBits, false);
+
+    SiteList &l = m_list;
+    const auto record = quint32(l.m_arena.size());
+    const Form form = bare ? KeyWithoutSlash : SameAsKey;
+    l.m_arena.push_back(char(quint8(Url | (form << 2))));
+    appendCount(l.m_arena, keyLength);
+    const size_t at = l.m_arena.size();
+    l.m_arena.resize(at + keyLength);
+    std::memcpy(l.m_arena.data() + at, entry.data(), entry.size());
+    if (bare)
+        l.m_arena.back() = '/';
+    l.m_offsets.push_back(quint32(l.m_arena.size()));
+    l.m_slots.push_back({h.slot, position, record, SiteList::kNone});
+    return true;
+#else
+    Q_UNUSED(entry);
+    Q_UNUSED(position);
+    return false;
+#endif
+}
+
 void SiteListBuilder::addAscii(std::string_view entry)
 {
     SiteList &l = m_list;
     if (l.m_offsets.empty())
         l.m_offsets.push_back(0);
     const auto position = quint32(l.m_offsets.size() - 1);
+    if (addPlainSite(entry, position))
+        return;
     const std::string_view trimmed = trimmedAscii(entry);
     m_key.clear();
     quint32 hash = 0;

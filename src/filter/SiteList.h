@@ -216,6 +216,9 @@ public:
 private:
     SiteList m_list;
     void addKey(quint32 position, quint8 kind, std::string_view text, quint32 hash);
+    // The most common line of a list, added without its key being made apart: a site and a
+    // path in lower case already, with nothing to escape, trim or drop. False for any other.
+    bool addPlainSite(std::string_view entry, quint32 position);
     void addToFilter(quint64 hostHash, quint64 filterBits, bool hasPort);
     void flushFilter();
 
