@@ -243,24 +243,28 @@ template <typename Out> void appendHostKey(Out &out, std::string_view host)
 
 QString decode(std::string_view bytes)
 {
-    QString s;
-    s.reserve(qsizetype(bytes.size()));
+    // Most texts are ASCII: one call, no character at a time (a classification gives back its
+    // entry's text).
+    if (Text::isAscii(bytes))
+        return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+    QString s(qsizetype(bytes.size()), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(s.data());
+    char16_t *const start = out;
     for (size_t i = 0; i < bytes.size();) {
         const auto b = quint8(bytes[i]);
-        char16_t u;
         if (b < 0x80) {
-            u = b;
+            *out++ = b;
             i += 1;
         } else if (b < 0xE0) {
-            u = char16_t(((b & 0x1F) << 6) | (quint8(bytes[i + 1]) & 0x3F));
+            *out++ = char16_t(((b & 0x1F) << 6) | (quint8(bytes[i + 1]) & 0x3F));
             i += 2;
         } else {
-            u = char16_t(((b & 0x0F) << 12) | ((quint8(bytes[i + 1]) & 0x3F) << 6) |
-                         (quint8(bytes[i + 2]) & 0x3F));
+            *out++ = char16_t(((b & 0x0F) << 12) | ((quint8(bytes[i + 1]) & 0x3F) << 6) |
+                              (quint8(bytes[i + 2]) & 0x3F));
             i += 3;
         }
-        s.append(QChar(u));
     }
+    s.truncate(qsizetype(out - start));
     return s;
 }
 
