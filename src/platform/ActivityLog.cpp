@@ -16,15 +16,26 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStorageInfo>
 #include <QVariant>
 #include <dlfcn.h>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 namespace {
 
 ActivityLog *g_current = nullptr;
+
+// The room left to the account in a folder, asked of the file system alone: every row asks
+// (several a navigation, on the window's thread), and QStorageInfo reads and parses the whole
+// mount table for it each time. A folder that cannot be asked is taken to have room.
+bool folderHasRoom(const QByteArray &folder)
+{
+    struct statvfs disk {};
+    if (::statvfs(folder.constData(), &disk) != 0)
+        return true;
+    return qint64(disk.f_bavail) * qint64(disk.f_frsize) >= ActivityLog::MinimumFreeBytes;
+}
 QAtomicInt g_connections;
 
 const char *const schema[] = {
@@ -109,7 +120,7 @@ bool ActivityLog::open(const QString &path, Access access)
         return false;
     }
     {
-        m_folder = QFileInfo(path).absolutePath();
+        m_folder = QFile::encodeName(QFileInfo(path).absolutePath());
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
         db.setDatabaseName(path);
         // Another program (wisplet-admin, a second window's write) may hold the lock a moment.
@@ -129,7 +140,11 @@ bool ActivityLog::open(const QString &path, Access access)
         }
         QSqlQuery q(db);
         // WAL: wisplet-admin reads while the browser writes, and a crash loses no written row.
+        // A commit is then safe from the program's crash once written; waiting for the disk at
+        // each of a navigation's rows (NORMAL syncs at checkpoints only) would only guard the
+        // last rows against the machine's own power loss, on the window's thread.
         q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
         for (const char *statement : schema)
             if (!q.exec(QString::fromLatin1(statement))) {
                 m_error = q.lastError().text();
@@ -229,8 +244,7 @@ bool ActivityLog::hasRoom() const
     // The record steps aside on a nearly full disk: the parent's own files need the room more.
     if (!isOpen())
         return false;
-    const QStorageInfo disk(m_folder);
-    return !disk.isValid() || disk.bytesAvailable() >= MinimumFreeBytes;
+    return folderHasRoom(m_folder);
 }
 
 qint64 ActivityLog::insert(const QString &table, const QStringList &columns,
@@ -588,8 +602,7 @@ void ActivityLog::openForProgram()
         return;
     }
     // Not even made on a nearly full disk (its tables and log take room at once).
-    const QStorageInfo disk(QDir::currentPath());
-    if (disk.isValid() && disk.bytesAvailable() < MinimumFreeBytes)
+    if (!folderHasRoom(QFile::encodeName(QDir::currentPath())))
         return;
     auto *log = new ActivityLog;
     if (!log->open(fileName())) {

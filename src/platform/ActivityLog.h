@@ -131,7 +131,7 @@ private:
     qint64 insert(const QString &table, const QStringList &columns, const QVariantList &values);
 
     QString m_connection;
-    QString m_folder;
+    QByteArray m_folder;
     QString m_error;
     // The authority's record session, when this log's rows go through it.
     std::unique_ptr<QProcess> m_feed;

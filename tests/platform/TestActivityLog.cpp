@@ -1,11 +1,13 @@
 // activity.db: rows kept and dropped by age, minutes a day, requests decided once, and a
 // folder where the file cannot be made.
 #include "FolderFixture.h"
+#include "SmallDisk.h"
 
 #include "platform/ActivityLog.h"
 #include "platform/Clock.h"
 
 #include <QDir>
+#include <QFile>
 #include <QScopeGuard>
 #include <QTest>
 #include <ctime>
@@ -104,6 +106,42 @@ private slots:
         QVERIFY(log.requests(true).isEmpty());
         QCOMPARE(log.request(id)->state, QStringLiteral("allowed site"));
         QCOMPARE(log.request(id)->decided, monday.addSecs(60));
+    }
+
+    // On a nearly full disk the record writes nothing, and it writes again once room is made.
+    void theRecordStepsAsideOnANearlyFullDisk()
+    {
+        const QString dir = folder->file(QStringLiteral("small"));
+        SmallDisk disk(dir, 8 * 1024);
+        if (!disk.ok())
+            QSKIP("a full disk needs a tmpfs of its own, which only root can mount");
+        ActivityLog log;
+        QVERIFY2(log.open(QDir(dir).filePath(ActivityLog::fileName())), qPrintable(log.lastError()));
+        const qint64 first =
+            log.pageShown(monday, QStringLiteral("main"), QStringLiteral("http://a/"), {});
+        QVERIFY(first > 0);
+
+        // Leaves less than the record's minimum free.
+        QFile filler(QDir(dir).filePath(QStringLiteral("filler")));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(1024 * 1024, 'x');
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(filler.write(block), block.size());
+        filler.close();
+        QCOMPARE(log.pageShown(monday.addSecs(60), QStringLiteral("main"),
+                               QStringLiteral("http://b/"), {}),
+                 0);
+        log.pageTitled(first, QStringLiteral("Not kept"));
+        QList<ActivityLog::Entry> rows = log.day(monday.date());
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().title, QString());
+
+        QVERIFY(filler.remove());
+        QVERIFY(log.pageShown(monday.addSecs(120), QStringLiteral("main"),
+                              QStringLiteral("http://c/"), {}) > 0);
+        rows = log.day(monday.date());
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.last().address, QStringLiteral("http://c/"));
     }
 
     void aFolderInTheWayIsAnError()
