@@ -38,6 +38,14 @@ QPushButton *hiddenButton(QWidget *parent, const char *name, const QString &capt
 }
 } // namespace
 
+QFont BrowserWindow::windowFont()
+{
+    QFont f(QStringLiteral("Verdana"));
+    f.setBold(true);
+    f.setPixelSize(16);
+    return f;
+}
+
 BrowserWindow::BrowserWindow(Program &program, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_program(program)
@@ -50,10 +58,7 @@ BrowserWindow::BrowserWindow(Program &program, QWidget *parent)
     setObjectName(program.mainWindow() ? QStringLiteral("fPopup") : QStringLiteral("fMain"));
     m_updater->setProgressWindow(program.downloadProgressWindow());
     setWindowTitle(QStringLiteral("Wisplet - Safe Surfing for Kids"));
-    QFont f(QStringLiteral("Verdana"));
-    f.setBold(true);
-    f.setPixelSize(16);
-    setFont(f);
+    setFont(windowFont());
     resize(1010, 775);
 
     auto *layout = new QVBoxLayout(this);

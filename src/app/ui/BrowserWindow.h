@@ -24,6 +24,9 @@ public:
     explicit BrowserWindow(Program &program, QWidget *parent = nullptr);
     ~BrowserWindow() override;
 
+    // The font of the window and of its controls.
+    static QFont windowFont();
+
     Program &program() const { return m_program; }
 
     Toolbar *toolbar() const { return m_toolbar; }

@@ -1,6 +1,7 @@
 #include "app/ui/Program.h"
 
 #include "app/ui/BrowserWindow.h"
+#include "app/ui/Toolbar.h"
 #include "app/ui/TraceWindow.h"
 #include "filter/ui/NavigationFilter.h"
 #include "filter/ui/RequestGate.h"
@@ -15,6 +16,7 @@
 #include "platform/ActivityLog.h"
 #include "platform/PluginsAhead.h"
 #include "platform/Trace.h"
+#include "platform/ui/FontsAhead.h"
 #include "platform/ui/KeyReleaseGuard.h"
 #include "platform/ui/WebView.h"
 #include "schedule/TimeUpPrompt.h"
@@ -63,8 +65,10 @@ private:
 Program::Program()
     : m_scheduleGuard(nullptr)
 {
-    // Sites.cds is read, and the plugins the windows' first steps use are loaded, on worker
-    // threads while the engine starts on this one.
+    // The fonts are read, Sites.cds is read, and the plugins the windows' first steps use are
+    // loaded, on worker threads while the engine starts on this one.
+    const FontsAhead fonts(
+        {QApplication::font(), BrowserWindow::windowFont(), Toolbar::addressBoxFont()});
     ParentSiteList::ReadAhead sitesAhead = ParentSiteList::ReadAhead::start();
     const PluginsAhead plugins;
     installRequestGate();

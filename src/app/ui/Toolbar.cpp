@@ -130,6 +130,17 @@ QString Toolbar::initialText()
     return QStringLiteral(" Enter search words or a website here");
 }
 
+QFont Toolbar::addressBoxFont()
+{
+    QFont f(QStringLiteral("MS Sans Serif"));
+    // Where the narrow Windows font is missing, a condensed free one keeps the prompt in view.
+    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans Condensed"),
+                   QStringLiteral("DejaVu Sans")});
+    f.setPixelSize(15);
+    f.setBold(false);
+    return f;
+}
+
 Toolbar::Toolbar(BrowserWindow &window, QWidget *parent)
     : QFrame(parent)
     , m_window(window)
@@ -167,13 +178,7 @@ Toolbar::Toolbar(BrowserWindow &window, QWidget *parent)
     m_addressBox->setObjectName(QStringLiteral("edURL"));
     m_addressBox->setAccessibleName(QStringLiteral("Search words or website"));
     m_addressBox->resize(272, 24);
-    QFont f(QStringLiteral("MS Sans Serif"));
-    // Where the narrow Windows font is missing, a condensed free one keeps the prompt in view.
-    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans Condensed"),
-                   QStringLiteral("DejaVu Sans")});
-    f.setPixelSize(15);
-    f.setBold(false);
-    m_addressBox->setFont(f);
+    m_addressBox->setFont(addressBoxFont());
     m_addressBox->setText(initialText());
     m_addressBox->installEventFilter(this);
     m_goButton = pictureButton(this, "sbtnSearch", "search", QStringLiteral("Search"), 49, 47);

@@ -24,6 +24,8 @@ public:
     static QString searchPrompt();
     // The box's text when the window is created; not recognised as the prompt.
     static QString initialText();
+    // The address box's font.
+    static QFont addressBoxFont();
     // Margins of every printed page, in millimetres.
     static constexpr double printMarginMm = 19.05;
 
