@@ -3,10 +3,27 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QSvgRenderer>
+
+namespace {
+QImage drawFrame(QSvgRenderer &strip, PictureButton::Look look, qreal devicePixelRatio)
+{
+    const int side = qRound(PictureButton::pictureSize * devicePixelRatio);
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    // The whole strip is drawn shifted so that only the wanted frame falls on the image.
+    strip.render(&p, QRectF(-int(look) * side, 0, 3.0 * side, side));
+    p.end();
+    image.setDevicePixelRatio(devicePixelRatio);
+    return image;
+}
+} // namespace
 
 PictureButton::PictureButton(const QString &stripFile, QWidget *parent)
     : QToolButton(parent)
-    , m_strip(stripFile)
+    , m_stripFile(stripFile)
 {
     setAutoRaise(true);
     // Tab reaches every picture, but a click on one must not take the keyboard away from the
@@ -16,18 +33,31 @@ PictureButton::PictureButton(const QString &stripFile, QWidget *parent)
     setAttribute(Qt::WA_Hover);
 }
 
+PictureButton::~PictureButton() = default;
+
+PictureButton::Pictures PictureButton::drawPictures(const QString &stripFile,
+                                                    qreal devicePixelRatio)
+{
+    QSvgRenderer strip(stripFile);
+    Pictures pictures;
+    for (int i = 0; i < 3; ++i)
+        pictures[i] = drawFrame(strip, Look(i), devicePixelRatio);
+    return pictures;
+}
+
+void PictureButton::setPicturesAhead(std::shared_future<QList<Pictures>> pictures, int index,
+                                     qreal devicePixelRatio)
+{
+    m_ahead = std::move(pictures);
+    m_aheadIndex = index;
+    m_aheadRatio = devicePixelRatio;
+}
+
 QImage PictureButton::picture(Look look, qreal devicePixelRatio) const
 {
-    const int side = qRound(pictureSize * devicePixelRatio);
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    // The whole strip is drawn shifted so that only the wanted frame falls on the image.
-    m_strip.render(&p, QRectF(-int(look) * side, 0, 3.0 * side, side));
-    p.end();
-    image.setDevicePixelRatio(devicePixelRatio);
-    return image;
+    if (!m_strip)
+        m_strip = std::make_unique<QSvgRenderer>(m_stripFile);
+    return drawFrame(*m_strip, look, devicePixelRatio);
 }
 
 PictureButton::Look PictureButton::currentLook() const
@@ -41,8 +71,11 @@ void PictureButton::paintEvent(QPaintEvent *)
 {
     const qreal ratio = devicePixelRatioF();
     if (ratio != m_cacheRatio) {
+        const bool ahead = m_ahead.valid() && m_aheadRatio == ratio;
         for (int i = 0; i < 3; ++i)
-            m_cache[i] = QPixmap::fromImage(picture(Look(i), ratio));
+            m_cache[i] = QPixmap::fromImage(ahead ? m_ahead.get().at(m_aheadIndex)[i]
+                                                  : picture(Look(i), ratio));
+        m_ahead = {};
         m_cacheRatio = ratio;
     }
     QPainter p(this);

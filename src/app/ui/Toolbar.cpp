@@ -187,6 +187,27 @@ Toolbar::Toolbar(BrowserWindow &window, QWidget *parent)
         pictureButton(this, "sbtnConfig", "setup", QStringLiteral("Setup Wisplet"), 53, 52);
     m_backButton->setEnabled(false);
     m_forwardButton->setEnabled(false);
+    // Drawing the pictures takes milliseconds on the window's thread at the first painting,
+    // which comes while the engine loads the first page: they are drawn beside it, as the logo.
+    if (screen) {
+        const qreal ratio = screen->devicePixelRatio();
+        QList<PictureButton *> buttons;
+        for (QToolButton *b : {m_backButton, m_stopButton, m_forwardButton, m_homeButton,
+                               m_favouritesButton, m_goButton, m_printButton, m_settingsButton})
+            buttons << static_cast<PictureButton *>(b);
+        QStringList files;
+        for (const PictureButton *b : std::as_const(buttons))
+            files << b->stripFile();
+        const std::shared_future<QList<PictureButton::Pictures>> pictures =
+            std::async(std::launch::async, [files, ratio] {
+                QList<PictureButton::Pictures> drawn;
+                for (const QString &file : files)
+                    drawn << PictureButton::drawPictures(file, ratio);
+                return drawn;
+            }).share();
+        for (int i = 0; i < buttons.size(); ++i)
+            buttons[i]->setPicturesAhead(pictures, i, ratio);
+    }
 
     // The pictures keep the places the child knows, whatever the window's width (a layout
     // would squeeze them together in a narrow window); Tab goes through them in their row.
