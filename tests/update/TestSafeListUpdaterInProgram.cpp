@@ -10,8 +10,10 @@
 #include "platform/FileTimes.h"
 #include "platform/HttpBinding.h"
 #include "update/SafeListAge.h"
+#include "update/ui/DownloadProgressWindow.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
@@ -20,6 +22,15 @@ namespace {
 const QString listName = QStringLiteral("DWXSafeSites.txt");
 const QString okToUpdate = QStringLiteral("OK to update the latest Safe Site List from Pellwick?");
 const QByteArray oldList = "about:blank\r\nhttp://old.example/\r\n";
+
+// The progress window, made only for a download the user agreed to.
+QWidget *progressWindowMade()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("fDownloadProgress"))
+            return w;
+    return nullptr;
+}
 } // namespace
 
 class TestSafeListUpdaterInProgram : public QObject, public ProgramFixture {
@@ -67,6 +78,12 @@ private slots:
         QVERIFY(mainWindow()->updateChecked());
         QCOMPARE(folder->read(listName), QByteArray("about:blank\r\nhttp://new.example/\r\n"));
         QCOMPARE(folder->read(QStringLiteral("DWXSafeSites.txt.bak")), oldList);
+        // The window made for the download followed it.
+        QWidget *made = progressWindowMade();
+        QVERIFY(made);
+        QCOMPARE(made, program->downloadProgressWindow());
+        QVERIFY(!program->downloadProgressWindow()->statusLabel()->text().isEmpty());
+        QVERIFY(!program->downloadProgressWindow()->isVisible());
     }
 
     void hiddenButtonsAgeTheListAndDownloadAtOnce()
@@ -84,6 +101,7 @@ private slots:
         test->click();
         QCOMPARE(notices->count(okToUpdate), 1);
         QVERIFY(maker->requests().isEmpty()); // answered No
+        QVERIFY(!progressWindowMade());
     }
 };
 

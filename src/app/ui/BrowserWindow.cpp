@@ -56,7 +56,7 @@ BrowserWindow::BrowserWindow(Program &program, QWidget *parent)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setObjectName(program.mainWindow() ? QStringLiteral("fPopup") : QStringLiteral("fMain"));
-    m_updater->setProgressWindow(program.downloadProgressWindow());
+    m_updater->setProgressWindowMaker([&program] { return program.downloadProgressWindow(); });
     setWindowTitle(QStringLiteral("Wisplet - Safe Surfing for Kids"));
     setFont(windowFont());
     resize(1010, 775);

@@ -107,8 +107,6 @@ Program::Program()
     qApp->installEventFilter(m_scheduleGuard.inputWatch());
     m_scheduleGuard.start();
     m_timeLeftWarning = new TimeLeftWarning(&m_scheduleGuard.enforcement());
-    m_downloadProgressWindow = new DownloadProgressWindow;
-    m_mainWindow->updater().setProgressWindow(m_downloadProgressWindow);
 }
 
 namespace {
@@ -197,6 +195,13 @@ ScheduleHelpDialog *Program::scheduleHelpDialog()
     if (!m_scheduleHelpDialog)
         m_scheduleHelpDialog = new ScheduleHelpDialog;
     return m_scheduleHelpDialog;
+}
+
+DownloadProgressWindow *Program::downloadProgressWindow()
+{
+    if (!m_downloadProgressWindow)
+        m_downloadProgressWindow = new DownloadProgressWindow;
+    return m_downloadProgressWindow;
 }
 
 SiteTitleDialog *Program::siteTitleDialog()

@@ -52,7 +52,7 @@ public:
     FavouritesDialog *favouritesDialog();
     SettingsDialog *settingsDialog();
     SiteTitleDialog *siteTitleDialog();
-    DownloadProgressWindow *downloadProgressWindow() const { return m_downloadProgressWindow; }
+    DownloadProgressWindow *downloadProgressWindow();
     SetPasswordDialog *setPasswordDialog();
     SecurityQuestionDialog *securityQuestionDialog();
     TraceWindow *traceWindow();

@@ -90,6 +90,8 @@ void SafeListUpdater::startSafeListUpdate()
             QStringLiteral("Download Update File"),
             Notices::Buttons::YesNo) != Notices::Answer::Yes)
         return;
+    if (!m_progressWindow && m_makeProgressWindow)
+        m_progressWindow = m_makeProgressWindow();
     if (m_progressWindow) {
         m_progressWindow->setCancelRequested(false);
         m_progressWindow->progressBar()->setMinimum(0);

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 class FilteredWindow;
 class QIODevice;
@@ -18,8 +19,13 @@ class SafeListUpdater {
 public:
     explicit SafeListUpdater(FilteredWindow &window);
 
-    // The progress window shared by every window's update (created after the main window).
+    // The progress window shared by every window's update.
     void setProgressWindow(DownloadProgressWindow *window) { m_progressWindow = window; }
+    // The same, made by makeWindow when an update first needs it (nearly no run does).
+    void setProgressWindowMaker(std::function<DownloadProgressWindow *()> makeWindow)
+    {
+        m_makeProgressWindow = std::move(makeWindow);
+    }
 
     // The window's download component, configured for the list.
     Downloader &downloader() { return m_downloader; }
@@ -57,6 +63,7 @@ private:
 
     FilteredWindow &m_window;
     DownloadProgressWindow *m_progressWindow = nullptr;
+    std::function<DownloadProgressWindow *()> m_makeProgressWindow;
     bool m_offlineNoticeShown = false;
     bool m_checking = false;
     // This update made DWXSafeSites.txt.bak, so a failure may restore it: an older backup is
