@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <algorithm>
@@ -274,6 +275,34 @@ int main(int argc, char **argv)
                 100.0 * double(covered.size()) / double(bigAddresses.size()), coveredNs,
                 uncoveredNs, queryNs);
 
+    // The yardstick: a bare hash probe of each address's host (taken out beforehand) among the
+    // list's hosts, in the same order. Most probes, as most lookups, read memory that is not in
+    // the cache, which sets the floor on a machine.
+    double bareProbeNs = 0;
+    {
+        QSet<QString> hosts;
+        hosts.reserve(1000000);
+        for (int i = 0; i < 1000000; ++i) {
+            const QString line = QString::fromLatin1(BenchLists::mixedLine(i));
+            const qsizetype start = line.indexOf(QStringLiteral("://"));
+            if (start < 0)
+                continue;
+            const qsizetype end = line.indexOf(QLatin1Char('/'), start + 3);
+            hosts.insert(line.mid(start + 3, end < 0 ? -1 : end - start - 3));
+        }
+        QStringList addressHosts;
+        for (const QString &a : bigAddresses) {
+            const qsizetype start = a.indexOf(QStringLiteral("://")) + 3;
+            addressHosts << a.mid(start, a.indexOf(QLatin1Char('/'), start) - start);
+        }
+        bareProbeNs = medianOf(200000, [&](int i) {
+            benchmark::DoNotOptimize(hosts.contains(addressHosts.at(i % addressHosts.size())));
+        });
+    }
+    std::printf("  the yardstick, a bare hash probe of the host (QSet<QString> of the list's "
+                "hosts), same addresses: %.0f ns\n",
+                bareProbeNs);
+
     // 2. The worst case: a million paths on one host; a miss and a hit on the last entry.
     struct Shape {
         const char *name;
@@ -344,6 +373,8 @@ int main(int argc, char **argv)
     std::printf("\n%-66s %-22s %-18s\n", "figure", "measured", "goal");
     row("median lookup, 1,000,000-entry safe list of mixed shapes", ns(median), "<= 150 ns",
         median <= 150);
+    std::printf("%-66s %-22s\n", "  (yardstick: bare hash probe of the host, same addresses)",
+                qPrintable(ns(bareProbeNs)));
     row("worst lookup, 1,000,000 paths under one host (3 shapes, miss/last)", ns(worst), "<= 2 us",
         worst <= 2000);
     row("any address, 50,000-record parent's list + 1,000,000-entry safe list", ns(classifyWorst),
