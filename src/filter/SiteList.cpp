@@ -1156,8 +1156,10 @@ void SiteListBuilder::addKey(quint32 position, quint8 kind, std::string_view tex
     l.m_arena.push_back(char(tag));
     appendCount(l.m_arena, m_key.size());
     l.m_arena.insert(l.m_arena.end(), m_key.begin(), m_key.end());
-    if (form == OwnText)
+    if (form == OwnText) {
+        appendCount(l.m_arena, text.size());
         l.m_arena.insert(l.m_arena.end(), text.begin(), text.end());
+    }
     l.m_offsets.push_back(quint32(l.m_arena.size()));
     if (kind != Blank)
         l.m_slots.push_back({hash, position, record, SiteList::kNone});
@@ -1229,6 +1231,7 @@ SiteList SiteListBuilder::finish()
     m_filterShared = false;
     SiteList l = std::move(m_list);
     m_list = SiteList();
+    l.keepMarks();
     l.index();
     return l;
 }
@@ -1261,8 +1264,33 @@ QString SiteList::entry(qsizetype position) const
 {
     if (position < 0 || position >= size())
         return QString();
-    const char *p = m_arena.data() + m_offsets[size_t(position)];
-    const char *end = m_arena.data() + m_offsets[size_t(position) + 1];
+    const char *p = m_arena.data() + m_marks[size_t(position) / kMarkEvery];
+    for (size_t skip = size_t(position) % kMarkEvery; skip > 0; --skip)
+        p = recordEnd(p);
+    return recordText(p);
+}
+
+QStringList SiteList::toStringList() const
+{
+    QStringList out;
+    out.reserve(size());
+    const char *p = m_arena.data();
+    for (qsizetype i = 0; i < size(); ++i, p = recordEnd(p))
+        out.append(recordText(p));
+    return out;
+}
+
+const char *SiteList::recordEnd(const char *p)
+{
+    const auto tag = quint8(*p++);
+    p += readCount(p);
+    if ((tag >> 2) == OwnText)
+        p += readCount(p);
+    return p;
+}
+
+QString SiteList::recordText(const char *p)
+{
     const auto tag = quint8(*p++);
     const size_t keyLength = readCount(p);
     switch (tag >> 2) {
@@ -1270,18 +1298,21 @@ QString SiteList::entry(qsizetype position) const
         return decode(std::string_view(p, keyLength));
     case KeyWithoutSlash:
         return decode(std::string_view(p, keyLength - 1));
-    default:
-        return decode(std::string_view(p + keyLength, size_t(end - p) - keyLength));
+    default: {
+        p += keyLength;
+        const size_t textLength = readCount(p);
+        return decode(std::string_view(p, textLength));
+    }
     }
 }
 
-QStringList SiteList::toStringList() const
+void SiteList::keepMarks()
 {
-    QStringList out;
-    out.reserve(size());
-    for (qsizetype i = 0; i < size(); ++i)
-        out.append(entry(i));
-    return out;
+    m_count = m_offsets.empty() ? 0 : m_offsets.size() - 1;
+    m_marks.resize((m_count + kMarkEvery - 1) / kMarkEvery);
+    for (size_t i = 0; i < m_marks.size(); ++i)
+        m_marks[i] = m_offsets[i * kMarkEvery];
+    decltype(m_offsets)().swap(m_offsets);
 }
 
 void SiteList::index()
@@ -1497,6 +1528,7 @@ qsizetype SiteList::firstCovering(const SiteQuery &query) const
 size_t SiteList::memoryBytes() const
 {
     return m_arena.capacity() + m_filter.capacity() * sizeof(quint64) +
-           m_offsets.capacity() * sizeof(quint32) + m_slots.capacity() * sizeof(Slot) +
+           (m_offsets.capacity() + m_marks.capacity()) * sizeof(quint32) +
+           m_slots.capacity() * sizeof(Slot) +
            m_directory.capacity() * sizeof(quint32);
 }

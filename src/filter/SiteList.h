@@ -138,7 +138,7 @@ public:
     // A list with at least this many covering entries is sorted on several threads (2^20).
     static void setThreadedSortFromForTests(size_t count);
 
-    qsizetype size() const { return qsizetype(m_offsets.empty() ? 0 : m_offsets.size() - 1); }
+    qsizetype size() const { return qsizetype(m_count); }
     bool isEmpty() const { return size() == 0; }
     QString entry(qsizetype position) const;
     QStringList toStringList() const;
@@ -167,14 +167,26 @@ private:
     static constexpr quint32 kSameKey = 0x80000000u;
 
     std::string_view key(const Slot &slot) const;
+    // The record after the one at p, and the entry's own text of the one at p.
+    static const char *recordEnd(const char *p);
+    static QString recordText(const char *p);
+    // Keeps every kMarkEvery-th start of m_offsets in m_marks and lets m_offsets go.
+    void keepMarks();
     void index();
     void link(size_t first, size_t last, std::vector<quint32> &chain);
     qsizetype firstInSite(quint32 hash, std::string_view wanted) const;
 
-    // Per entry: a tag byte (kind and how its text is kept), the key's length, the key, then its
-    // own text when the text is not the key itself.
+    // Per entry: a tag byte (kind and how its text is kept), the key's length, the key, then,
+    // when the text is not the key itself, its length and the text. Each record so tells where
+    // the next begins, and a made list keeps only every kMarkEvery-th entry's start (the views
+    // and scans that ask for an entry's text walk at most that many records from one): a
+    // start for each entry would be 4 bytes an entry more, for no lookup.
     std::vector<char, UninitializedAllocator<char>> m_arena;
-    std::vector<quint32, UninitializedAllocator<quint32>> m_offsets; // size() + 1 starts in m_arena
+    static constexpr size_t kMarkEvery = 16;
+    std::vector<quint32> m_marks;
+    size_t m_count = 0;
+    // While the list is built: every entry's start, and the arena's end.
+    std::vector<quint32, UninitializedAllocator<quint32>> m_offsets;
     bool m_hasPorts = false;        // some entry names a port
     // The first bytes of the keys of entries without "://", as a set: most addresses begin
     // with none of them.
