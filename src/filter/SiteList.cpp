@@ -23,6 +23,7 @@
 namespace {
 
 size_t threadedSortFrom = size_t(1) << 20;
+quint32 siteHashMask = 0xFFFFFFFFu;
 
 constexpr size_t kLargePage = size_t(2) << 20;
 
@@ -350,7 +351,8 @@ SiteHash siteHash(quint64 hostHash, quint64 protocol, const quint64 *userInfo, c
         rest ^= (*port + 0x8CB92BA72F3D8DD7ull) * 0xA0761D6478BD642Full;
     rest = finalMix(rest);
     SiteHash h;
-    h.slot = (quint32(hostHash) & 0xFFFFF000u) | (quint32(rest ^ (rest >> 32)) & 0xFFFu);
+    h.slot = ((quint32(hostHash) & 0xFFFFF000u) | (quint32(rest ^ (rest >> 32)) & 0xFFFu)) &
+             siteHashMask;
     if (h.slot == 0)
         h.slot = 1;
     const quint64 seed = finalMix(rest ^ hostHash);
@@ -617,6 +619,84 @@ size_t commonPrefix(std::string_view a, std::string_view b)
     while (i < n && a[i] == b[i])
         ++i;
     return i;
+}
+
+// The beginnings a key may leave to its tag (bits 4 and 5): nearly every key of a real list has
+// one of them, 7 or 8 bytes an entry.
+constexpr std::string_view kHeads[3] = {std::string_view(), "http://", "https://"};
+constexpr int kHeadShift = 4;
+
+quint8 headOf(std::string_view key)
+{
+    if (key.size() >= 8 && key.substr(0, 8) == kHeads[2])
+        return 2;
+    if (key.size() >= 7 && key.substr(0, 7) == kHeads[1])
+        return 1;
+    return 0;
+}
+
+StoredKey splitHead(std::string_view key)
+{
+    const std::string_view head = kHeads[headOf(key)];
+    return {head, key.substr(head.size())};
+}
+
+// The heads differ in length, so two keys with heads of one length have the same head, and
+// compare as their tails do; the rest (hash collisions of sites of different protocols, a key
+// without a head beside one with) compare a byte at a time, as the joined strings would.
+char byteAt(const StoredKey &k, size_t i)
+{
+    return i < k.head.size() ? k.head[i] : k.tail[i - k.head.size()];
+}
+
+size_t commonPrefix(const StoredKey &a, const StoredKey &b)
+{
+    if (a.head.size() == b.head.size())
+        return a.head.size() + commonPrefix(a.tail, b.tail);
+    const size_t n = std::min(a.size(), b.size());
+    size_t i = 0;
+    while (i < n && byteAt(a, i) == byteAt(b, i))
+        ++i;
+    return i;
+}
+
+// As std::string_view's compare: below zero when a sorts first.
+int compareKeys(const StoredKey &a, const StoredKey &b)
+{
+    if (a.head.size() == b.head.size())
+        return a.tail.compare(b.tail);
+    const size_t shared = commonPrefix(a, b);
+    if (shared < a.size() && shared < b.size())
+        return quint8(byteAt(a, shared)) < quint8(byteAt(b, shared)) ? -1 : 1;
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+bool isPrefix(const StoredKey &prefix, const StoredKey &of)
+{
+    if (prefix.head.size() == of.head.size())
+        return isPrefix(prefix.tail, of.tail);
+    return prefix.size() <= of.size() && commonPrefix(prefix, of) == prefix.size();
+}
+
+bool sameKey(const StoredKey &a, const StoredKey &b)
+{
+    return a.size() == b.size() && compareKeys(a, b) == 0;
+}
+
+QString decodeKey(const StoredKey &k)
+{
+    if (k.head.empty())
+        return decode(k.tail);
+    if (!Text::isAscii(k.tail))
+        return QLatin1String(k.head.data(), qsizetype(k.head.size())) + decode(k.tail);
+    // One string made to size, as decode makes an ASCII text.
+    QString s(qsizetype(k.size()), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(s.data());
+    for (char c : k.head)
+        *out++ = char16_t(c);
+    for (char c : k.tail)
+        *out++ = char16_t(quint8(c));
+    return s;
 }
 
 #if defined(__SSE2__)
@@ -1021,11 +1101,13 @@ bool SiteListBuilder::addPlainSite(std::string_view entry, quint32 position)
     SiteList &l = m_list;
     const auto record = quint32(l.m_arena.size());
     const Form form = bare ? KeyWithoutSlash : SameAsKey;
-    l.m_arena.push_back(char(quint8(Url | (form << 2))));
-    appendCount(l.m_arena, keyLength);
+    const quint8 head = headOf(entry);
+    const size_t skip = kHeads[head].size();
+    l.m_arena.push_back(char(quint8(Url | (form << 2) | (head << kHeadShift))));
+    appendCount(l.m_arena, keyLength - skip);
     const size_t at = l.m_arena.size();
-    l.m_arena.resize(at + keyLength);
-    std::memcpy(l.m_arena.data() + at, entry.data(), entry.size());
+    l.m_arena.resize(at + keyLength - skip);
+    std::memcpy(l.m_arena.data() + at, entry.data() + skip, entry.size() - skip);
     if (bare)
         l.m_arena.back() = '/';
     l.m_offsets.push_back(quint32(l.m_arena.size()));
@@ -1151,11 +1233,13 @@ void SiteListBuilder::addKey(quint32 position, quint8 kind, std::string_view tex
         const auto first = quint8(m_key.front());
         l.m_plainStarts[first >> 6] |= quint64(1) << (first & 63);
     }
-    const auto tag = quint8(kind | (form << 2));
+    const quint8 head = headOf(m_key);
+    const size_t skip = kHeads[head].size();
+    const auto tag = quint8(kind | (form << 2) | (head << kHeadShift));
     const auto record = quint32(l.m_arena.size());
     l.m_arena.push_back(char(tag));
-    appendCount(l.m_arena, m_key.size());
-    l.m_arena.insert(l.m_arena.end(), m_key.begin(), m_key.end());
+    appendCount(l.m_arena, m_key.size() - skip);
+    l.m_arena.insert(l.m_arena.end(), m_key.begin() + qsizetype(skip), m_key.end());
     if (form == OwnText) {
         appendCount(l.m_arena, text.size());
         l.m_arena.insert(l.m_arena.end(), text.begin(), text.end());
@@ -1189,15 +1273,28 @@ SiteListBuilder SiteListBuilder::join(std::vector<SiteListBuilder> &parts)
     if (l.m_offsets.empty())
         l.m_offsets.push_back(0);
     // The first part was given room for the whole list; each other part is copied into place on
-    // a thread of its own.
-    l.m_arena.resize(arenaBytes);
+    // a thread of its own. The room was guessed from the file's size, and keys leave their
+    // common beginnings out: when much of it is left over, the arena is made to size for all
+    // the parts, the first one too, rather than copied smaller once indexed (a second copy of
+    // it all at once).
+    decltype(l.m_arena) arena;
+    const bool toSize = parts.size() > 1 && l.m_arena.capacity() - arenaBytes > arenaBytes / 8;
+    if (toSize)
+        arena.resize(arenaBytes);
+    else
+        l.m_arena.resize(arenaBytes);
+    char *const arenaData = toSize ? arena.data() : l.m_arena.data();
     l.m_offsets.resize(entries + 1);
     l.m_slots.resize(slotCount);
     if (parts.size() > 1) {
-        inParallel(parts.size() - 1, [&](size_t t) {
-            const size_t i = t + 1;
+        inParallel(parts.size() - (toSize ? 0 : 1), [&](size_t t) {
+            const size_t i = toSize ? t : t + 1;
             SiteList &p = parts[i].m_list;
-            std::memcpy(l.m_arena.data() + arenaAt[i], p.m_arena.data(), p.m_arena.size());
+            if (i == 0) {
+                std::memcpy(arenaData, p.m_arena.data(), arenaAt[1]);
+                return;
+            }
+            std::memcpy(arenaData + arenaAt[i], p.m_arena.data(), p.m_arena.size());
             const auto arenaBase = quint32(arenaAt[i]);
             for (size_t e = 1; e < p.m_offsets.size(); ++e)
                 l.m_offsets[entryAt[i] + e] = p.m_offsets[e] + arenaBase;
@@ -1212,6 +1309,8 @@ SiteListBuilder SiteListBuilder::join(std::vector<SiteListBuilder> &parts)
             decltype(p.m_slots)().swap(p.m_slots);
         });
     }
+    if (toSize)
+        l.m_arena = std::move(arena);
     for (size_t i = 1; i < parts.size(); ++i) {
         const SiteList &p = parts[i].m_list;
         l.m_hasPorts = l.m_hasPorts || p.m_hasPorts;
@@ -1241,6 +1340,11 @@ void SiteList::setThreadedSortFromForTests(size_t count)
     threadedSortFrom = count;
 }
 
+void SiteList::setSiteHashMaskForTests(quint32 mask)
+{
+    siteHashMask = mask;
+}
+
 SiteList SiteList::fromEntries(const QStringList &entries)
 {
     SiteListBuilder b;
@@ -1253,11 +1357,12 @@ SiteList SiteList::fromEntries(const QStringList &entries)
     return b.finish();
 }
 
-std::string_view SiteList::key(const Slot &slot) const
+StoredKey SiteList::key(const Slot &slot) const
 {
-    const char *p = m_arena.data() + slot.record + 1;
+    const char *p = m_arena.data() + slot.record;
+    const auto tag = quint8(*p++);
     const size_t length = readCount(p);
-    return std::string_view(p, length);
+    return {kHeads[(tag >> kHeadShift) & 3], std::string_view(p, length)};
 }
 
 QString SiteList::entry(qsizetype position) const
@@ -1284,7 +1389,7 @@ const char *SiteList::recordEnd(const char *p)
 {
     const auto tag = quint8(*p++);
     p += readCount(p);
-    if ((tag >> 2) == OwnText)
+    if (((tag >> 2) & 3) == OwnText)
         p += readCount(p);
     return p;
 }
@@ -1293,11 +1398,12 @@ QString SiteList::recordText(const char *p)
 {
     const auto tag = quint8(*p++);
     const size_t keyLength = readCount(p);
-    switch (tag >> 2) {
+    const std::string_view head = kHeads[(tag >> kHeadShift) & 3];
+    switch ((tag >> 2) & 3) {
     case SameAsKey:
-        return decode(std::string_view(p, keyLength));
+        return decodeKey({head, std::string_view(p, keyLength)});
     case KeyWithoutSlash:
-        return decode(std::string_view(p, keyLength - 1));
+        return decodeKey({head, std::string_view(p, keyLength - 1)});
     default: {
         p += keyLength;
         const size_t textLength = readCount(p);
@@ -1389,7 +1495,9 @@ void SiteList::index()
                 ++last;
             askAhead(last);
             if (last - first > 1) {
-                auto byKey = [this](const Slot &a, const Slot &b) { return key(a) < key(b); };
+                auto byKey = [this](const Slot &a, const Slot &b) {
+                    return compareKeys(key(a), key(b)) < 0;
+                };
                 if (last - first <= 16) {
                     // Few keys (most sites): in place, without the room stable_sort takes.
                     for (size_t i = first + 1; i < last; ++i) {
@@ -1446,8 +1554,8 @@ void SiteList::link(size_t first, size_t last, std::vector<quint32> &chain)
     chain.clear();
     quint32 previous = kNone;
     for (size_t i = first; i < last; ++i) {
-        const std::string_view k = key(m_slots[i]);
-        if (previous != kNone && key(m_slots[previous]) == k) {
+        const StoredKey k = key(m_slots[i]);
+        if (previous != kNone && sameKey(key(m_slots[previous]), k)) {
             m_slots[i].link = previous | kSameKey;
             continue;
         }
@@ -1461,7 +1569,7 @@ void SiteList::link(size_t first, size_t last, std::vector<quint32> &chain)
 
 // ---- looking up
 
-qsizetype SiteList::firstInSite(quint32 hash, std::string_view wanted) const
+qsizetype SiteList::firstInSite(quint32 hash, StoredKey wanted) const
 {
     const size_t bucket = size_t(quint64(hash) >> m_directoryShift);
     auto lo = m_slots.begin() + m_directory[bucket];
@@ -1472,7 +1580,9 @@ qsizetype SiteList::firstInSite(quint32 hash, std::string_view wanted) const
         return -1;
     // The last key that sorts at or before the wanted key.
     const auto after = std::upper_bound(
-        lo, hi, wanted, [this](std::string_view w, const Slot &s) { return w < key(s); });
+        lo, hi, wanted, [this](const StoredKey &w, const Slot &s) {
+            return compareKeys(w, key(s)) < 0;
+        });
     if (after == lo)
         return -1;
     quint32 s = quint32((after - 1) - m_slots.begin());
@@ -1514,13 +1624,13 @@ qsizetype SiteList::firstCovering(const SiteQuery &query) const
             const SiteQuery::Key &k = query.m_keys[i];
             if ((k.withPort && !m_hasPorts) || (word & k.filterBits) != k.filterBits)
                 continue;
-            consider(firstInSite(k.hash, query.key(k)));
+            consider(firstInSite(k.hash, splitHead(query.key(k))));
         }
     }
     if (query.m_plainLength > 0) {
         const auto first = quint8(query.m_text[0]);
         if (m_plainStarts[first >> 6] & (quint64(1) << (first & 63)))
-            consider(firstInSite(0, query.bytes({0, query.m_plainLength})));
+            consider(firstInSite(0, {{}, query.bytes({0, query.m_plainLength})}));
     }
     return best;
 }

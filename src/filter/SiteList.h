@@ -119,6 +119,15 @@ private:
     quint32 m_plainLength = 0;
 };
 
+// A key as the arena keeps it: the common beginning "http://" or "https://" is not written
+// out, only told by the record's tag, and comes back here as head; compared, the two pieces are
+// one string.
+struct StoredKey {
+    std::string_view head;
+    std::string_view tail;
+    size_t size() const { return head.size() + tail.size(); }
+};
+
 // A site list, compact and indexed: the entries in list order, each turned once, when the list
 // is built, into a normalised key (split, ASCII letters in lower case, backslashes read as
 // slashes, the host in its ASCII form), all in one byte arena.
@@ -137,6 +146,9 @@ public:
     static SiteList fromEntries(const QStringList &entries);
     // A list with at least this many covering entries is sorted on several threads (2^20).
     static void setThreadedSortFromForTests(size_t count);
+    // Only these bits of the site hash are kept, so that sites share hashes (for every list and
+    // address made after).
+    static void setSiteHashMaskForTests(quint32 mask);
 
     qsizetype size() const { return qsizetype(m_count); }
     bool isEmpty() const { return size() == 0; }
@@ -166,7 +178,7 @@ private:
     static constexpr quint32 kNone = 0xFFFFFFFFu;
     static constexpr quint32 kSameKey = 0x80000000u;
 
-    std::string_view key(const Slot &slot) const;
+    StoredKey key(const Slot &slot) const;
     // The record after the one at p, and the entry's own text of the one at p.
     static const char *recordEnd(const char *p);
     static QString recordText(const char *p);
@@ -174,9 +186,10 @@ private:
     void keepMarks();
     void index();
     void link(size_t first, size_t last, std::vector<quint32> &chain);
-    qsizetype firstInSite(quint32 hash, std::string_view wanted) const;
+    qsizetype firstInSite(quint32 hash, StoredKey wanted) const;
 
-    // Per entry: a tag byte (kind and how its text is kept), the key's length, the key, then,
+    // Per entry: a tag byte (kind, how its text is kept and which common beginning its key has
+    // and does not write out), the key's length, the key, then,
     // when the text is not the key itself, its length and the text. Each record so tells where
     // the next begins, and a made list keeps only every kMarkEvery-th entry's start (the views
     // and scans that ask for an entry's text walk at most that many records from one): a

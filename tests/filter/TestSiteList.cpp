@@ -9,6 +9,7 @@
 #include "parent/ParentSiteModel.h"
 
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTest>
 #include <QUrl>
 
@@ -148,16 +149,25 @@ class TestSiteList : public QObject {
     }
 
 private slots:
+    // Sites that share a hash (the sites of one host, or all of them) are still told apart by
+    // their keys, whatever protocol each key begins with.
     void indexAgreesWithTheRule_data()
     {
         QTest::addColumn<bool>("oneHost");
-        QTest::newRow("many hosts") << false;
-        QTest::newRow("one host, many paths") << true;
+        QTest::addColumn<quint32>("hashMask");
+        QTest::newRow("many hosts") << false << 0xFFFFFFFFu;
+        QTest::newRow("one host, many paths") << true << 0xFFFFFFFFu;
+        QTest::newRow("many hosts, one hash for the sites of a host") << false << 0xFFFFF000u;
+        QTest::newRow("many hosts, one hash for all") << false << 0u;
+        QTest::newRow("one host, one hash for all") << true << 0u;
     }
 
     void indexAgreesWithTheRule()
     {
         QFETCH(bool, oneHost);
+        QFETCH(quint32, hashMask);
+        SiteList::setSiteHashMaskForTests(hashMask);
+        const auto restore = qScopeGuard([] { SiteList::setSiteHashMaskForTests(0xFFFFFFFFu); });
         Generator gen(oneHost ? 77 : 20240611);
         qsizetype covered = 0;
         qsizetype total = 0;
