@@ -1274,11 +1274,13 @@ SiteListBuilder SiteListBuilder::join(std::vector<SiteListBuilder> &parts)
         l.m_offsets.push_back(0);
     // The first part was given room for the whole list; each other part is copied into place on
     // a thread of its own. The room was guessed from the file's size, and keys leave their
-    // common beginnings out: when much of it is left over, the arena is made to size for all
-    // the parts, the first one too, rather than copied smaller once indexed (a second copy of
-    // it all at once).
+    // common beginnings out: when much of it is left over (or it is too small, the keys being
+    // longer than the lines), the arena is made to size for all the parts, the first one too,
+    // rather than copied smaller once indexed or grown twice over.
     decltype(l.m_arena) arena;
-    const bool toSize = parts.size() > 1 && l.m_arena.capacity() - arenaBytes > arenaBytes / 8;
+    const size_t room = l.m_arena.capacity();
+    const bool toSize =
+        parts.size() > 1 && (room < arenaBytes || room - arenaBytes > arenaBytes / 8);
     if (toSize)
         arena.resize(arenaBytes);
     else

@@ -189,11 +189,11 @@ private:
     qsizetype firstInSite(quint32 hash, StoredKey wanted) const;
 
     // Per entry: a tag byte (kind, how its text is kept and which common beginning its key has
-    // and does not write out), the key's length, the key, then,
-    // when the text is not the key itself, its length and the text. Each record so tells where
-    // the next begins, and a made list keeps only every kMarkEvery-th entry's start (the views
-    // and scans that ask for an entry's text walk at most that many records from one): a
-    // start for each entry would be 4 bytes an entry more, for no lookup.
+    // and does not write out), the key's length, the key, then, when the text is not the key
+    // itself, its length and the text. Each record so tells where the next begins, and a made
+    // list keeps only every kMarkEvery-th entry's start (the views and scans that ask for an
+    // entry's text walk at most that many records from one): a start for each entry would be
+    // 4 bytes an entry more, for no lookup.
     std::vector<char, UninitializedAllocator<char>> m_arena;
     static constexpr size_t kMarkEvery = 16;
     std::vector<quint32> m_marks;
