@@ -38,7 +38,9 @@ LoopbackServer *server = nullptr;
 QString smallDir;
 QString largeDir;
 constexpr int kRounds = 11;
-constexpr int kNavigationRounds = 10;
+// One program's 200 navigations take 1.3 s in one run and 2.7 s in the next on a shared machine,
+// so a median of 10 pairs moved by as much as 0.15 between runs of the same code: 20 pairs.
+constexpr int kNavigationRounds = 20;
 constexpr int kPages = 200;
 
 struct Run {
@@ -86,6 +88,15 @@ double median(std::vector<double> v)
         return 0;
     std::sort(v.begin(), v.end());
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// The value below which that share of v lies (nearest rank).
+double quantile(std::vector<double> v, double share)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[size_t(share * double(v.size() - 1) + 0.5)];
 }
 
 struct Figures {
@@ -255,6 +266,9 @@ int main(int argc, char **argv)
     row("PSS after the first page, small lists", median(f.smallPssRatio), 1.15);
     row("PSS after the first page, large lists", median(f.largePssRatio), 1.5);
     row("200 navigations with the large lists, real engine", median(f.navRatio), 1.05);
+    std::printf("  (its pairs' ratios: quartiles %.2f-%.2f, lowest %.2f, highest %.2f)\n",
+                quantile(f.navRatio, 0.25), quantile(f.navRatio, 0.75), quantile(f.navRatio, 0),
+                quantile(f.navRatio, 1));
     std::printf("\nheap of the %d-record parent's list as read at start-up: %.1f MB; its index, "
                 "made at the first lookup: %.1f MB more\n",
                 parentHeap.records, parentHeap.listMB, parentHeap.indexMB);
