@@ -280,10 +280,15 @@ qint64 ActivityLog::pageShown(const QDateTime &when, const QString &window, cons
               cut(address, MaxRecordAddress), cut(title, MaxRecordTitle)});
         return m_lastHandle;
     }
-    return insert(QStringLiteral("pages"),
-                  {QStringLiteral("time"), QStringLiteral("window"), QStringLiteral("address"),
-                   QStringLiteral("title")},
-                  {timeText(when), window, address, title});
+    const qint64 row = insert(QStringLiteral("pages"),
+                              {QStringLiteral("time"), QStringLiteral("window"),
+                               QStringLiteral("address"), QStringLiteral("title")},
+                              {timeText(when), window, address, title});
+    if (row > 0) {
+        m_shownRow = row;
+        m_shownAt = when.addMSecs(-when.time().msec());
+    }
+    return row;
 }
 
 void ActivityLog::pageTitled(qint64 id, const QString &title)
@@ -307,12 +312,16 @@ void ActivityLog::pageLeft(qint64 id, const QDateTime &when)
     if (!hasRoom() || id <= 0 || m_feed)
         return;
     QSqlQuery q(QSqlDatabase::database(m_connection));
-    q.prepare(QStringLiteral("SELECT time FROM pages WHERE id = ?"));
-    q.addBindValue(id);
-    if (!q.exec() || !q.next())
-        return;
+    QDateTime shown = id == m_shownRow ? m_shownAt : QDateTime();
+    if (!shown.isValid()) {
+        q.prepare(QStringLiteral("SELECT time FROM pages WHERE id = ?"));
+        q.addBindValue(id);
+        if (!q.exec() || !q.next())
+            return;
+        shown = timeOf(q.value(0).toString());
+    }
     // A clock set back never gives a negative time.
-    const qint64 seconds = qMax<qint64>(0, timeOf(q.value(0).toString()).secsTo(when));
+    const qint64 seconds = qMax<qint64>(0, shown.secsTo(when));
     q.prepare(QStringLiteral("UPDATE pages SET seconds = ? WHERE id = ?"));
     q.addBindValue(seconds);
     q.addBindValue(id);

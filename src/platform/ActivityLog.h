@@ -136,4 +136,8 @@ private:
     // The authority's record session, when this log's rows go through it.
     std::unique_ptr<QProcess> m_feed;
     qint64 m_lastHandle = 0;
+    // The page row last added and when, to the second as its row keeps it: its leaving needs
+    // no reading back.
+    qint64 m_shownRow = 0;
+    QDateTime m_shownAt;
 };

@@ -93,6 +93,24 @@ private slots:
         QCOMPARE(rows.at(1).window, QStringLiteral("popup"));
     }
 
+    // Two windows' pages overlap, and a page's time counts from the second its row keeps.
+    void timeOnOverlappingPages()
+    {
+        ActivityLog log;
+        QVERIFY(log.open(ActivityLog::fileName()));
+        const QDateTime at = monday.addMSecs(900);
+        const qint64 main = log.pageShown(at, QStringLiteral("main"), QStringLiteral("http://m/"), {});
+        const qint64 popup =
+            log.pageShown(at.addSecs(30), QStringLiteral("popup"), QStringLiteral("http://p/"), {});
+        log.pageLeft(main, monday.addSecs(100).addMSecs(100));
+        log.pageLeft(popup, monday.addSecs(40).addMSecs(50));
+        const auto rows = log.day(monday.date());
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(0).address, QStringLiteral("http://m/"));
+        QCOMPARE(rows.at(0).seconds, 100);
+        QCOMPARE(rows.at(1).seconds, 10);
+    }
+
     void aRequestIsDecidedOnce()
     {
         ActivityLog log;
