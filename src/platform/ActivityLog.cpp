@@ -291,6 +291,21 @@ qint64 ActivityLog::pageShown(const QDateTime &when, const QString &window, cons
     return row;
 }
 
+qint64 ActivityLog::pageChanged(qint64 leftId, const QDateTime &when, const QString &window,
+                                const QString &address)
+{
+    // Each statement alone is a commit of its own, the most of its cost.
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    const bool together = !m_feed && leftId > 0 && db.isOpen() && db.transaction();
+    pageLeft(leftId, when);
+    const qint64 row = pageShown(when, window, address, QString());
+    if (together && !db.commit()) {
+        db.rollback();
+        return 0;
+    }
+    return row;
+}
+
 void ActivityLog::pageTitled(qint64 id, const QString &title)
 {
     if (m_feed && id > 0)

@@ -88,6 +88,9 @@ public:
                      const QString &title);
     void pageTitled(qint64 id, const QString &title);
     void pageLeft(qint64 id, const QDateTime &when);
+    // The page left and the next one shown, in one commit (a navigation does both).
+    qint64 pageChanged(qint64 leftId, const QDateTime &when, const QString &window,
+                       const QString &address);
     qint64 refusal(const QDateTime &when, const QString &window, const QString &address,
                    const QString &title, Frame frame);
     qint64 approval(const QDateTime &when, const QString &window, const QString &address,

@@ -102,13 +102,18 @@ private slots:
         const qint64 main = log.pageShown(at, QStringLiteral("main"), QStringLiteral("http://m/"), {});
         const qint64 popup =
             log.pageShown(at.addSecs(30), QStringLiteral("popup"), QStringLiteral("http://p/"), {});
-        log.pageLeft(main, monday.addSecs(100).addMSecs(100));
+        // The main window goes on to its next page: the one left and the one shown together.
+        const qint64 next = log.pageChanged(main, monday.addSecs(100).addMSecs(100),
+                                            QStringLiteral("main"), QStringLiteral("http://n/"));
+        QVERIFY(next > popup);
         log.pageLeft(popup, monday.addSecs(40).addMSecs(50));
         const auto rows = log.day(monday.date());
-        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.size(), 3);
         QCOMPARE(rows.at(0).address, QStringLiteral("http://m/"));
         QCOMPARE(rows.at(0).seconds, 100);
         QCOMPARE(rows.at(1).seconds, 10);
+        QCOMPARE(rows.at(2).address, QStringLiteral("http://n/"));
+        QCOMPARE(rows.at(2).time, monday.addSecs(100));
     }
 
     void aRequestIsDecidedOnce()

@@ -111,9 +111,13 @@ void NavigationFilter::recordPage(const QString &address)
     if (!log)
         return;
     const QDateTime now = Clock::instance().now();
-    log->pageLeft(m_pageRow, now);
     // The blank page a window shows while it closes is no page the child saw.
-    m_pageRow = address == kBlank ? 0 : log->pageShown(now, windowName(), address, QString());
+    if (address == kBlank) {
+        log->pageLeft(m_pageRow, now);
+        m_pageRow = 0;
+    } else {
+        m_pageRow = log->pageChanged(m_pageRow, now, windowName(), address);
+    }
 }
 
 void NavigationFilter::recordTitle(const QString &title)
