@@ -25,6 +25,7 @@
 namespace {
 
 ActivityLog *g_current = nullptr;
+QAtomicInt g_connections;
 
 // The room left to the account in a folder, asked of the file system alone: every row asks
 // (several a navigation, on the window's thread), and QStorageInfo reads and parses the whole
@@ -36,7 +37,6 @@ bool folderHasRoom(const QByteArray &folder)
         return true;
     return qint64(disk.f_bavail) * qint64(disk.f_frsize) >= ActivityLog::MinimumFreeBytes;
 }
-QAtomicInt g_connections;
 
 const char *const schema[] = {
     "CREATE TABLE IF NOT EXISTS pages (id INTEGER PRIMARY KEY, time TEXT NOT NULL, "
