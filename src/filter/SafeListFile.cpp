@@ -23,6 +23,8 @@ namespace {
 
 qsizetype partBytes = qsizetype(32) << 20;
 qsizetype pieceBytes = qsizetype(4) << 20;
+// Beyond this a list's arena could outgrow its 32-bit offsets; no real list comes near it.
+constexpr qint64 kMostListBytes = qint64(768) << 20;
 
 // The text before the first NUL.
 QByteArrayView textOf(QByteArrayView content)
@@ -209,8 +211,7 @@ SafeListFile::Result SafeListFile::readBytes(const QString &path, QByteArray &co
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Result::CannotOpen;
-    // Beyond this a list's arena could outgrow its 32-bit offsets; no real list comes near it.
-    if (file.size() > (qint64(768) << 20))
+    if (file.size() > kMostListBytes)
         return Result::CannotRead;
     // Straight into the content's own room (a big list is read once, not copied through a
     // buffer). A directory or a device may open and then fail to read; readAll cannot tell that
@@ -240,9 +241,7 @@ SafeListFile::Result SafeListFile::read(const QString &path, SiteList &list)
     std::vector<SiteListBuilder> parts;
     QFile file(path);
     if (QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly) && !file.isSequential()) {
-        // Beyond this a list's arena could outgrow its 32-bit offsets; no real list comes near
-        // it.
-        if (file.size() > (qint64(768) << 20))
+        if (file.size() > kMostListBytes)
             return Result::CannotRead;
         if (!build(Source(file.handle(), std::max<qint64>(file.size(), 0)), parts))
             return Result::CannotRead;
